@@ -1,0 +1,50 @@
+// A 24-bit picture in memory: rows of B, G, R bytes, top row first, no row padding.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace kiv {
+
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int width, int height, TColor fill = kWhite);
+
+  // Resizes; the contents are filled with `fill`.
+  void SetSize(int width, int height, TColor fill = kWhite);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  int Stride() const { return width_ * 3; }
+
+  std::uint8_t* Row(int y) { return data_.data() + static_cast<std::size_t>(y) * Stride(); }
+  const std::uint8_t* Row(int y) const {
+    return data_.data() + static_cast<std::size_t>(y) * Stride();
+  }
+  std::uint8_t* Data() { return data_.data(); }
+  const std::uint8_t* Data() const { return data_.data(); }
+
+  // Pixel access with clipping: outside reads give black, outside writes do nothing.
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor c);
+  void Fill(TColor c);
+  void FillRect(Rect r, TColor c);  // clipped
+  Rect Bounds() const { return {0, 0, width_, height_}; }
+
+  // Copies `src` (the part `srcRect`) to (dx, dy), clipped on both sides.
+  void CopyFrom(const Bitmap& src, Rect srcRect, int dx, int dy);
+  // Stretches `srcRect` of `src` onto `dstRect` (nearest neighbour, like a plain GDI stretch).
+  void StretchFrom(const Bitmap& src, Rect srcRect, Rect dstRect);
+
+  friend bool operator==(const Bitmap&, const Bitmap&) = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> data_;
+};
+
+}  // namespace kiv
