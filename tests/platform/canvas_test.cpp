@@ -216,6 +216,15 @@ TEST_F(CanvasFixture, LineToExcludesTheEndPoint) {
     for (int y = 0; y < 30; ++y) n += bmp.Pixel(x, y) == kPen;
     EXPECT_EQ(n, 1) << x;
   }
+  // Very long lines are cut to the visible part and still land where they belong.
+  bmp.Fill(kPaper);
+  c.MoveTo(-1000000, 7);
+  c.LineTo(1000000, 7);
+  EXPECT_EQ(InkBox(bmp), (Rect{0, 7, 40, 8})) << Picture(bmp);
+  bmp.Fill(kPaper);
+  c.MoveTo(-1000000, -1000000);
+  c.LineTo(1000000, 1000000);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(bmp.Pixel(i, i), kPen) << i;
 }
 
 TEST_F(CanvasFixture, EveryCallHonoursOriginAndClip) {
