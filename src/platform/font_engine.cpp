@@ -177,6 +177,7 @@ FontEngine::~FontEngine() {
   instances_.clear();
   faces_.clear();
   if (library_) FT_Done_FreeType(library_);
+  if (initialised_) FcFini();
 }
 
 void FontEngine::EnsureInit() {
