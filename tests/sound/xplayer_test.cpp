@@ -253,6 +253,22 @@ TEST_F(PlayerTest, PlayFileAndWaitReturnsAfterTheSound) {
   EXPECT_FALSE(PlayFileAndWait(Path("missing.wav")));
 }
 
+TEST_F(PlayerTest, SoundsHeldInMemoryPlayToTheirEnd) {
+  std::ifstream in(Tone("take.wav", 50), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "streamed" : "loaded");
+    NotifyTarget window;
+    AudioVoice voice(streamed);
+    voice.SetEndNotification(&window, kPlayerNotifyMessage);
+    ASSERT_TRUE(voice.PlayData(bytes));
+    ASSERT_TRUE(PumpUntil([&] { return window.ends > 0; }));
+    EXPECT_EQ(voice.TakeEndEvent(), AudioEnd::Completed);
+    EXPECT_FALSE(voice.PlayData(""));
+    EXPECT_FALSE(voice.PlayData("not a sound"));
+  }
+}
+
 TEST(Volume, HundredthsOfDecibelBecomeLinear) {
   struct Case {
     int centibel;
