@@ -20,6 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Closes the device once every test has run, as the program does at exit.
+class AudioEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { ShutdownAudio(); }
+};
+const auto* const kAudioEnvironment = ::testing::AddGlobalTestEnvironment(new AudioEnvironment);
+
 // A mono 16-bit sine tone as a WAV file.
 void WriteSineWav(const std::string& path, int milliseconds, int rate = 22050) {
   const std::uint32_t frames = static_cast<std::uint32_t>(rate) * milliseconds / 1000;
