@@ -62,8 +62,9 @@ def learn_pages(objects, template):
         if not items:
             raise PageError("learning page class %r has no objects" % cls)
         count = (len(items) + PER_PAGE - 1) // PER_PAGE
+        size = (len(items) + count - 1) // count      # spread evenly: 10 + 9, not 15 + 4
         for number in range(1, count + 1):
-            chunk = items[(number - 1) * PER_PAGE:number * PER_PAGE]
+            chunk = items[(number - 1) * size:number * size]
             cells = [_cell(obj, index[obj.ident], i) for i, obj in enumerate(chunk)]
             nav = []
             if number > 1:
