@@ -25,6 +25,9 @@ LEARN_CLASSES = [
 ]
 PER_PAGE = 15
 COLUMNS = 5
+CELL_WIDTH, CELL_HEIGHT = 140, 124       # picture at half size and two lines of word
+COLUMN_PITCH, ROW_PITCH = 150, 136
+GRID_TOP, GRID_HEIGHT = 72, 452          # between the title band and the bottom bar
 
 SOURCE_SUFFIX = ".htm"
 
@@ -65,7 +68,9 @@ def learn_pages(objects, template):
         size = (len(items) + count - 1) // count      # spread evenly: 10 + 9, not 15 + 4
         for number in range(1, count + 1):
             chunk = items[(number - 1) * size:number * size]
-            cells = [_cell(obj, index[obj.ident], i) for i, obj in enumerate(chunk)]
+            rows = (len(chunk) + COLUMNS - 1) // COLUMNS
+            top = GRID_TOP + (GRID_HEIGHT - rows * ROW_PITCH + (ROW_PITCH - CELL_HEIGHT)) // 2
+            cells = [_cell(obj, index[obj.ident], i, top) for i, obj in enumerate(chunk)]
             nav = []
             if number > 1:
                 nav.append('<a href="%s">&lt; $[#prev]</a>' % learn_page_name(cls, number - 1))
@@ -81,17 +86,17 @@ def learn_pages(objects, template):
     return pages
 
 
-def _cell(obj, object_index, position):
+def _cell(obj, object_index, position, top):
     col = position % COLUMNS
     row = position // COLUMNS
-    x = 25 + col * 150
-    y = 74 + row * 150
+    x = (800 - (COLUMNS * COLUMN_PITCH - (COLUMN_PITCH - CELL_WIDTH))) // 2 + col * COLUMN_PITCH
+    y = top + row * ROW_PITCH
     # Left click speaks the word, right click starts a trip from this object; the label
     # part "*index" shows the word and symbol in the page's destination box.
     link = "\u00a7snd=%d\u00b0\u00a7obj=9%s@*%d" % (object_index, obj.ident, object_index)
     words = "".join('<if $sprache=%s>%s</if>' % (lang, obj.words[lang][0]) for lang in vocab.LANGUAGE_NAMES)
-    return ('<box coords=%d,%d,140,140 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=16>'
-            '<box coords=%d,%d,132,130 align=center yo=6>'
+    return ('<box coords=%d,%d,140,124 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=16>'
+            '<box coords=%d,%d,132,116 align=center yo=6>'
             '<a href="%s"><img src="img/%s" scale=50%% radius=10></a><br>'
             '<font size=2 color=#1d3557>%s</font>'
             % (x, y, x + 4, y, link, obj.picture, words))
