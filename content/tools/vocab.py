@@ -128,6 +128,14 @@ def read_table(path):
                         problems.append("%s: %s/%s word %r has no sound name" % (where, ident, lang, p))
                 words[lang] = [unicodedata.normalize("NFC", p) for p in parts]
             objects.append(VocabObject(ident, cps, class_list, words))
+    # Two objects with the same word would share one sound and nobody could tell them apart.
+    for lang in LANGUAGE_NAMES:
+        owner = {}
+        for obj in objects:
+            for word in obj.words.get(lang, []):
+                key = sound_name(word).lower()
+                if owner.setdefault(key, obj.ident) != obj.ident:
+                    problems.append("%s: %r is a word of both %s and %s" % (lang, word, owner[key], obj.ident))
     members = {}
     for obj in objects:
         for cls in obj.classes:
