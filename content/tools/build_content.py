@@ -30,7 +30,7 @@ then edited by hand.
 
 The spoken words (obj/*/voc/*.mp3) were synthesised with eSpeak NG (Debian package
 espeak-ng), processed with SoX and encoded with LAME. The effect sounds (sound/*.mp3)
-were synthesised with SoX.
+and the background music (mp3/*.mp3) were synthesised with SoX and encoded with LAME.
 
 Pages, interface texts and the tools that build this folder belong to kiv626.
 """
@@ -68,7 +68,8 @@ def main():
             import effects
             effects.build_effects(program)
             effects.build_recorder_buttons(program)
-            print("effects: %d" % len(effects.EFFECTS))
+            effects.build_music(program)
+            print("effects: %d, music: %d" % (len(effects.EFFECTS), len(effects.TUNES)))
         elif args.step == "pages":
             import pages
             names = pages.build(os.path.join(args.content, "pages"), vocab.read_table(table), program)

@@ -46,6 +46,44 @@ def build_effects(program_dir):
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
+# Background music for the default music folder: plucked arpeggios over four chords.
+TUNES = {
+    "kiv626 morning.mp3": (0.25, [["C4", "E4", "G4", "C5", "E5", "C5", "G4", "E4"],
+                                  ["A3", "C4", "E4", "A4", "C5", "A4", "E4", "C4"],
+                                  ["F3", "A3", "C4", "F4", "A4", "F4", "C4", "A3"],
+                                  ["G3", "B3", "D4", "G4", "B4", "G4", "D4", "B3"]]),
+    "kiv626 evening.mp3": (0.32, [["G3", "D4", "G4", "B4", "D5", "B4", "G4", "D4"],
+                                  ["E3", "B3", "E4", "G4", "B4", "G4", "E4", "B3"],
+                                  ["C3", "G3", "C4", "E4", "G4", "E4", "C4", "G3"],
+                                  ["D3", "A3", "D4", "F#4", "A4", "F#4", "D4", "A3"]]),
+}
+TUNE_REPEATS = 3
+
+
+def build_music(program_dir):
+    folder = os.path.join(program_dir, "mp3")
+    os.makedirs(folder, exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="kivmusic") as tmp:
+        for name, (beat, chords) in TUNES.items():
+            chains = []
+            for _ in range(TUNE_REPEATS):
+                for chord in chords:
+                    for note in chord:
+                        if chains:
+                            chains.append(":")
+                        chains += ["synth", "%.2f" % beat, "pluck", note,
+                                   "fade", "q", "0.005", "%.2f" % beat, "%.2f" % (beat / 3)]
+            wav = os.path.join(tmp, "tune.wav")
+            subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", wav] + chains,
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            shaped = os.path.join(tmp, "shaped.wav")
+            subprocess.run(["sox", wav, shaped, "reverb", "30", "vol", "0.6", "fade", "t", "0.5",
+                            "%.2f" % (beat * 8 * len(chords) * TUNE_REPEATS), "2"],
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            subprocess.run(["lame", "--quiet", "-b", "96", "-m", "m", shaped, os.path.join(folder, name)],
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
 BUTTON = 56
 
 
