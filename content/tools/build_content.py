@@ -42,7 +42,7 @@ def main():
                                          "interface", "notice"])
     parser.add_argument("--content", required=True, help="the content/ source folder")
     parser.add_argument("--program", required=True, help="the program folder to fill")
-    parser.add_argument("--state", help="folder for build state (sound manifest)")
+    parser.add_argument("--state", help="folder for build state (what the sound and page steps wrote)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = parser.parse_args()
 
@@ -72,7 +72,8 @@ def main():
             print("effects: %d, music: %d" % (len(effects.EFFECTS), len(effects.TUNES)))
         elif args.step == "pages":
             import pages
-            names = pages.build(os.path.join(args.content, "pages"), vocab.read_table(table), program)
+            state = os.path.join(args.state, "pages.list") if args.state else None
+            names = pages.build(os.path.join(args.content, "pages"), vocab.read_table(table), program, state)
             print("pages: %d" % len(names))
         elif args.step == "interface":
             source = os.path.join(args.content, "interface")

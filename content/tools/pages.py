@@ -102,7 +102,8 @@ def _cell(obj, object_index, position, top):
             % (x, y, x + 4, y, link, obj.picture, words))
 
 
-def build(source_dir, objects, program_dir):
+def build(source_dir, objects, program_dir, state_file=None):
+    """Writes every page; pages this step wrote before and no longer has are removed."""
     out_dir = os.path.join(program_dir, "hkiv")
     os.makedirs(out_dir, exist_ok=True)
     texts = {}
@@ -124,4 +125,18 @@ def build(source_dir, objects, program_dir):
     texts.update(generated)
     for name, text in texts.items():
         _write(os.path.join(out_dir, name), compress(text, name))
+    if state_file:
+        try:
+            with open(state_file, encoding="utf-8") as f:
+                before = set(f.read().split("\n")) - {""}
+        except OSError:
+            before = set()
+        for name in before - set(texts):
+            if os.path.basename(name) == name and name.endswith(".htx"):
+                try:
+                    os.remove(os.path.join(out_dir, name))
+                except FileNotFoundError:
+                    pass
+        with open(state_file, "w", encoding="utf-8") as f:
+            f.write("\n".join(sorted(texts)) + "\n")
     return sorted(texts)
