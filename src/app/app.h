@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "app/settings.h"
+#include "platform/system.h"
 
 namespace kiv {
 
@@ -40,6 +42,10 @@ struct App {
   std::function<void(const std::string& fileName)> playSound;
 
   bool headless = false;
+
+  // The screen the window is laid out on; tests may fix it.
+  std::optional<ScreenInfo> screenOverride;
+  ScreenInfo Screen() const { return screenOverride ? *screenOverride : GetScreenInfo(); }
   std::mt19937 random;
   void SeedRandom();
   int RandomInt(int n);  // 0 .. n-1; 0 when n <= 0
