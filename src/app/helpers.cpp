@@ -118,10 +118,15 @@ std::string FormatMessage(std::string_view text, const std::vector<MessageArg>& 
 
 int ShowKeyMessage(App& app, std::string_view text, const std::vector<MessageArg>& args,
                    unsigned flags) {
+  return ShowKeyMessage(app, app.sprache.get(), text, args, flags);
+}
+
+int ShowKeyMessage(App& app, const TSprache* texts, std::string_view text,
+                   const std::vector<MessageArg>& args, unsigned flags) {
   if (app.settings.interfaceLanguage.empty()) return IDCANCEL;
   std::string message(text);
   if (!message.empty() && message[0] == '#')
-    message = app.sprache ? app.sprache->Translate(message) : std::string();
+    message = texts ? texts->Translate(message) : std::string();
   std::replace(message.begin(), message.end(), '|', '\r');
   if (!args.empty()) message = FormatMessage(message, args);
   if (flags == 0) flags = MB_ICONWARNING | MB_OK;

@@ -10,6 +10,7 @@
 namespace kiv {
 
 struct App;
+class TSprache;
 
 using MessageArg = std::variant<std::string, long long, double>;
 
@@ -23,6 +24,10 @@ std::string FormatMessage(std::string_view text, const std::vector<MessageArg>& 
 // fill the placeholders. Flags 0 mean a warning icon with an OK button.
 int ShowKeyMessage(App& app, std::string_view text, const std::vector<MessageArg>& args = {},
                    unsigned flags = 0);
+// The same with the texts given (an interface file reports its own problems with the texts
+// it has so far, before it becomes the program's).
+int ShowKeyMessage(App& app, const TSprache* texts, std::string_view text,
+                   const std::vector<MessageArg>& args, unsigned flags);
 
 // Markup of the installed learning languages; `marked` is underlined instead of linked.
 // Also counts them, drops a learning language that is not installed and picks the first

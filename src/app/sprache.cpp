@@ -43,7 +43,7 @@ void TSprache::Load(const std::string& fileName) {
   std::optional<std::string> data;
   if (FileExists(fileName)) data = ReadWholeFile(fileName, kMaxInterfaceFileBytes);
   if (!data) {
-    ShowKeyMessage(app_, "#err_open", {fileName});
+    ShowKeyMessage(app_, this, "#err_open", {fileName}, 0);
     return;
   }
   keys_.clear();
