@@ -8,6 +8,7 @@
 #include "page/xpage.h"
 #include "platform/keys.h"
 #include "sound/music.h"
+#include "sound/xplayer.h"
 
 namespace kiv {
 
@@ -45,7 +46,10 @@ void TFX::FormCreate() {
   Settings& s = app_.settings;
   app_.SeedRandom();
 
-  // The shared player comes with the sound part; until then sounds stay silent.
+  // One player for page sounds, words and effects.
+  player_ = std::make_unique<TXPlayer>();
+  xp_->SetXPlayer(player_.get());
+  app_.playSound = [this](const std::string& fileName) { PlaySoundFile(*player_, fileName, {}); };
 
   xp_->SetCondition("QPE", s.partnerEdition);
   xp_->SetCondition("nosex", s.nosex);
@@ -70,6 +74,9 @@ void TFX::FormCreate() {
 
 void TFX::FormDestroy() {
   WriteSettings(app_);
+  app_.playSound = nullptr;
+  if (xp_) xp_->SetXPlayer(nullptr);
+  player_.reset();
   if (music_) music_->SetNotifyWindow(nullptr);
   music_.reset();
   app_.music = nullptr;

@@ -15,6 +15,7 @@ struct App;
 class TXPage;
 class TXObjectbase;
 class TMusic;
+class TXPlayer;
 
 // Posted by the music's player when a track changes state.
 constexpr int kMsgMusicEvent = 0x042C;
@@ -32,6 +33,7 @@ class TFX : public Form {
   App& GetApp() { return app_; }
   TXObjectbase& Objectbase() { return *objectbase_; }
   TMusic* Music() { return music_.get(); }
+  TXPlayer& Player() { return *player_; }
 
   void SetWindowMode(bool on);
   void ShowStartPage();
@@ -67,6 +69,7 @@ class TFX : public Form {
 
   App& app_;
   std::unique_ptr<TXPage> xp_;
+  std::unique_ptr<TXPlayer> player_;
   std::unique_ptr<TMusic> music_;
   std::unique_ptr<TXObjectbase> objectbase_;
 };
