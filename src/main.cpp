@@ -85,10 +85,6 @@ int Run(const std::vector<std::string>& args) {
   ReadSettings(app);
   app.SeedRandom();
   app.settings.interfaceFont = IsFontInstalled("Verdana") ? "Verdana" : "Arial";
-  // A stored interface language whose file is gone: choose again on the welcome page.
-  if (!app.settings.interfaceLanguage.empty() &&
-      !FileExists(InterfaceFolder(app) + app.settings.interfaceLanguage + ".txt"))
-    app.settings.interfaceLanguage.clear();
   app.sprache = std::make_unique<TSprache>(app, app.settings.interfaceLanguage);
 
   ScreenInfo screen = app.Screen();

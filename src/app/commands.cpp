@@ -41,6 +41,8 @@ void TFX::XPDrag(const std::string& text) {}
 
 void TFX::InstallModules(bool withDialog) {}
 
+void TFX::OfferShortcuts() {}
+
 void TFX::XPSpecialCode(std::string& code) {
   if (!code.empty() && code[0] == '#') {
     code = app_.sprache ? app_.sprache->Translate(code) : std::string();
@@ -102,6 +104,7 @@ void TFX::RunCommand(const std::string& command, bool& stopAll) {
     if (app_.sprache) app_.sprache->BuildInterfaceList(true, list);
     xp_->SetVariable("interface", list);
   } else if (command == "startup") {
+    if (s.offerShortcuts) OfferShortcuts();
     InstallModules(false);
     ShowStartPage();
   } else if (command == "end") {

@@ -129,7 +129,7 @@ void TFX::ShowStartPage() {
   xp_->SetVariable("langs", BuildLanguageList(app_, ""));
   if (objectbase_->Language() != s.learningLanguage) objectbase_->SetLanguage(s.learningLanguage);
   xp_->SetVariable("sprache", s.learningLanguage);
-  // Shortcuts are offered by the shortcut part when the command line asked for it.
+  if (s.offerShortcuts) OfferShortcuts();
   if (!objectbase_->Language().empty()) {
     if (!s.userName.empty()) {
       xp_->SetVariable("user", s.userName);
@@ -172,6 +172,7 @@ void TFX::FormKeyDown(int& key, int shift) {
 void TFX::FormCloseQuery(bool& canClose) {
   // Game loops running inside a command must return so the window can close.
   if (objectbase_) objectbase_->stop = true;
+  // Hangman and Vegas games set their own stop flags here once they exist.
   canClose = true;
 }
 

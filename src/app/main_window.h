@@ -55,6 +55,8 @@ class TFX : public Form {
 
   // Installs modules waiting in the module folder (with the file dialog when asked).
   void InstallModules(bool withDialog);
+  // Offers the desktop and menu shortcuts once, when the command line asked for it.
+  void OfferShortcuts();
 
   // Shows a page file of the page folder ("menu.htx") or a full path.
   void ShowPage(const std::string& fileName);

@@ -27,6 +27,12 @@ std::string FolderValue(const SettingsStore& store, const char* name) {
   return IncludeTrailingSlash(NormalizeSlashes(v));
 }
 
+// The name becomes part of a path: a bare file name only.
+bool IsInterfaceName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
+         name != "..";
+}
+
 int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
 }  // namespace
@@ -42,9 +48,7 @@ void ReadCommandLine(App& app, const std::vector<std::string>& args) {
     std::string p = LowerCase(arg);
     if (StartsWith(p, "i=")) {
       std::string name = p.substr(2);
-      // The name becomes part of a path: a bare file name only.
-      if (!name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
-          name != ".." && FileExists(InterfaceFolder(app) + name + ".txt"))
+      if (IsInterfaceName(name) && FileExists(InterfaceFolder(app) + name + ".txt"))
         s.interfaceLanguage = name;
     } else if (p == "window") {
       s.windowMode = true;
@@ -74,8 +78,10 @@ void ReadSettings(App& app) {
   const char* key = kSettingsKey;
 
   if (s.interfaceLanguage.empty()) {
-    std::string name = Trim(store.ReadString(key, "interface").value_or(""));
-    if (name.find_first_of("/\\") == std::string::npos && name != "." && name != "..")
+    // Like "i=": a stored language whose file is gone would leave every text empty and
+    // the welcome page out of reach, so it counts as not chosen.
+    std::string name = store.ReadString(key, "interface").value_or("");
+    if (IsInterfaceName(name) && FileExists(InterfaceFolder(app) + name + ".txt"))
       s.interfaceLanguage = name;
   }
   s.learningLanguage = store.ReadString(key, "learn").value_or("");
