@@ -123,6 +123,16 @@ TEST(Files, AtomicWriteLeavesNoTemporaryAndSurvivesFailure) {
   EXPECT_FALSE(WriteFileAtomic(tmp.Program(), "x"));  // a folder name
 }
 
+TEST(Files, AtomicWriteReplacesTheFileBehindALink) {
+  test::TempFolder tmp;
+  fs::create_directory(tmp.Path() / "real");
+  Touch(tmp.Path() / "real/settings.ini", "old");
+  fs::create_symlink(tmp.Path() / "real/settings.ini", tmp.Path() / "link.ini");
+  ASSERT_TRUE(WriteFileAtomic(tmp.Program() + "link.ini", "new"));
+  EXPECT_TRUE(fs::is_symlink(tmp.Path() / "link.ini"));
+  EXPECT_EQ(Slurp(tmp.Path() / "real/settings.ini"), "new");
+}
+
 TEST(Files, AtomicWriteKeepsPermissions) {
   test::TempFolder tmp;
   fs::path p = tmp.Path() / "script.sh";

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/event_loop.h"
+#include "platform/sdl_internal.h"
 #include "platform/system.h"
 
 namespace kiv {
@@ -321,7 +323,91 @@ TEST(FormWindow, PresentsThroughSdlWhenVideoRuns) {
   form.Repaint();
   EXPECT_EQ(form.Surface().Pixel(10, 10), kBlue);
   EXPECT_GE(form.PresentCount(), 1);
-  EventLoop::Instance().ProcessMessages();
+
+  SDL_Surface* ws = SDL_GetWindowSurface(platform_internal::SdlWindowOf(form));
+  ASSERT_NE(ws, nullptr);
+  ASSERT_EQ(SDL_LockSurface(ws), 0);
+  Uint32 pixel = 0;
+  std::memcpy(&pixel, static_cast<Uint8*>(ws->pixels) + 10 * ws->pitch + 10 * ws->format->BytesPerPixel,
+              ws->format->BytesPerPixel);
+  SDL_UnlockSurface(ws);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(pixel, ws->format, &r, &g, &b);
+  EXPECT_EQ(RGBColor(r, g, b), kBlue);
+}
+
+// SDL events travel through the real dispatch to the form's entry points.
+TEST(FormWindow, SdlEventsReachTheForm) {
+  if (!InitVideo(true)) GTEST_SKIP() << "no SDL video";
+  EventLoop& loop = EventLoop::Instance();
+  loop.ProcessMessages();
+  Form form(40, 30, false);
+  ASSERT_FALSE(form.Headless());
+  Probe probe(&form, kRed, true);
+  probe.SetBounds(0, 0, 40, 30);
+  probe.SetFocus();
+  probe.Take();
+  std::vector<int> previewed;
+  form.OnKeyDown = [&](int& key, int shift) { previewed.push_back(key * 100 + shift); };
+
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = form.WindowId();
+  e.key.keysym.sym = SDLK_F5;
+  e.key.keysym.mod = KMOD_LSHIFT;
+  SDL_PushEvent(&e);
+  e = {};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = form.WindowId();
+  std::strcpy(e.text.text, "\xC3\xA4\xE2\x82\xAC\xE6\x97\xA5");  // ä € and a character 1252 lacks
+  SDL_PushEvent(&e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = form.WindowId();
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.clicks = 2;
+  e.button.x = 5;
+  e.button.y = 6;
+  SDL_PushEvent(&e);
+  e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = form.WindowId();
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
+  loop.ProcessMessages();
+
+  EXPECT_EQ(previewed, std::vector<int>{VK_F5 * 100 + ssShift});
+  EXPECT_EQ(probe.typed, "\xE4\x80");
+  Log log = probe.Take();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "key 116");
+  EXPECT_EQ(log[1].substr(0, 8), "down 5,6");
+  EXPECT_TRUE(loop.Terminated());
+  loop.ResetTerminated();
+}
+
+// Controls that own their children as members, inside a form subclass that does the same.
+struct Panel : Control {
+  explicit Panel(Control* parent) : Control(parent) {}
+  Probe a{this};
+  Probe b{this};
+};
+struct MainForm : Form {
+  MainForm() : Form(60, 40, true) {}
+  Panel panel{this};
+  Probe last{this, kBlue, true};
+};
+
+TEST(FormLifetime, OwnedChildrenGoDownWithTheirOwners) {
+  auto form = std::make_unique<MainForm>();
+  form->panel.SetBounds(0, 0, 30, 40);
+  form->panel.a.SetBounds(0, 0, 10, 10);
+  form->last.SetFocus();
+  form->InjectMouseDown(MouseButton::Left, 5, 5);  // captured by panel.a
+  form->panel.PostMessage(1, 0);
+  form->Repaint();
+  form.reset();
+  EventLoop::Instance().ProcessMessages();  // the panel's message is gone with it
 }
 
 }  // namespace
