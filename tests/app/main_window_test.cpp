@@ -149,6 +149,19 @@ TEST(MainWindow, MusicKeysAreNotConsumedWhileNoMusicPlays) {
   EXPECT_EQ(fx.XP().GetVariable("mp3vol"), "-12");
 }
 
+TEST(MainWindow, MusicEventShowsTheTrackAsCaption) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {});
+  TFX fx(*app);
+  EXPECT_EQ(fx.Caption(), "*kiv 626");
+  fx.FormMessage(kMsgMusicEvent + 1, 0);  // other messages leave it alone
+  EXPECT_EQ(fx.Caption(), "*kiv 626");
+  fx.FormMessage(kMsgMusicEvent, 0);
+  EXPECT_EQ(fx.Caption(), fx.Music()->CurrentTrack());
+}
+
 TEST(MainWindow, SpecialCodesAnswerFromTheInterfaceTexts) {
   TempProgram prog;
   WriteStartPages(prog);

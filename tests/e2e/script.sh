@@ -105,6 +105,27 @@ rc=$?
 expect_contains "$(cat "$tmp/missing.err")" "nothere.htx" "missing page box"
 [ "$out" = "Spanish" ] || fail "after missing page: '$out'"
 
+# Screens the program cannot use: a message in the interface language, no window, nothing
+# written; before any language was chosen the program ends silently.
+printf 'quit\n' > "$tmp/quit.txt"
+for screen in 640x480x24:err_res:"The screen is too small|800 x 600 are needed" \
+              1024x768x8:err_col:"Too few colours"; do
+  size=${screen%%:*}
+  text=${screen#*:*:}
+  cp "$tmp/settings.ini" "$tmp/settings.before"
+  KIV626_SCREEN=$size timeout 60 "$prog/kiv626" --headless --script "$tmp/quit.txt" >/dev/null 2>"$tmp/screen.err"
+  rc=$?
+  [ $rc -eq 1 ] || fail "screen $size: exit code $rc"
+  expect_contains "$(cat "$tmp/screen.err")" "$text" "screen $size message"
+  cmp -s "$tmp/settings.ini" "$tmp/settings.before" || fail "screen $size: settings were written"
+  KIV626_SETTINGS="$tmp/fresh.ini" KIV626_SCREEN=$size timeout 60 "$prog/kiv626" --headless \
+    --script "$tmp/quit.txt" >/dev/null 2>"$tmp/screen.err"
+  rc=$?
+  [ $rc -eq 1 ] || fail "screen $size without language: exit code $rc"
+  [ -s "$tmp/screen.err" ] && fail "screen $size without language: $(cat "$tmp/screen.err")"
+  [ -e "$tmp/fresh.ini" ] && fail "screen $size without language: settings file created"
+done
+
 if [ $failures -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1
