@@ -30,9 +30,9 @@ std::vector<std::string> SplitAtSemicolonBlank(const std::string& text) {
   }
 }
 
-}  // namespace
-
-bool InflateZlib(std::string_view compressed, std::string& out, std::size_t maxBytes) {
+// Inflates a zlib stream; false when it is damaged or cut short. What could be inflated
+// stays in out, so a damaged tail keeps the entries before it.
+bool InflateKeepingPrefix(std::string_view compressed, std::string& out, std::size_t maxBytes) {
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return false;
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
@@ -59,6 +59,8 @@ bool InflateZlib(std::string_view compressed, std::string& out, std::size_t maxB
   return rc == Z_STREAM_END;
 }
 
+}  // namespace
+
 TXObjectbase::TXObjectbase(App& app) : app_(app) {
   app_.SeedRandom();
   std::string path = app_.settings.programFolder + "kiv.626";
@@ -66,7 +68,7 @@ TXObjectbase::TXObjectbase(App& app) : app_(app) {
   std::optional<std::string> file = ReadWholeFile(path, kMaxObjectDataBytes);
   if (!file) return;
   std::string data;
-  InflateZlib(*file, data, kMaxObjectDataBytes);  // a broken tail keeps what came before
+  InflateKeepingPrefix(*file, data, kMaxObjectDataBytes);
   LoadEntries(data);
 }
 

@@ -64,7 +64,4 @@ class TXObjectbase {
   TXPage* page_ = nullptr;
 };
 
-// Inflates a zlib stream; false when the data is not one (what was inflated stays in out).
-bool InflateZlib(std::string_view compressed, std::string& out, std::size_t maxBytes);
-
 }  // namespace kiv
