@@ -67,6 +67,9 @@ void TFX::FormCreate() {
   objectbase_ = std::make_unique<TXObjectbase>(app_);
   app_.objectbase = objectbase_.get();
 
+  // The page is the window's only control: it has the keyboard from the start.
+  if (xp_->CanFocus()) xp_->SetFocus();
+
   if (!s.interfaceLanguage.empty()) InstallModules(false);
   ShowStartPage();
   objectbase_->SetPage(xp_.get());

@@ -163,6 +163,8 @@ TEST(MainWindow, MusicKeysAreNotConsumedWhileNoMusicPlays) {
     fx.FormKeyDown(key, 0);
     EXPECT_EQ(key, k);
   }
+  // The page has the keyboard, so the keys go on to it.
+  EXPECT_EQ(fx.FocusedControl(), &fx.XP());
   EXPECT_EQ(app->settings.musicVolume, -12);
   EXPECT_EQ(fx.XP().GetVariable("mp3vol"), "-12");
 }
