@@ -404,6 +404,30 @@ TEST_F(LayoutTest, FinishingMovesFloatingPictureLinksAndSizesBoxes) {
   EXPECT_EQ(heights, (std::vector<std::pair<int, int>>{{3, L(6).baseline}}));
 }
 
+// Markup through the scan: X and alignment tags as pages write them.
+TEST_F(LayoutTest, ScannedMarkupIsLaidOut) {
+  page.ClearPage();
+  std::string text = "aa <X5>bb<BR><CENTER>mitte</CENTER><BR>x y";
+  TXPage::EnsurePageEnding(text);
+  page.ScanText(text, true);
+  Layout();
+  const tFormatted_text_list& runs = *page.layoutRuns;
+  ASSERT_GE(runs.Count(), 8);
+  int bb = -1, mitte = -1, x = -1;
+  for (int i = 0; i < runs.Count(); ++i) {
+    if (runs[i].text == "bb") bb = i;
+    if (runs[i].text == "mitte") mitte = i;
+    if (runs[i].text == "x") x = i;
+  }
+  ASSERT_NE(bb, -1);
+  ASSERT_NE(mitte, -1);
+  ASSERT_NE(x, -1);
+  EXPECT_EQ(L(bb).x, 8 + 384);
+  EXPECT_EQ(L(mitte).x, 8 + (768 - 50) / 2);
+  EXPECT_GT(L(mitte).baseline, L(bb).baseline);
+  EXPECT_EQ(L(x).x, 8);
+}
+
 TEST(NamedRectsTest, HitRectSplitsTheNameAndCountsEdges) {
   tNamed_rectangle_list list;
   const int plain = list.AddName("seite.htm@Ein Hinweis");
