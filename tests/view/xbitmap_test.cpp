@@ -423,6 +423,30 @@ TEST(XBitmapTest, SmoothRoundRectOutlineLeavesTheInsideAlone) {
   EXPECT_TRUE(bmp.Canvas().brush.clear);
 }
 
+TEST(XBitmapTest, ExtremeCoordinatesDrawNothingAndDoNotFail) {
+  const int big = 2000000000;
+  TXBitmap bmp(20, 20, kWhite);
+  bmp.Canvas().brush = {false, kBlack};
+  bmp.Canvas().pen = {false, big, kBlack};
+  bmp.SetXAlpha(100);
+  const Bitmap src(5, 5, kBlack);
+  bmp.BlendBitmap(-big, big, tmBlack, src);
+  bmp.BlendBitmap(-2147483647 - 1, 0, tmNormal, src);
+  bmp.BlendPicture(-big, -big, src, tmNormal, big, big, big, big);
+  bmp.BlendRoundRect(-big, -big, big, big, tmColor, big, big);
+  bmp.SmoothEllipse(-big, -big, big, big);
+  bmp.SmoothRoundRect(-big, -big, big, big, big, big);
+  bmp.BlendRect(-big, -big, big, big);  // plain clipping: fills the bitmap
+  EXPECT_EQ(At(bmp, 19, 19), Grey(155));
+  // Empty and inverted rectangles.
+  bmp.BlendRoundRect(10, 10, 5, 5, tmNormal, 4, 4);
+  bmp.BlendPicture(3, 3, src, tmNormal, 4, 4, 3, 3);
+  bmp.Canvas().pen.width = 1;
+  bmp.SmoothEllipse(10, 10, 5, 5);
+  bmp.SmoothRoundRect(10, 10, 5, 5, -3, -3);
+  EXPECT_EQ(At(bmp, 0, 0), Grey(155));
+}
+
 TEST(CoverageMaskTest, BandedMaskCountsLikeOneDrawing) {
   // Tall enough to need several bands.
   const int w = 37, h = 150;
