@@ -1,0 +1,77 @@
+#include "page/format.h"
+
+#include <array>
+
+namespace kiv {
+
+namespace {
+
+// Codes 160 to 255 in this order.
+constexpr std::array<std::string_view, 96> kLatin1Names = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",
+    "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",
+    "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot",
+    "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest",
+    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",
+    "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
+    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",
+    "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
+    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+
+}  // namespace
+
+int EntityChar(std::string_view name) {
+  if (name == "amp") return '&';
+  if (name == "lt") return '<';
+  if (name == "gt") return '>';
+  if (name == "quot") return '"';
+  for (std::size_t i = 0; i < kLatin1Names.size(); ++i)
+    if (kLatin1Names[i] == name) return static_cast<int>(160 + i);
+  return -1;
+}
+
+std::string DecodeEntities(std::string_view word) {
+  std::size_t amp = word.find('&');
+  if (amp == std::string_view::npos) return std::string(word);
+  std::size_t semi = word.find(';', amp + 1);
+  std::size_t nameEnd = semi == std::string_view::npos ? word.size() : semi;
+  std::size_t after = semi == std::string_view::npos ? word.size() : semi + 1;
+  std::string out(word.substr(0, amp));
+  int c = EntityChar(word.substr(amp + 1, nameEnd - amp - 1));
+  if (c >= 0) out.push_back(static_cast<char>(c));
+  out.append(word.substr(after));
+  return out;
+}
+
+TXText::TXText(const tHTML_format& fmt, bool decodeEntities, std::string_view txt)
+    : text(decodeEntities && !txt.empty() ? DecodeEntities(txt) : std::string(txt)),
+      format(fmt) {}
+
+int FontHeightForSize(int size) {
+  static constexpr int kHeights[7] = {-11, -13, -16, -19, -24, -32, -48};
+  if (size <= 0) size = 1;
+  if (size <= 7) return kHeights[size - 1];
+  return size;
+}
+
+void ApplyFontFormat(Font& font, const tStylePart& style) {
+  font.style = style.style & (fsBold | fsItalic | fsUnderline);
+  font.name = style.face;
+  font.height = FontHeightForSize(style.size);
+  font.color = style.color;
+  font.charset = style.charset;
+}
+
+void ApplyBackground(Canvas& canvas, const tStylePart& style) {
+  if (style.transparent) {
+    canvas.brush.clear = true;
+  } else {
+    canvas.brush.clear = false;
+    canvas.brush.color = style.bgColor;
+  }
+}
+
+}  // namespace kiv
