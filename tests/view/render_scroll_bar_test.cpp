@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/event_loop.h"
-#include "view/scroll_bar.h"
+#include "page/scroll_bar.h"
 
 namespace kiv {
 namespace {
@@ -10,14 +10,14 @@ struct ScrollBarFixture : ::testing::Test {
   ScrollBarFixture() {
     bar.SetBounds(0, 0, TXScrollBar::kWidth, 200);
     bar.SetParams(0, 0, 1000);
-    bar.smallChange = 5;
-    bar.largeChange = 100;
+    bar.SetVisible(true);
+    bar.SetSteps(5, 100);
     bar.pageSize = 200;
     bar.OnChange = [this] { ++changes; };
     EventLoop::Instance().UseManualClock(true);
   }
   ~ScrollBarFixture() override { EventLoop::Instance().UseManualClock(false); }
-  TXScrollBar bar;
+  TXScrollBar bar{nullptr};
   int changes = 0;
 };
 
@@ -49,7 +49,7 @@ TEST_F(ScrollBarFixture, ArrowsTrackAndWheelMoveTheBar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bar.SetPosition(c.start);
+    bar.SetParams(c.start, 0, 1000);
     if (c.y >= 0) {
       bar.MouseDown(MouseButton::Left, 0, 8, c.y);
       bar.MouseUp(MouseButton::Left, 0, 8, c.y);
@@ -92,7 +92,7 @@ TEST_F(ScrollBarFixture, DraggingTheThumbFollowsThePointer) {
 TEST_F(ScrollBarFixture, ThumbIsProportionalToTheVisiblePart) {
   // Track of 168 pixels; 200 of 1200 visible.
   EXPECT_EQ(bar.ThumbRect().Height(), 168 * 200 / 1200);
-  bar.SetPosition(1000);
+  bar.SetParams(1000, 0, 1000);
   EXPECT_EQ(bar.ThumbRect().bottom, 200 - TXScrollBar::kWidth);
 }
 
