@@ -4,6 +4,7 @@
 
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "view/render.h"
 
 namespace kiv {
 
@@ -37,6 +38,8 @@ void TXPage::ResetColours() {
   klotzColor = 0xC0C0C0;
   kbgrColor = 0x00FF00;
   dragTop = 350;
+  choiceOnColor = 0x0000FF;
+  choiceOffColor = 0x808080;
 }
 
 void TXPage::SetColorBGR(TColor value) {
@@ -107,8 +110,7 @@ void TXPage::RenderPage() {
     RenderHook();
     return;
   }
-  if (OnTitleChange) OnTitleChange(title);
-  Invalidate();
+  RenderFullPage(*this);
 }
 
 }  // namespace kiv

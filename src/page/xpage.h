@@ -38,6 +38,7 @@ class tButtonListe;             // page buttons
 class TXRecorder;               // voice recorder
 class TLomoBox;                 // photo wall
 class TParser;
+struct TRenderSeams;            // calls from the rendering into later parts
 
 // User message an answer field posts to the page so its reaction runs afterwards.
 constexpr int kMsgFieldReaction = 0x042A;
@@ -171,6 +172,8 @@ class TXPage : public Control {
   TColor klotzColor = 0xC0C0C0;
   TColor kbgrColor = 0x00FF00;
   int dragTop = 350;                // top of the drag-block area
+  TColor choiceOnColor = 0x0000FF;  // BODY MCHAN
+  TColor choiceOffColor = 0x808080; // BODY MCHAUS
 
   std::string title = "ohne Titel";
   tHTML_format pageFormat;          // every new run copies this one
@@ -226,6 +229,7 @@ class TXPage : public Control {
   OwnedPtr<TXPicture> backgroundPicture;
   OwnedPtr<TXBitmap> composeBitmap;             // made by the rendering when needed
   OwnedPtr<TXPlayer> ownPlayer;                 // made when a page plays without XPlayer
+  OwnedPtr<TRenderSeams> renderSeams;           // made by the rendering on first use
   Bitmap dragBitmap;
   std::unique_ptr<Control> inputField;          // INPUT
   std::string inputFieldName;
@@ -263,6 +267,11 @@ class TXPage : public Control {
   bool WantsFocus() const override { return tabStop_; }
   void HandleMessage(int number, std::intptr_t parameter) override;
   void Resized() override;
+  // Rendering (view/render.cpp): the visible band of the buffer, scrolling.
+  void Paint(Canvas& canvas) override;
+  void MouseWheel(int delta, int shift, int x, int y) override;
+  void SetScrollPosition(int position);
+  void ScrollBarChanged();
 
  private:
   // Scan internals (scan.cpp).

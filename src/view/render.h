@@ -1,0 +1,27 @@
+// The full render of a page: background, boxes, pictures and text are painted once into
+// the page buffer (document coordinates), together with the material hover and right
+// clicks need later (link images, word rectangles). Painting the control afterwards only
+// copies the visible band of the buffer.
+#pragma once
+
+#include "page/xpage.h"
+
+namespace kiv {
+
+class Bitmap;
+
+// The buffer never grows beyond this height; a page that reaches further is cut there.
+constexpr int kMaxBufferHeight = 16384;
+
+// Full rebuild of the buffer and of the derived material, then painting.
+void RenderFullPage(TXPage& page);
+
+// The steps of the render, also used by tests and by later parts.
+void PaintPictures(TXPage& page, Bitmap& target);
+void PaintText(TXPage& page, Bitmap& buffer);
+void PrepareHoverBoxes(TXPage& page);
+
+// The colour a run is painted in: the page text and link placeholders resolved.
+TColor ResolveRunColor(const TXPage& page, TColor color);
+
+}  // namespace kiv
