@@ -56,7 +56,10 @@ void Bitmap::CopyFrom(const Bitmap& src, Rect srcRect, int dx, int dy) {
   if (d.IsEmpty()) return;
   int sx = s.left + (d.left - dx);
   int sy = s.top + (d.top - dy);
-  for (int y = 0; y < d.Height(); ++y) {
+  // Copying within one bitmap downwards must start at the bottom row.
+  const bool upwards = &src == this && d.top > sy;
+  for (int i = 0; i < d.Height(); ++i) {
+    const int y = upwards ? d.Height() - 1 - i : i;
     std::memmove(Row(d.top + y) + d.left * 3, src.Row(sy + y) + sx * 3,
                  static_cast<std::size_t>(d.Width()) * 3);
   }

@@ -11,6 +11,10 @@
 
 namespace kiv {
 
+namespace fonts {
+class FontInstance;
+}
+
 enum FontStyleBits : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 struct Font {
@@ -61,6 +65,9 @@ class Canvas {
   Brush brush;
   Pen pen;
   int charExtra = 0;  // tracking: extra pixels after every character
+  // How Polygon fills where the outline crosses itself (GDI's default is alternate).
+  enum class FillMode { Alternate, Winding };
+  FillMode polyFillMode = FillMode::Alternate;
 
   // Drawing is translated by the origin and clipped to the clip rectangle (in target
   // coordinates) and to the target bitmap.
@@ -79,8 +86,10 @@ class Canvas {
   // Same, with y the top of the text cell.
   void TextOut(int x, int y, std::string_view text);
 
-  // Shapes follow GDI: right and bottom edges excluded; outlines with the pen,
-  // interiors with the brush; no anti-aliasing.
+  // Shapes follow GDI: right and bottom edges excluded; outlines with the pen (a band of
+  // the pen width centred on the edge), interiors with the brush; no anti-aliasing.
+  // With a clear pen Rectangle, Ellipse and RoundRect fill one pixel less to the right
+  // and at the bottom, exactly as GDI does. A pen width below 1 draws 1 pixel wide.
   void FillRect(Rect r);                 // brush only, no outline
   void Rectangle(Rect r);
   void Ellipse(Rect r);                  // inscribed in r
@@ -89,9 +98,11 @@ class Canvas {
   void MoveTo(int x, int y);
   void LineTo(int x, int y);             // end point excluded, like GDI
 
-  // Copies between bitmaps, target coordinates.
+  // Copies from a bitmap (which may be the target itself); dst is translated and clipped
+  // like every drawing call. CopyRect stretches (nearest pixel) when the sizes differ and
+  // mirrors when dst or srcRect has its corners swapped.
   void Draw(int x, int y, const Bitmap& src);
-  void CopyRect(Rect dst, const Bitmap& src, Rect srcRect);  // stretches when sizes differ
+  void CopyRect(Rect dst, const Bitmap& src, Rect srcRect);
 
  private:
   Bitmap* target_;
@@ -99,6 +110,13 @@ class Canvas {
   Rect clip_{};
   bool hasClip_ = false;
   Point penPos_{};
+  Rect EffectiveClip() const;
+  fonts::FontInstance* CurrentFont();
+  // The last font used, so that repeated calls skip the font lookup.
+  fonts::FontInstance* cachedFont_ = nullptr;
+  std::string cachedName_;
+  int cachedHeight_ = 0;
+  int cachedStyle_ = -1;
 };
 
 // Font families fontconfig knows, sorted; and whether a face name counts as installed

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kiv {
 
 class Control;
+class Form;
 
 // A repeating timer; it ticks on the user-interface thread while enabled and interval > 0.
 class Timer {
@@ -55,6 +57,12 @@ class EventLoop {
   // Tests: freeze the clock and move it by hand; due timers fire in the next ProcessMessages.
   void UseManualClock(bool on);
   void AdvanceClock(std::uint32_t ms);
+
+  // Forms register themselves so window events reach them and invalid areas get painted.
+  void RegisterForm(Form* form);
+  void UnregisterForm(Form* form);
+  const std::vector<Form*>& Forms() const;
+  Form* FormByWindowId(std::uint32_t windowId) const;
 
  private:
   EventLoop();

@@ -65,6 +65,9 @@ class Form : public Control {
   void InjectKeyDown(int key, int shift = 0);
   void InjectKeyUp(int key, int shift = 0);
   void InjectText(const std::string& cp1252Text);
+  void InjectMouseLeave();  // the pointer left the window
+  // The window got a new client size (full screen, the user resizing).
+  void WindowResized(int width, int height);
 
   void HandleMessage(int number, std::intptr_t parameter) override;
   void Paint(Canvas& canvas) override;
@@ -74,7 +77,10 @@ class Form : public Control {
   void ForgetChild(Control* c);  // a control of this form is being destroyed
 
  private:
+  friend class Control;
   void PaintTree(Control* c, Canvas& canvas, Point origin, Rect clip);
+  void ReleaseSubtree(Control* c, bool notify);
+  void UpdateHover(Control* target);
   void Present(Rect r);
   struct Impl;
   std::unique_ptr<Impl> impl_;

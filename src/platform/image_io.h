@@ -25,6 +25,10 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, Bitmap& out,
 // `path` is a program path (Windows-1252, "/" separators); see files.h.
 bool LoadImageFile(const std::string& path, Bitmap& out, std::string* error = nullptr);
 
+// Encoded file contents (24-bit PNG; 24-bit bottom-up BMP); empty for an empty bitmap.
+std::string EncodePng(const Bitmap& bmp);
+std::string EncodeBmp(const Bitmap& bmp);
+
 bool SavePng(const Bitmap& bmp, const std::string& path);
 bool SaveBmp(const Bitmap& bmp, const std::string& path);
 

@@ -1,0 +1,318 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+#include "platform/event_loop.h"
+#include "platform/files.h"
+
+namespace kiv {
+
+namespace {
+
+// Every voice owns one slot; a chunk voice plays on the mixer channel of its slot number.
+constexpr int kSlotCount = 16;
+
+// What the mixer's thread may touch: atomics only, never a lock that UI code holds while
+// calling into the mixer (the mixer calls the finish hooks with its audio lock held).
+struct Slot {
+  std::atomic<bool> used{false};
+  // Generation of the sound playing now, 0 when none; an end clears it.
+  std::atomic<std::uint32_t> playing{0};
+  // Generation of the last sound that ended by itself, 0 after it was taken.
+  std::atomic<std::uint32_t> ended{0};
+  std::atomic<Control*> target{nullptr};
+  std::atomic<int> message{0};
+  // Finish hooks running right now; changing the target waits for them.
+  std::atomic<int> busy{0};
+};
+
+std::array<Slot, kSlotCount> gSlots;
+std::atomic<std::uint32_t> gGeneration{0};
+// The slot whose streamed sound owns the mixer's single music stream, -1 for none.
+std::atomic<int> gMusicSlot{-1};
+
+enum class DeviceState { Unopened, Open, Failed, Closed };
+std::mutex gDeviceMutex;
+DeviceState gDeviceState = DeviceState::Unopened;
+std::atomic<bool> gDeviceOpen{false};
+// Serialises use of the one music stream between streamed voices.
+std::mutex gMusicMutex;
+
+std::uint32_t NextGeneration() {
+  std::uint32_t g = ++gGeneration;
+  if (g == 0) g = ++gGeneration;  // 0 means "nothing"
+  return g;
+}
+
+void SlotEnded(int index) {
+  if (index < 0 || index >= kSlotCount) return;
+  Slot& slot = gSlots[index];
+  slot.busy.fetch_add(1);
+  std::uint32_t generation = slot.playing.load();
+  // A sound stopped on purpose has already cleared its generation: no notification.
+  if (generation != 0 && slot.playing.compare_exchange_strong(generation, 0)) {
+    slot.ended.store(generation);
+    if (Control* target = slot.target.load()) {
+      EventLoop::Instance().PostMessageFromAnyThread(target, slot.message.load(), 0);
+    }
+  }
+  slot.busy.fetch_sub(1);
+}
+
+void ChannelDone(int channel) { SlotEnded(channel); }
+void MusicDone() { SlotEnded(gMusicSlot.load()); }
+
+int MixerVolume(double linear) {
+  if (!(linear > 0.0)) return 0;
+  if (linear >= 1.0) return MIX_MAX_VOLUME;
+  return static_cast<int>(std::lround(linear * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+bool AudioAvailable() {
+  std::lock_guard lock(gDeviceMutex);
+  if (gDeviceState == DeviceState::Unopened) {
+    gDeviceState = DeviceState::Failed;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        Mix_Init(MIX_INIT_MP3);
+        Mix_AllocateChannels(kSlotCount);
+        Mix_ChannelFinished(ChannelDone);
+        Mix_HookMusicFinished(MusicDone);
+        gDeviceState = DeviceState::Open;
+        gDeviceOpen.store(true);
+      } else {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      }
+    }
+  }
+  return gDeviceState == DeviceState::Open;
+}
+
+void ShutdownAudio() {
+  std::lock_guard lock(gDeviceMutex);
+  if (gDeviceState == DeviceState::Open) {
+    for (Slot& slot : gSlots) slot.playing.store(0);
+    gDeviceOpen.store(false);
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  gDeviceState = DeviceState::Closed;
+}
+
+double CentibelToLinear(int hundredthsOfDb) {
+  if (hundredthsOfDb >= 0) return 1.0;
+  if (hundredthsOfDb <= -10000) return 0.0;
+  return std::pow(10.0, hundredthsOfDb / 2000.0);
+}
+
+struct AudioVoice::Impl {
+  bool streamed = false;
+  int slot = -1;
+  double volume = 1.0;
+  std::mutex mutex;  // guards the fields below against a second thread using the voice
+  Mix_Chunk* chunk = nullptr;
+  Mix_Music* music = nullptr;
+  std::string musicData;  // a streamed sound from memory reads from here while it plays
+  std::uint32_t generation = 0;
+
+  // Ends the current sound without notification and frees it. Caller holds `mutex`.
+  void Release() {
+    if (slot >= 0) gSlots[slot].playing.store(0);
+    if (gDeviceOpen.load()) {
+      if (chunk) Mix_HaltChannel(slot);
+      if (music) {
+        std::lock_guard musicLock(gMusicMutex);
+        if (gMusicSlot.load() == slot) {
+          Mix_HaltMusic();
+          gMusicSlot.store(-1);
+        }
+      }
+    }
+    if (chunk) Mix_FreeChunk(chunk);
+    if (music) Mix_FreeMusic(music);
+    chunk = nullptr;
+    music = nullptr;
+    musicData.clear();
+  }
+
+  // Starts what was loaded; caller holds `mutex`.
+  bool Start() {
+    Slot& s = gSlots[slot];
+    generation = NextGeneration();
+    s.ended.store(0);
+    if (chunk) {
+      s.playing.store(generation);
+      Mix_Volume(slot, MixerVolume(volume));
+      if (Mix_PlayChannel(slot, chunk, 0) < 0) {
+        s.playing.store(0);
+        return false;
+      }
+      return true;
+    }
+    if (music) {
+      std::lock_guard musicLock(gMusicMutex);
+      const int previous = gMusicSlot.load();
+      if (previous >= 0 && previous != slot) gSlots[previous].playing.store(0);
+      Mix_HaltMusic();
+      gMusicSlot.store(slot);
+      s.playing.store(generation);
+      Mix_VolumeMusic(MixerVolume(volume));
+      if (Mix_PlayMusic(music, 0) < 0) {
+        s.playing.store(0);
+        gMusicSlot.store(-1);
+        return false;
+      }
+      return true;
+    }
+    return false;
+  }
+
+  bool Load(SDL_RWops* rw) {
+    if (!rw) return false;
+    if (streamed) {
+      music = Mix_LoadMUS_RW(rw, 1);
+    } else {
+      chunk = Mix_LoadWAV_RW(rw, 1);
+    }
+    return chunk || music;
+  }
+
+  bool PlayFrom(const std::string* path, std::string_view data) {
+    std::lock_guard lock(mutex);
+    Release();
+    if (slot < 0 || !AudioAvailable()) return false;
+    if (data.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    SDL_RWops* rw = nullptr;
+    if (path) {
+      if (!FileExists(*path)) return false;
+      rw = SDL_RWFromFile(OsPath(*path).c_str(), "rb");
+    } else if (streamed) {
+      musicData.assign(data);
+      rw = SDL_RWFromConstMem(musicData.data(), static_cast<int>(musicData.size()));
+    } else {
+      rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    }
+    if (!Load(rw) || !Start()) {
+      Release();
+      return false;
+    }
+    return true;
+  }
+
+  // Length of the loaded chunk in milliseconds, -1 when unknown.
+  int ChunkMilliseconds() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0) return -1;
+    const int frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    if (frameBytes <= 0) return -1;
+    return static_cast<int>(std::int64_t{chunk->alen} / frameBytes * 1000 / frequency);
+  }
+};
+
+AudioVoice::AudioVoice(bool streamed) : impl_(std::make_unique<Impl>()) {
+  impl_->streamed = streamed;
+  for (int i = 0; i < kSlotCount; ++i) {
+    bool expected = false;
+    if (gSlots[i].used.compare_exchange_strong(expected, true)) {
+      impl_->slot = i;
+      gSlots[i].playing.store(0);
+      gSlots[i].ended.store(0);
+      gSlots[i].target.store(nullptr);
+      break;
+    }
+  }
+}
+
+AudioVoice::~AudioVoice() {
+  if (impl_->slot < 0) return;
+  SetEndNotification(nullptr, 0);
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->Release();
+  }
+  gSlots[impl_->slot].used.store(false);
+}
+
+bool AudioVoice::Play(const std::string& path) { return impl_->PlayFrom(&path, {}); }
+
+bool AudioVoice::PlayData(std::string_view bytes) { return impl_->PlayFrom(nullptr, bytes); }
+
+void AudioVoice::Stop() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->slot < 0) return;
+  gSlots[impl_->slot].playing.store(0);
+  if (!gDeviceOpen.load()) return;
+  if (impl_->chunk) Mix_HaltChannel(impl_->slot);
+  if (impl_->music) {
+    std::lock_guard musicLock(gMusicMutex);
+    if (gMusicSlot.load() == impl_->slot) Mix_HaltMusic();
+  }
+}
+
+bool AudioVoice::IsPlaying() const {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->slot < 0 || gSlots[impl_->slot].playing.load() == 0 || !gDeviceOpen.load()) {
+    return false;
+  }
+  if (impl_->chunk) return Mix_Playing(impl_->slot) != 0;
+  if (impl_->music) return gMusicSlot.load() == impl_->slot && Mix_PlayingMusic() != 0;
+  return false;
+}
+
+void AudioVoice::SetVolume(double linear) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->volume = linear;
+  if (!gDeviceOpen.load() || impl_->slot < 0) return;
+  if (impl_->chunk) Mix_Volume(impl_->slot, MixerVolume(linear));
+  if (impl_->music) {
+    std::lock_guard musicLock(gMusicMutex);
+    if (gMusicSlot.load() == impl_->slot) Mix_VolumeMusic(MixerVolume(linear));
+  }
+}
+
+void AudioVoice::SetEndNotification(Control* target, int message) {
+  if (impl_->slot < 0) return;
+  Slot& slot = gSlots[impl_->slot];
+  slot.message.store(message);
+  slot.target.store(target);
+  // A finish hook that read the old target may still be posting to it.
+  while (slot.busy.load() != 0) std::this_thread::yield();
+}
+
+AudioEnd AudioVoice::TakeEndEvent() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->slot < 0) return AudioEnd::None;
+  const std::uint32_t ended = gSlots[impl_->slot].ended.exchange(0);
+  return ended != 0 && ended == impl_->generation ? AudioEnd::Completed : AudioEnd::None;
+}
+
+bool PlayFileAndWait(const std::string& path) {
+  AudioVoice voice;
+  if (!voice.Play(path)) return false;
+  int limit = 1000;
+  {
+    std::lock_guard lock(voice.impl_->mutex);
+    const int length = voice.impl_->ChunkMilliseconds();
+    if (length > 0) limit += length;
+  }
+  const Uint32 start = SDL_GetTicks();
+  while (voice.IsPlaying() && SDL_GetTicks() - start < static_cast<Uint32>(limit)) SDL_Delay(5);
+  return true;
+}
+
+}  // namespace kiv

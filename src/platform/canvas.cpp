@@ -1,0 +1,224 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/font_engine.h"
+#include "platform/raster.h"
+
+namespace kiv {
+
+namespace {
+
+raster::ShapeStyle StyleOf(const Pen& pen, const Brush& brush) {
+  raster::ShapeStyle s;
+  s.pen = !pen.clear;
+  s.penWidth = std::max(1, pen.width);
+  s.penColor = pen.color;
+  s.brush = !brush.clear;
+  s.brushColor = brush.color;
+  return s;
+}
+
+// Blends a glyph's coverage in colour c with its top-left corner at (x, y), inside clip.
+void BlendGlyph(Bitmap& bmp, const fonts::GlyphImage& g, int x, int y, Rect clip, TColor c) {
+  if (g.width <= 0 || g.height <= 0) return;
+  const Rect area = MakeRect(x, y, g.width, g.height).Intersect(clip);
+  if (area.IsEmpty()) return;
+  const int cb = BlueOf(c), cg = GreenOf(c), cr = RedOf(c);
+  for (int ty = area.top; ty < area.bottom; ++ty) {
+    const std::uint8_t* src = g.coverage.data() + static_cast<std::size_t>(ty - y) * g.width + (area.left - x);
+    std::uint8_t* d = bmp.Row(ty) + area.left * 3;
+    for (int tx = area.left; tx < area.right; ++tx, ++src, d += 3) {
+      const int a = *src;
+      if (a == 0) continue;
+      if (a == 255) {
+        d[0] = static_cast<std::uint8_t>(cb);
+        d[1] = static_cast<std::uint8_t>(cg);
+        d[2] = static_cast<std::uint8_t>(cr);
+      } else {
+        const int na = 255 - a;
+        d[0] = static_cast<std::uint8_t>((d[0] * na + cb * a + 127) / 255);
+        d[1] = static_cast<std::uint8_t>((d[1] * na + cg * a + 127) / 255);
+        d[2] = static_cast<std::uint8_t>((d[2] * na + cr * a + 127) / 255);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Canvas::Canvas(Bitmap& target) : target_(&target) {}
+Canvas::~Canvas() = default;
+
+Rect Canvas::EffectiveClip() const {
+  Rect r = target_->Bounds();
+  return hasClip_ ? r.Intersect(clip_) : r;
+}
+
+fonts::FontInstance* Canvas::CurrentFont() {
+  const int style = font.style & (fsBold | fsItalic);
+  if (cachedStyle_ == style && cachedHeight_ == font.height && cachedName_ == font.name) {
+    return cachedFont_;
+  }
+  cachedFont_ = fonts::FontEngine::Instance().Get(font.name, font.height, style);
+  cachedName_ = font.name;
+  cachedHeight_ = font.height;
+  cachedStyle_ = style;
+  return cachedFont_;
+}
+
+FontMetrics Canvas::Metrics() {
+  if (fonts::FontInstance* f = CurrentFont()) return f->Metrics();
+  // No usable face at all: plausible numbers keep layouts going.
+  FontMetrics m;
+  int h = font.height == 0 ? 16 : (font.height < 0 ? -font.height : font.height);
+  m.ascent = h * 4 / 5;
+  m.descent = h - m.ascent;
+  m.height = h;
+  return m;
+}
+
+TextSize Canvas::TextExtent(std::string_view text) {
+  TextSize size;
+  fonts::FontInstance* f = CurrentFont();
+  if (!f) {
+    FontMetrics m = Metrics();
+    size.cx = static_cast<int>(text.size()) * (m.height / 2 + charExtra);
+    size.cy = m.height;
+    return size;
+  }
+  int cx = 0;
+  for (unsigned char c : text) cx += f->Advance(c);
+  size.cx = cx + charExtra * static_cast<int>(text.size());
+  size.cy = f->Metrics().height;
+  return size;
+}
+
+void Canvas::TextOutBaseline(int x, int y, std::string_view text) {
+  fonts::FontInstance* f = CurrentFont();
+  if (!f) return;
+  const Rect clip = EffectiveClip();
+  if (clip.IsEmpty()) return;
+  const int startX = x + origin_.x;
+  const int baseline = y + origin_.y;
+  int penX = startX;
+  const FontMetrics& m = f->Metrics();
+  // Only characters whose cells can touch the clip need their glyphs drawn.
+  const bool rowsVisible = baseline - m.ascent - m.height < clip.bottom &&
+                           baseline + m.descent + m.height > clip.top;
+  for (unsigned char c : text) {
+    const fonts::GlyphImage& g = f->Glyph(c);
+    if (rowsVisible) BlendGlyph(*target_, g, penX + g.left, baseline - g.top, clip, font.color);
+    penX += g.advance + charExtra;
+  }
+  auto line = [&](int offset, int thickness) {
+    Rect r{std::min(startX, penX), baseline + offset, std::max(startX, penX), baseline + offset + thickness};
+    target_->FillRect(r.Intersect(clip), font.color);
+  };
+  if (font.style & fsUnderline) line(f->underlineOffset, f->underlineThickness);
+  if (font.style & fsStrikeOut) line(f->strikeOffset, f->strikeThickness);
+}
+
+void Canvas::TextOut(int x, int y, std::string_view text) {
+  TextOutBaseline(x, y + Metrics().ascent, text);
+}
+
+void Canvas::FillRect(Rect r) {
+  if (brush.clear) return;
+  target_->FillRect(r.Offset(origin_.x, origin_.y).Intersect(EffectiveClip()), brush.color);
+}
+
+void Canvas::Rectangle(Rect r) {
+  raster::Painter p(*target_, EffectiveClip(), origin_);
+  raster::DrawRectangle(p, r, StyleOf(pen, brush));
+}
+
+void Canvas::Ellipse(Rect r) {
+  raster::Painter p(*target_, EffectiveClip(), origin_);
+  raster::DrawEllipse(p, r, StyleOf(pen, brush));
+}
+
+void Canvas::RoundRect(Rect r, int ellipseWidth, int ellipseHeight) {
+  raster::Painter p(*target_, EffectiveClip(), origin_);
+  raster::DrawRoundRect(p, r, ellipseWidth, ellipseHeight, StyleOf(pen, brush));
+}
+
+void Canvas::Polygon(const std::vector<Point>& points) {
+  raster::Painter p(*target_, EffectiveClip(), origin_);
+  raster::DrawPolygon(p, points, polyFillMode == FillMode::Winding, StyleOf(pen, brush));
+}
+
+void Canvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+
+void Canvas::LineTo(int x, int y) {
+  if (!pen.clear) {
+    raster::Painter p(*target_, EffectiveClip(), origin_);
+    raster::DrawLine(p, penPos_, {x, y}, pen.width, pen.color);
+  }
+  penPos_ = {x, y};
+}
+
+void Canvas::Draw(int x, int y, const Bitmap& src) {
+  CopyRect(MakeRect(x, y, src.Width(), src.Height()), src, src.Bounds());
+}
+
+void Canvas::CopyRect(Rect dst, const Bitmap& src, Rect srcRect) {
+  if (src.Empty()) return;
+  // Swapped corners mean a mirrored copy.
+  bool mirrorX = false, mirrorY = false;
+  if (dst.right < dst.left) { std::swap(dst.left, dst.right); mirrorX = !mirrorX; }
+  if (dst.bottom < dst.top) { std::swap(dst.top, dst.bottom); mirrorY = !mirrorY; }
+  if (srcRect.right < srcRect.left) { std::swap(srcRect.left, srcRect.right); mirrorX = !mirrorX; }
+  if (srcRect.bottom < srcRect.top) { std::swap(srcRect.top, srcRect.bottom); mirrorY = !mirrorY; }
+  if (dst.IsEmpty() || srcRect.IsEmpty()) return;
+  dst = dst.Offset(origin_.x, origin_.y);
+  const Rect clip = EffectiveClip();
+  if (!mirrorX && !mirrorY && dst.Width() == srcRect.Width() && dst.Height() == srcRect.Height()) {
+    // Plain copy: clip the destination, then copy the matching source part.
+    const Rect d = dst.Intersect(clip);
+    if (d.IsEmpty()) return;
+    target_->CopyFrom(src, {srcRect.left + d.left - dst.left, srcRect.top + d.top - dst.top,
+                            srcRect.left + d.right - dst.left, srcRect.top + d.bottom - dst.top},
+                      d.left, d.top);
+    return;
+  }
+  const Rect d = dst.Intersect(clip);
+  if (d.IsEmpty()) return;
+  // Stretching from the target into itself reads from a copy.
+  Bitmap copy;
+  const Bitmap* from = &src;
+  if (&src == target_) {
+    copy = src;
+    from = &copy;
+  }
+  const std::int64_t sw = srcRect.Width(), sh = srcRect.Height();
+  const std::int64_t dw = dst.Width(), dh = dst.Height();
+  std::vector<int> columns(static_cast<std::size_t>(d.Width()));
+  for (int x = d.left; x < d.right; ++x) {
+    std::int64_t off = (static_cast<std::int64_t>(x - dst.left) * sw) / dw;
+    if (mirrorX) off = sw - 1 - off;
+    columns[static_cast<std::size_t>(x - d.left)] = static_cast<int>(srcRect.left + off);
+  }
+  for (int y = d.top; y < d.bottom; ++y) {
+    std::int64_t off = (static_cast<std::int64_t>(y - dst.top) * sh) / dh;
+    if (mirrorY) off = sh - 1 - off;
+    const std::int64_t sy = srcRect.top + off;
+    if (sy < 0 || sy >= from->Height()) continue;
+    const std::uint8_t* srow = from->Row(static_cast<int>(sy));
+    std::uint8_t* drow = target_->Row(y);
+    for (int x = d.left; x < d.right; ++x) {
+      const int sx = columns[static_cast<std::size_t>(x - d.left)];
+      if (sx < 0 || sx >= from->Width()) continue;
+      std::memcpy(drow + x * 3, srow + sx * 3, 3);
+    }
+  }
+}
+
+const std::vector<std::string>& InstalledFontFamilies() {
+  return fonts::FontEngine::Instance().Families();
+}
+
+bool IsFontInstalled(std::string_view name) { return fonts::FontEngine::Instance().IsInstalled(name); }
+
+}  // namespace kiv

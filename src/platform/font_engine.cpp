@@ -1,0 +1,323 @@
+#include "platform/font_engine.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "platform/encoding.h"
+
+namespace kiv::fonts {
+
+namespace {
+
+constexpr int kMaxPixelHeight = 1000;  // larger requests are drawn at this size
+const char* const kFallbackFamily = "DejaVu Sans";
+
+// Windows faces that Debian replaces with metric-compatible Liberation faces.
+struct Substitute {
+  const char* windowsName;
+  const char* family;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"arial", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+};
+
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+const char* SubstituteFor(const std::string& lowerUtf8) {
+  for (const auto& s : kSubstitutes) {
+    if (lowerUtf8 == s.windowsName) return s.family;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class FaceHandle {
+ public:
+  FT_Face face = nullptr;
+  FT_Size active = nullptr;
+
+  void Activate(FT_Size size) {
+    if (active != size) {
+      FT_Activate_Size(size);
+      active = size;
+    }
+  }
+  ~FaceHandle() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+
+FontInstance::FontInstance(FaceHandle& face, int height, bool bold, bool italic,
+                           bool synthBold, bool synthItalic)
+    : face_(face), synthBold_(synthBold), synthItalic_(synthItalic) {
+  FT_Face f = face.face;
+  if (height == 0) height = -16;
+  height = std::clamp(height, -kMaxPixelHeight, kMaxPixelHeight);
+  const double upem = f->units_per_EM > 0 ? f->units_per_EM : 2048;
+  double asc = f->ascender, desc = -f->descender;
+  TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    // GDI measures cells with the Windows ascent and descent.
+    asc = os2->usWinAscent;
+    desc = os2->usWinDescent;
+  }
+  if (asc + desc <= 0) {
+    asc = upem * 0.9;
+    desc = upem * 0.25;
+  }
+  int ppem;
+  if (height < 0) {
+    ppem = -height;
+    // Rounded up so that hinted accents and descenders stay inside the cell.
+    metrics_.ascent = static_cast<int>(std::ceil(asc * ppem / upem - 0.05));
+    metrics_.descent = static_cast<int>(std::ceil(desc * ppem / upem - 0.05));
+  } else {
+    ppem = std::max(1, static_cast<int>(std::lround(height * upem / (asc + desc))));
+    metrics_.ascent = static_cast<int>(std::lround(height * asc / (asc + desc)));
+    metrics_.descent = height - metrics_.ascent;
+  }
+  metrics_.height = metrics_.ascent + metrics_.descent;
+  metrics_.internalLeading = std::max(0, metrics_.height - ppem);
+
+  if (FT_New_Size(f, &size_) == 0) {
+    face_.Activate(size_);
+    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(ppem));
+  } else {
+    size_ = nullptr;
+  }
+
+  const double scale = ppem / upem;
+  int ulPos = static_cast<int>(std::lround(-f->underline_position * scale));
+  underlineThickness = std::max(1, static_cast<int>(std::lround(f->underline_thickness * scale)));
+  if (bold && underlineThickness < 2 && ppem >= 20) underlineThickness = 2;
+  underlineOffset = std::max(1, ulPos - underlineThickness / 2);
+  // The line stays inside the cell.
+  if (underlineOffset + underlineThickness > metrics_.descent) {
+    underlineOffset = std::max(0, metrics_.descent - underlineThickness);
+  }
+  if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+    strikeThickness = std::max(1, static_cast<int>(std::lround(os2->yStrikeoutSize * scale)));
+    strikeOffset = -static_cast<int>(std::lround(os2->yStrikeoutPosition * scale));
+  } else {
+    strikeThickness = underlineThickness;
+    strikeOffset = -std::max(1, ppem * 3 / 10);
+  }
+  (void)italic;
+}
+
+FontInstance::~FontInstance() {
+  if (size_) {
+    if (face_.active == size_) face_.active = nullptr;
+    FT_Done_Size(size_);
+  }
+}
+
+void FontInstance::Load(unsigned char c, GlyphImage& g) {
+  g.loaded = true;
+  if (!size_) return;
+  FT_Face f = face_.face;
+  face_.Activate(size_);
+  FT_UInt index = FT_Get_Char_Index(f, Cp1252ToUnicode(c));
+  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
+  FT_GlyphSlot slot = f->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (synthItalic_) FT_GlyphSlot_Oblique(slot);
+    if (synthBold_) FT_GlyphSlot_Embolden(slot);
+  }
+  g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+  const FT_Bitmap& bm = slot->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) return;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.height = static_cast<int>(bm.rows);
+  g.coverage.assign(static_cast<std::size_t>(g.width) * g.height, 0);
+  for (int y = 0; y < g.height; ++y) {
+    const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+    std::uint8_t* dst = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
+    if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
+      for (int x = 0; x < g.width; ++x) dst[x] = static_cast<std::uint8_t>(src[x] * 255 / levels);
+    } else {
+      for (int x = 0; x < g.width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+
+FontEngine& FontEngine::Instance() {
+  static FontEngine engine;
+  return engine;
+}
+
+FontEngine::FontEngine() = default;
+
+FontEngine::~FontEngine() {
+  instances_.clear();
+  faces_.clear();
+  if (library_) FT_Done_FreeType(library_);
+}
+
+void FontEngine::EnsureInit() {
+  if (initialised_) return;
+  initialised_ = true;
+  FT_Init_FreeType(&library_);
+  FcInit();
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  if (set) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* family = nullptr;
+      for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+        std::string utf8(reinterpret_cast<const char*>(family));
+        std::string lower = AsciiLower(utf8);
+        if (familyLower_.emplace(lower, true).second) {
+          bool lossless = true;
+          std::string cp = Utf8ToCp1252(utf8, &lossless);
+          if (lossless && !cp.empty()) families_.push_back(cp);
+        }
+      }
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  std::sort(families_.begin(), families_.end(),
+            [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  families_.erase(std::unique(families_.begin(), families_.end(),
+                              [](const std::string& a, const std::string& b) { return SameText(a, b); }),
+                  families_.end());
+}
+
+bool FontEngine::HasFamilyUtf8(const std::string& utf8) {
+  EnsureInit();
+  return familyLower_.count(AsciiLower(utf8)) != 0;
+}
+
+const std::vector<std::string>& FontEngine::Families() {
+  EnsureInit();
+  return families_;
+}
+
+bool FontEngine::IsInstalled(std::string_view name) {
+  std::string utf8 = Cp1252ToUtf8(Trim(name));
+  if (utf8.empty()) return false;
+  if (HasFamilyUtf8(utf8)) return true;
+  const char* sub = SubstituteFor(AsciiLower(utf8));
+  return sub && HasFamilyUtf8(sub);
+}
+
+std::string FontEngine::ResolvedFamily(std::string_view name) {
+  std::string utf8 = Cp1252ToUtf8(Trim(name));
+  const char* sub = SubstituteFor(AsciiLower(utf8));
+  if (sub && HasFamilyUtf8(sub)) return sub;
+  if (!utf8.empty() && HasFamilyUtf8(utf8)) return utf8;
+  return kFallbackFamily;
+}
+
+FaceHandle* FontEngine::OpenFace(const std::string& file, int index) {
+  std::string key = file + '\n' + std::to_string(index);
+  auto it = faces_.find(key);
+  if (it != faces_.end()) return it->second.get();
+  FT_Face face = nullptr;
+  if (!library_ || FT_New_Face(library_, file.c_str(), index, &face) != 0) {
+    faces_.emplace(key, nullptr);
+    return nullptr;
+  }
+  if (!FT_IS_SCALABLE(face)) {  // e.g. colour emoji strikes: not usable as a text face
+    FT_Done_Face(face);
+    faces_.emplace(key, nullptr);
+    return nullptr;
+  }
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  auto handle = std::make_unique<FaceHandle>();
+  handle->face = face;
+  FaceHandle* result = handle.get();
+  faces_.emplace(key, std::move(handle));
+  return result;
+}
+
+FontEngine::Resolution FontEngine::Resolve(std::string_view name, bool bold, bool italic) {
+  EnsureInit();
+  std::string key = AsciiLower(Cp1252ToUtf8(Trim(name)));
+  key += bold ? "\nb" : "\nr";
+  key += italic ? "i" : "u";
+  auto it = resolutions_.find(key);
+  if (it != resolutions_.end()) return it->second;
+
+  Resolution res;
+  // Try the family itself, then the fallback family.
+  std::string families[2] = {ResolvedFamily(name), kFallbackFamily};
+  for (const std::string& family : families) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) continue;
+    FcChar8* file = nullptr;
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+      FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+      res.face = OpenFace(reinterpret_cast<const char*>(file), index);
+      res.synthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+      res.synthItalic = italic && slant == FC_SLANT_ROMAN;
+    }
+    FcPatternDestroy(match);
+    if (res.face) break;
+  }
+  resolutions_.emplace(key, res);
+  return res;
+}
+
+FontInstance* FontEngine::Get(std::string_view name, int height, int style) {
+  const bool bold = (style & fsBold) != 0;
+  const bool italic = (style & fsItalic) != 0;
+  std::string key(name);
+  key += '\n';
+  key += std::to_string(height);
+  key += bold ? 'b' : 'r';
+  key += italic ? 'i' : 'u';
+  auto it = instances_.find(key);
+  if (it != instances_.end()) return it->second.get();
+  Resolution res = Resolve(name, bold, italic);
+  std::unique_ptr<FontInstance> instance;
+  if (res.face) {
+    instance = std::make_unique<FontInstance>(*res.face, height, bold, italic, res.synthBold,
+                                              res.synthItalic);
+  }
+  FontInstance* result = instance.get();
+  instances_.emplace(key, std::move(instance));
+  return result;
+}
+
+}  // namespace kiv::fonts

@@ -1,0 +1,100 @@
+// FreeType faces found through fontconfig, sized instances with their metrics, and the
+// rendered glyphs of the 256 Windows-1252 characters. Private to the canvas.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "platform/canvas.h"
+
+namespace kiv::fonts {
+
+struct GlyphImage {
+  bool loaded = false;
+  int advance = 0;  // whole pixels, hinted
+  int left = 0;     // bitmap offset right of the pen position
+  int top = 0;      // rows of the bitmap above the baseline
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> coverage;  // width * height, 0..255
+};
+
+class FaceHandle;
+
+// One face at one pixel size and style.
+class FontInstance {
+ public:
+  FontInstance(FaceHandle& face, int height, bool bold, bool italic, bool synthBold,
+               bool synthItalic);
+  ~FontInstance();
+  FontInstance(const FontInstance&) = delete;
+  FontInstance& operator=(const FontInstance&) = delete;
+
+  const FontMetrics& Metrics() const { return metrics_; }
+  const GlyphImage& Glyph(unsigned char c) {
+    GlyphImage& g = glyphs_[c];
+    if (!g.loaded) Load(c, g);
+    return g;
+  }
+  int Advance(unsigned char c) { return Glyph(c).advance; }
+
+  // Rows relative to the baseline (positive = below) and thickness of the lines.
+  int underlineOffset = 2;
+  int underlineThickness = 1;
+  int strikeOffset = -4;
+  int strikeThickness = 1;
+
+ private:
+  void Load(unsigned char c, GlyphImage& g);
+
+  FaceHandle& face_;
+  FT_Size size_ = nullptr;  // owned by the face
+  bool synthBold_;
+  bool synthItalic_;
+  FontMetrics metrics_;
+  std::array<GlyphImage, 256> glyphs_;
+};
+
+class FontEngine {
+ public:
+  static FontEngine& Instance();
+  ~FontEngine();
+
+  // The instance for a face name (Windows-1252), GDI height and style bits.
+  FontInstance* Get(std::string_view name, int height, int style);
+
+  const std::vector<std::string>& Families();  // Windows-1252, sorted, unique
+  bool IsInstalled(std::string_view name);
+  // The family a face name is drawn with (UTF-8), after substitution and fallback.
+  std::string ResolvedFamily(std::string_view name);
+
+ private:
+  FontEngine();
+  struct Resolution {
+    FaceHandle* face = nullptr;
+    bool synthBold = false;
+    bool synthItalic = false;
+  };
+  void EnsureInit();
+  bool HasFamilyUtf8(const std::string& utf8);
+  Resolution Resolve(std::string_view name, bool bold, bool italic);
+  FaceHandle* OpenFace(const std::string& file, int index);
+
+  bool initialised_ = false;
+  FT_Library library_ = nullptr;
+  std::vector<std::string> families_;                  // Windows-1252 for callers
+  std::unordered_map<std::string, bool> familyLower_;  // UTF-8 lower case
+  std::unordered_map<std::string, std::unique_ptr<FaceHandle>> faces_;
+  std::unordered_map<std::string, Resolution> resolutions_;
+  std::unordered_map<std::string, std::unique_ptr<FontInstance>> instances_;
+};
+
+}  // namespace kiv::fonts

@@ -1,0 +1,377 @@
+#include "platform/form.h"
+
+#include "platform/encoding.h"
+#include "platform/event_loop.h"
+#include "platform/sdl_internal.h"
+#include "platform/system.h"
+
+namespace kiv {
+
+namespace {
+
+bool IsSelfOrAncestor(const Control* ancestor, const Control* c) {
+  for (; c; c = c->Parent()) {
+    if (c == ancestor) return true;
+  }
+  return false;
+}
+
+int ButtonBit(MouseButton b) {
+  switch (b) {
+    case MouseButton::Left: return ssLeft;
+    case MouseButton::Right: return ssRight;
+    default: return ssMiddle;
+  }
+}
+
+// Topmost visible, enabled descendant of `c` under `p` (in c's client coordinates).
+Control* HitTest(Control* c, Point p) {
+  const auto& children = c->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    Control* child = *it;
+    if (!child->Visible() || !child->Enabled() || !child->Bounds().Contains(p)) continue;
+    return HitTest(child, {p.x - child->Left(), p.y - child->Top()});
+  }
+  return c;
+}
+
+}  // namespace
+
+struct Form::Impl {
+  SDL_Window* window = nullptr;
+  bool framed = true;
+  bool fullScreen = false;
+  int savedWidth = 0;
+  int savedHeight = 0;
+  int buttonsDown = 0;
+  // A key the preview consumed must not type its character as well.
+  bool suppressText = false;
+  bool closing = false;
+};
+
+namespace platform_internal {
+SDL_Window* SdlWindowOf(Form& form) {
+  std::uint32_t id = form.WindowId();
+  return id ? SDL_GetWindowFromID(id) : nullptr;
+}
+}  // namespace platform_internal
+
+Form::Form(int clientWidth, int clientHeight, bool headless)
+    : impl_(std::make_unique<Impl>()) {
+  clientWidth = std::max(clientWidth, 0);
+  clientHeight = std::max(clientHeight, 0);
+  bounds_ = MakeRect(0, 0, clientWidth, clientHeight);
+  surface_.SetSize(clientWidth, clientHeight, color);
+  if (!headless && VideoAvailable()) {
+    impl_->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(clientWidth, 1), std::max(clientHeight, 1),
+                                     SDL_WINDOW_HIDDEN);
+  }
+  EventLoop::Instance().RegisterForm(this);
+}
+
+Form::~Form() {
+  EventLoop::Instance().UnregisterForm(this);
+  focused_ = capture_ = hover_ = nullptr;
+  for (Control* child : children_) child->parent_ = nullptr;
+  children_.clear();
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+}
+
+bool Form::Headless() const { return impl_->window == nullptr; }
+
+std::uint32_t Form::WindowId() const {
+  return impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+}
+
+void Form::SetCaption(const std::string& cp1252Caption) {
+  caption_ = cp1252Caption;
+  if (impl_->window) SDL_SetWindowTitle(impl_->window, Cp1252ToUtf8(caption_).c_str());
+}
+
+// ---- window states ----
+
+void Form::Show() {
+  shown_ = true;
+  if (impl_->window) {
+    SDL_ShowWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+  }
+  InvalidateFormRect(ClientRect());
+}
+
+void Form::Hide() {
+  shown_ = false;
+  if (impl_->window) SDL_HideWindow(impl_->window);
+}
+
+void Form::SetBorder(bool framed) {
+  impl_->framed = framed;
+  if (impl_->window) SDL_SetWindowBordered(impl_->window, framed ? SDL_TRUE : SDL_FALSE);
+}
+
+void Form::WindowResized(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == Width() && height == Height() && surface_.Width() == width &&
+      surface_.Height() == height) {
+    return;
+  }
+  bounds_ = MakeRect(0, 0, width, height);
+  surface_.SetSize(width, height, color);
+  Resized();
+  InvalidateFormRect(ClientRect());
+}
+
+void Form::SetClientSize(int width, int height) {
+  if (impl_->window) SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
+  WindowResized(width, height);
+}
+
+void Form::CenterOnScreen() {
+  if (impl_->window) {
+    SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+void Form::SetFullScreen(bool on) {
+  if (on == impl_->fullScreen) return;
+  impl_->fullScreen = on;
+  if (on) {
+    impl_->savedWidth = Width();
+    impl_->savedHeight = Height();
+    if (impl_->window &&
+        SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(impl_->window, &w, &h);
+      WindowResized(w, h);
+    } else {
+      ScreenInfo screen = GetScreenInfo();
+      WindowResized(screen.width, screen.height);
+    }
+  } else {
+    if (impl_->window) SDL_SetWindowFullscreen(impl_->window, 0);
+    SetClientSize(impl_->savedWidth, impl_->savedHeight);
+  }
+}
+
+void Form::Minimize() {
+  if (impl_->window) SDL_MinimizeWindow(impl_->window);
+}
+
+void Form::Close() {
+  if (impl_->closing) return;
+  impl_->closing = true;
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(canClose);
+  if (canClose) {
+    if (OnClose) OnClose();
+    Hide();
+    EventLoop::Instance().Terminate();
+  }
+  impl_->closing = false;
+}
+
+// ---- painting ----
+
+void Form::InvalidateFormRect(Rect r) {
+  r = r.Intersect(ClientRect());
+  if (!r.IsEmpty()) invalid_ = invalid_.Union(r);
+}
+
+void Form::Repaint() {
+  if (surface_.Width() != Width() || surface_.Height() != Height()) {
+    surface_.SetSize(Width(), Height(), color);
+    invalid_ = ClientRect();
+  }
+  Rect r = invalid_.Intersect(ClientRect());
+  invalid_ = {};
+  if (r.IsEmpty()) return;
+  {
+    Canvas canvas(surface_);
+    PaintTree(this, canvas, {0, 0}, r);
+  }
+  Present(r);
+}
+
+void Form::PaintTree(Control* c, Canvas& canvas, Point origin, Rect clip) {
+  canvas.SetOrigin(origin.x, origin.y);
+  canvas.SetClip(clip);
+  canvas.font = Font();
+  canvas.brush = Brush();
+  canvas.pen = Pen();
+  canvas.charExtra = 0;
+  c->Paint(canvas);
+  // By index: a paint handler that changes the tree must not leave us on a dead iterator.
+  for (std::size_t i = 0; i < c->children_.size(); ++i) {
+    Control* child = c->children_[i];
+    if (!child->visible_) continue;
+    Rect childRect = child->bounds_.Offset(origin.x, origin.y);
+    Rect childClip = clip.Intersect(childRect);
+    if (childClip.IsEmpty()) continue;
+    PaintTree(child, canvas, {childRect.left, childRect.top}, childClip);
+  }
+}
+
+void Form::Paint(Canvas& canvas) {
+  canvas.brush.clear = false;
+  canvas.brush.color = color;
+  canvas.FillRect(ClientRect());
+}
+
+void Form::Present(Rect r) {
+  ++presentCount_;
+  if (!impl_->window || !shown_) return;
+  SDL_Surface* ws = SDL_GetWindowSurface(impl_->window);
+  if (!ws) return;
+  r = r.Intersect(surface_.Bounds()).Intersect({0, 0, ws->w, ws->h});
+  if (r.IsEmpty()) return;
+  if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
+  const int bpp = ws->format->BytesPerPixel;
+  auto* dst = static_cast<std::uint8_t*>(ws->pixels) + r.top * ws->pitch + r.left * bpp;
+  SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_BGR24,
+                    surface_.Row(r.top) + r.left * 3, surface_.Stride(), ws->format->format, dst,
+                    ws->pitch);
+  if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  SDL_Rect rect{r.left, r.top, r.Width(), r.Height()};
+  SDL_UpdateWindowSurfaceRects(impl_->window, &rect, 1);
+}
+
+// ---- focus, capture, hover ----
+
+void Form::SetFocusedControl(Control* c) {
+  if (c == focused_) return;
+  if (c && c->GetForm() != this) return;
+  Control* old = focused_;
+  focused_ = c;
+  if (old) old->FocusChanged(false);
+  if (c && focused_ == c) c->FocusChanged(true);
+}
+
+Control* Form::ControlAt(Point formPoint) {
+  if (!ClientRect().Contains(formPoint)) return this;
+  return HitTest(this, formPoint);
+}
+
+void Form::SetCursor(CursorKind kind) {
+  if (kind == cursorKind_) return;
+  cursorKind_ = kind;
+  if (impl_->window) SetAppCursor(kind);
+}
+
+void Form::ForgetChild(Control* c) { ReleaseSubtree(c, false); }
+
+void Form::ReleaseSubtree(Control* c, bool notify) {
+  if (capture_ && IsSelfOrAncestor(c, capture_)) {
+    capture_ = nullptr;
+    impl_->buttonsDown = 0;
+  }
+  if (hover_ && IsSelfOrAncestor(c, hover_)) {
+    Control* old = hover_;
+    hover_ = nullptr;
+    if (notify) old->MouseLeave();
+  }
+  if (focused_ && IsSelfOrAncestor(c, focused_)) {
+    if (notify) {
+      SetFocusedControl(nullptr);
+    } else {
+      focused_ = nullptr;
+    }
+  }
+}
+
+void Form::UpdateHover(Control* target) {
+  if (target == hover_) return;
+  Control* old = hover_;
+  hover_ = target;
+  if (old) old->MouseLeave();
+}
+
+// ---- input ----
+
+void Form::InjectMouseDown(MouseButton button, int x, int y, int shift) {
+  Point p{x, y};
+  Control* target = capture_ ? capture_ : ControlAt(p);
+  impl_->buttonsDown |= ButtonBit(button);
+  if (!capture_) UpdateHover(target);
+  if (!target->AcceptsPointer()) return;
+  capture_ = target;
+  if (target != focused_ && target->CanFocus()) target->SetFocus();
+  if (capture_ != target) return;  // focus handling removed it
+  Point local = target->FormToClient(p);
+  target->MouseDown(button, shift | ButtonBit(button), local.x, local.y);
+}
+
+void Form::InjectMouseUp(MouseButton button, int x, int y, int shift) {
+  Point p{x, y};
+  Control* target = capture_ ? capture_ : ControlAt(p);
+  impl_->buttonsDown &= ~ButtonBit(button);
+  // Released before the handler runs: it may start a long loop of its own.
+  if (impl_->buttonsDown == 0) capture_ = nullptr;
+  if (target->AcceptsPointer()) {
+    Point local = target->FormToClient(p);
+    target->MouseUp(button, shift & ~ButtonBit(button), local.x, local.y);
+  }
+  if (!capture_) UpdateHover(ControlAt(p));
+}
+
+void Form::InjectMouseMove(int x, int y, int shift) {
+  Point p{x, y};
+  Control* target = capture_ ? capture_ : ControlAt(p);
+  if (!capture_) UpdateHover(target);
+  if (target->AcceptsPointer()) {
+    Point local = target->FormToClient(p);
+    target->MouseMove(shift, local.x, local.y);
+  }
+  // The handler may have changed the control's cursor (a link under the pointer).
+  Control* shape = capture_ ? capture_ : ControlAt(p);
+  SetCursor(shape->cursor);
+}
+
+void Form::InjectMouseWheel(int delta, int x, int y, int shift) {
+  Point p{x, y};
+  Control* target = capture_ ? capture_ : ControlAt(p);
+  if (!target->AcceptsPointer()) return;
+  Point local = target->FormToClient(p);
+  target->MouseWheel(delta, shift, local.x, local.y);
+}
+
+void Form::InjectMouseLeave() {
+  if (capture_) return;
+  UpdateHover(nullptr);
+}
+
+void Form::InjectKeyDown(int key, int shift) {
+  impl_->suppressText = false;
+  if (OnKeyDown) {
+    OnKeyDown(key, shift);
+    if (key == 0) {
+      impl_->suppressText = true;
+      return;
+    }
+  }
+  Control* target = focused_ ? focused_ : this;
+  target->KeyDown(key, shift);
+}
+
+void Form::InjectKeyUp(int key, int shift) {
+  impl_->suppressText = false;
+  Control* target = focused_ ? focused_ : this;
+  target->KeyUp(key, shift);
+}
+
+void Form::InjectText(const std::string& cp1252Text) {
+  if (impl_->suppressText) {
+    impl_->suppressText = false;
+    return;
+  }
+  if (cp1252Text.empty()) return;
+  Control* target = focused_ ? focused_ : this;
+  target->TextInput(cp1252Text);
+}
+
+void Form::HandleMessage(int number, std::intptr_t parameter) {
+  if (OnMessage) OnMessage(number, parameter);
+}
+
+}  // namespace kiv

@@ -1,0 +1,143 @@
+#include "platform/message_box.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/encoding.h"
+#include "platform/event_loop.h"
+#include "platform/form.h"
+#include "platform/sdl_internal.h"
+#include "platform/system.h"
+
+namespace kiv {
+
+namespace {
+
+MessageBoxHandler& Handler() {
+  static MessageBoxHandler handler;
+  return handler;
+}
+
+// CR LF, CR and LF each break a line.
+std::string JoinLines(const std::string& text, const char* separator) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += separator;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int PrintAndAnswer(const MessageBoxCall& call) {
+  std::fprintf(stderr, "%s | flags 0x%02X | %s\n", Cp1252ToUtf8(call.caption).c_str(),
+               call.flags, Cp1252ToUtf8(JoinLines(call.text, " / ")).c_str());
+  return DefaultAnswer(call.flags);
+}
+
+SDL_Window* ParentWindow() {
+  for (Form* form : EventLoop::Instance().Forms()) {
+    if (form->Shown()) {
+      if (SDL_Window* w = platform_internal::SdlWindowOf(*form)) return w;
+    }
+  }
+  return nullptr;
+}
+
+struct ButtonTexts {
+  const char* ok;
+  const char* cancel;
+  const char* yes;
+  const char* no;
+};
+
+// Like the system's own boxes, the buttons speak the desktop's language.
+ButtonTexts SystemButtonTexts() {
+  const char* lang = std::getenv("LC_ALL");
+  if (!lang || !*lang) lang = std::getenv("LC_MESSAGES");
+  if (!lang || !*lang) lang = std::getenv("LANG");
+  if (lang && lang[0] == 'd' && lang[1] == 'e') return {"OK", "Abbrechen", "Ja", "Nein"};
+  return {"OK", "Cancel", "Yes", "No"};
+}
+
+// Returns false when SDL could not show the box.
+bool ShowSdlBox(const MessageBoxCall& call, int& answer) {
+  const ButtonTexts t = SystemButtonTexts();
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  const Uint32 ret = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  const Uint32 esc = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  switch (call.flags & 0xF) {
+    case MB_OKCANCEL:
+      buttons = {{ret, IDOK, t.ok}, {esc, IDCANCEL, t.cancel}};
+      break;
+    case MB_YESNOCANCEL:
+      buttons = {{ret, IDYES, t.yes}, {0, IDNO, t.no}, {esc, IDCANCEL, t.cancel}};
+      break;
+    case MB_YESNO:
+      buttons = {{ret, IDYES, t.yes}, {esc, IDNO, t.no}};
+      break;
+    default:
+      buttons = {{ret | esc, IDOK, t.ok}};
+      break;
+  }
+  Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  switch (call.flags & 0xF0) {
+    case MB_ICONERROR: flags |= SDL_MESSAGEBOX_ERROR; break;
+    case MB_ICONWARNING: flags |= SDL_MESSAGEBOX_WARNING; break;
+    default: flags |= SDL_MESSAGEBOX_INFORMATION; break;
+  }
+  std::string title = Cp1252ToUtf8(call.caption);
+  std::string message = Cp1252ToUtf8(JoinLines(call.text, "\n"));
+  SDL_MessageBoxData data{};
+  data.flags = flags;
+  data.window = ParentWindow();
+  data.title = title.c_str();
+  data.message = message.c_str();
+  data.numbuttons = static_cast<int>(buttons.size());
+  data.buttons = buttons.data();
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
+  // Closing the box without a button counts as its Escape button.
+  if (pressed < 0) {
+    for (const auto& b : buttons) {
+      if (b.flags & esc) pressed = b.buttonid;
+    }
+  }
+  answer = pressed;
+  return true;
+}
+
+}  // namespace
+
+int DefaultAnswer(unsigned flags) {
+  switch (flags & 0xF) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return IDYES;
+    default:
+      return IDOK;
+  }
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  MessageBoxCall call{text, caption, flags};
+  if (Handler()) {
+    // A copy: the handler may replace itself while it runs.
+    MessageBoxHandler handler = Handler();
+    return handler(call);
+  }
+  if (VideoAvailable() && !platform_internal::VideoHeadless()) {
+    int answer = 0;
+    if (ShowSdlBox(call, answer)) return answer;
+  }
+  return PrintAndAnswer(call);
+}
+
+}  // namespace kiv

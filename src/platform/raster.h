@@ -1,0 +1,47 @@
+// Aliased integer shape drawing in GDI's conventions. Private to the canvas.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/types.h"
+
+namespace kiv::raster {
+
+// Writes solid spans given in logical coordinates: adds the origin, clips to the clip
+// rectangle (already inside the bitmap).
+class Painter {
+ public:
+  Painter(Bitmap& bmp, Rect clip, Point origin);
+  void SetColor(TColor c);
+  void Span(int y, int x0, int x1);  // x1 excluded
+  void Fill(Rect r);
+  // Logical rows that can produce pixels.
+  int FirstRow() const { return clip_.top - origin_.y; }
+  int EndRow() const { return clip_.bottom - origin_.y; }
+  bool Nothing() const { return clip_.IsEmpty(); }
+
+ private:
+  Bitmap& bmp_;
+  Rect clip_;
+  Point origin_;
+  std::uint8_t b_ = 0, g_ = 0, r_ = 0;
+};
+
+struct ShapeStyle {
+  bool pen = true;
+  int penWidth = 1;
+  TColor penColor = kBlack;
+  bool brush = true;
+  TColor brushColor = kWhite;
+};
+
+void DrawRectangle(Painter& p, Rect r, const ShapeStyle& s);
+void DrawEllipse(Painter& p, Rect r, const ShapeStyle& s);
+void DrawRoundRect(Painter& p, Rect r, int ellipseWidth, int ellipseHeight, const ShapeStyle& s);
+void DrawPolygon(Painter& p, const std::vector<Point>& points, bool winding, const ShapeStyle& s);
+// The end point is not drawn.
+void DrawLine(Painter& p, Point a, Point b, int width, TColor color);
+
+}  // namespace kiv::raster

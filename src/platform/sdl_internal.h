@@ -1,0 +1,30 @@
+// Shared between the platform files that talk to SDL; nothing above the platform sees it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace kiv {
+
+class Form;
+
+namespace platform_internal {
+
+// Video runs, but on the offscreen driver: no real windows, cursors or message boxes.
+bool VideoHeadless();
+
+// Collects finished children started by ShellOpen without waiting for running ones.
+void ReapChildren();
+
+// Routes one SDL event to the form whose window it concerns.
+void DispatchSdlEvent(const SDL_Event& event);
+// Virtual key number of an SDL key, 0 for keys without one.
+int TranslateSdlKey(SDL_Keycode key);
+int SdlModifiersToShift(std::uint16_t mod);
+
+// The SDL window of a form, or nullptr for a headless one.
+SDL_Window* SdlWindowOf(Form& form);
+
+}  // namespace platform_internal
+}  // namespace kiv

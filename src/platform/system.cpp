@@ -1,0 +1,170 @@
+#include "platform/system.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/encoding.h"
+#include "platform/sdl_internal.h"
+
+extern char** environ;
+
+namespace kiv {
+
+namespace {
+
+// What InitVideo found out; set once at start-up on the user-interface thread.
+struct VideoState {
+  bool initialised = false;
+  bool available = false;
+  bool headless = false;
+};
+
+VideoState& Video() {
+  static VideoState state;
+  return state;
+}
+
+std::vector<pid_t>& PendingChildren() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+ScreenInfo ScreenFromEnvironment() {
+  ScreenInfo info;
+  const char* text = std::getenv("KIV626_SCREEN");
+  if (!text) return info;
+  int w = 0, h = 0, bits = 0;
+  char extra = 0;
+  if (std::sscanf(text, "%dx%dx%d%c", &w, &h, &bits, &extra) == 3 && w > 0 && h > 0 &&
+      w <= 32768 && h <= 32768 && bits > 0 && bits <= 32) {
+    info = {w, h, bits};
+  }
+  return info;
+}
+
+}  // namespace
+
+namespace platform_internal {
+
+bool VideoHeadless() { return Video().headless; }
+
+void ReapChildren() {
+  auto& pids = PendingChildren();
+  std::erase_if(pids, [](pid_t pid) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno == ECHILD);
+  });
+}
+
+}  // namespace platform_internal
+
+std::uint32_t TickCount() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                     static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+  return static_cast<std::uint32_t>(ms);
+}
+
+void SleepMs(int ms) {
+  if (ms <= 0) return;
+  timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+ScreenInfo GetScreenInfo() {
+  if (VideoAvailable() && !Video().headless) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+      int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+      return {mode.w, mode.h, bits > 0 ? bits : 24};
+    }
+  }
+  return ScreenFromEnvironment();
+}
+
+void SetAppCursor(CursorKind kind) {
+  if (!VideoAvailable() || Video().headless) return;
+  static std::array<SDL_Cursor*, 4> cursors{};
+  if (kind == CursorKind::None) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  int index = 0;
+  SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+  switch (kind) {
+    case CursorKind::Hand: index = 1; id = SDL_SYSTEM_CURSOR_HAND; break;
+    case CursorKind::Grip: index = 2; id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    case CursorKind::Hourglass: index = 3; id = SDL_SYSTEM_CURSOR_WAIT; break;
+    default: break;
+  }
+  if (!cursors[index]) cursors[index] = SDL_CreateSystemCursor(id);
+  if (cursors[index]) SDL_SetCursor(cursors[index]);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool ShellOpen(const std::string& cp1252Target) {
+  platform_internal::ReapChildren();
+  if (cp1252Target.empty() || cp1252Target.find('\0') != std::string::npos) return false;
+  std::string target = Cp1252ToUtf8(cp1252Target);
+  // A name starting with "-" would be taken for an option.
+  if (target.front() == '-') target = "./" + target;
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), target.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  PendingChildren().push_back(pid);
+  return true;
+}
+
+bool InitVideo(bool headless) {
+  VideoState& v = Video();
+  if (v.initialised) return v.available;
+  v.initialised = true;
+  if (headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  }
+  // The program asks itself before closing; SDL must not quit behind its back.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  v.available = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!v.available) {
+    std::fprintf(stderr, "kiv626: no video (%s)\n", SDL_GetError());
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  v.headless = headless || (driver && std::string_view(driver) == "offscreen") ||
+               (driver && std::string_view(driver) == "dummy");
+  return true;
+}
+
+bool VideoAvailable() { return Video().available; }
+
+std::string VersionString4() {
+#define KIV_STR2(x) #x
+#define KIV_STR(x) KIV_STR2(x)
+  return KIV_STR(KIV_VERSION_MAJOR) "." KIV_STR(KIV_VERSION_MINOR) "." KIV_STR(
+      KIV_VERSION_PATCH) "." KIV_STR(KIV_VERSION_TWEAK);
+#undef KIV_STR
+#undef KIV_STR2
+}
+
+}  // namespace kiv

@@ -1,0 +1,2 @@
+#include "platform/image_io.h"
+#include <gtest/gtest.h>

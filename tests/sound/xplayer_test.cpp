@@ -1,0 +1,286 @@
+#include "sound/xplayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/control.h"
+#include "platform/event_loop.h"
+#include "platform/system.h"
+
+namespace kiv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit sine tone as a WAV file.
+void WriteSineWav(const std::string& path, int milliseconds, int rate = 22050) {
+  const std::uint32_t frames = static_cast<std::uint32_t>(rate) * milliseconds / 1000;
+  const std::uint32_t dataBytes = frames * 2;
+  std::string out;
+  auto u32 = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [&out](std::uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+  };
+  out += "RIFF";
+  u32(36 + dataBytes);
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  out += "data";
+  u32(dataBytes);
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    const double s = std::sin(2.0 * 3.14159265358979 * 440.0 * i / rate);
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(s * 8000)));
+  }
+  std::ofstream(path, std::ios::binary) << out;
+}
+
+// Counts the player notifications it receives.
+class NotifyTarget : public Control {
+ public:
+  void HandleMessage(int number, std::intptr_t parameter) override {
+    if (number == kPlayerNotifyMessage) ++ends;
+  }
+  int ends = 0;
+};
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(KIV_BINARY_DIR) / "test_sound_files" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    ASSERT_TRUE(AudioAvailable()) << "the dummy audio driver should always open";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Tone(const std::string& name, int milliseconds) const {
+    WriteSineWav(Path(name), milliseconds);
+    return Path(name);
+  }
+
+  // Runs the loop until `done` holds or a generous time has passed.
+  template <typename Pred>
+  bool PumpUntil(Pred done, int timeoutMs = 5000) {
+    const std::uint32_t start = TickCount();
+    while (!done()) {
+      if (TickCount() - start > static_cast<std::uint32_t>(timeoutMs)) return false;
+      EventLoop::Instance().ProcessMessages();
+      SleepMs(2);
+    }
+    return true;
+  }
+
+  // Gives a sound that should be silent the time it would have needed to end.
+  void PumpFor(int milliseconds) {
+    const std::uint32_t start = TickCount();
+    PumpUntil([&] { return TickCount() - start >= static_cast<std::uint32_t>(milliseconds); });
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(PlayerTest, FileThatPlaysToItsEndNotifiesTheWindow) {
+  NotifyTarget window;
+  TXPlayer player;
+  player.SetNotifyWindow(&window);
+  player.fileName = Tone("short.wav", 50);
+
+  ASSERT_TRUE(player.Play());
+  EXPECT_TRUE(player.Playing());
+  ASSERT_TRUE(PumpUntil([&] { return window.ends > 0; }));
+
+  EXPECT_EQ(window.ends, 1);
+  EXPECT_EQ(player.HandleEvents(), kPlayerEventComplete);
+  EXPECT_FALSE(player.Playing());
+  EXPECT_EQ(player.HandleEvents(), kPlayerEventNone) << "an end is collected once";
+}
+
+TEST_F(PlayerTest, PlayerWithoutNotifyWindowStillEnds) {
+  TXPlayer player;
+  player.fileName = Tone("short.wav", 50);
+  ASSERT_TRUE(player.Play());
+  EXPECT_TRUE(PumpUntil([&] { return !player.Playing(); }));
+}
+
+TEST_F(PlayerTest, SecondFileCutsTheFirstOff) {
+  NotifyTarget window;
+  TXPlayer player;
+  player.SetNotifyWindow(&window);
+  player.fileName = Tone("long.wav", 3000);
+  ASSERT_TRUE(player.Play());
+  player.fileName = Tone("short.wav", 50);
+  ASSERT_TRUE(player.Play());
+
+  ASSERT_TRUE(PumpUntil([&] { return window.ends > 0; }));
+  // The long file did not run on: the end came from the short one, and only once.
+  EXPECT_FALSE(player.Playing());
+  EXPECT_EQ(player.HandleEvents(), kPlayerEventComplete);
+  PumpFor(60);
+  EXPECT_EQ(window.ends, 1);
+}
+
+TEST_F(PlayerTest, StoppedSoundSendsNoEnd) {
+  NotifyTarget window;
+  TXPlayer player;
+  player.SetNotifyWindow(&window);
+  player.fileName = Tone("short.wav", 50);
+  ASSERT_TRUE(player.Play());
+  player.Stop();
+  EXPECT_FALSE(player.Playing());
+  PumpFor(120);
+  EXPECT_EQ(window.ends, 0);
+  EXPECT_EQ(player.HandleEvents(), kPlayerEventNone);
+}
+
+TEST_F(PlayerTest, UnplayableFilesAreQuietAndStopThePreviousSound) {
+  const char brokenWav[] = "RIFF\x10\0\0\0WAVEjunkjunkjunk";
+  std::ofstream(Path("broken.wav"), std::ios::binary) << std::string(brokenWav, sizeof brokenWav - 1);
+  std::ofstream(Path("broken.mp3"), std::ios::binary) << std::string(700, '\x5A');
+  std::ofstream(Path("empty.mp3"), std::ios::binary) << "";
+  fs::create_directories(folder_ / "folder.mp3");
+  const std::string tone = Tone("long.wav", 3000);
+
+  for (const std::string name : {"missing.mp3", "broken.wav", "broken.mp3", "empty.mp3",
+                                 "folder.mp3"}) {
+    SCOPED_TRACE(name);
+    NotifyTarget window;
+    TXPlayer player;
+    player.SetNotifyWindow(&window);
+    player.fileName = tone;
+    ASSERT_TRUE(player.Play());
+
+    player.fileName = Path(name);
+    EXPECT_FALSE(player.Play());
+    EXPECT_FALSE(player.Playing());
+    EventLoop::Instance().ProcessMessages();
+    EXPECT_EQ(window.ends, 0);
+    EXPECT_EQ(player.HandleEvents(), kPlayerEventNone);
+  }
+}
+
+TEST_F(PlayerTest, Mp3PlaysOnBothKindsOfPlayer) {
+  const std::string mp3 = std::string(KIV_TEST_DATA) + "/sound/tone.mp3";
+  for (bool longTracks : {false, true}) {
+    SCOPED_TRACE(longTracks ? "music player" : "sound player");
+    NotifyTarget window;
+    TXPlayer player(longTracks);
+    player.SetNotifyWindow(&window);
+    player.fileName = mp3;
+    ASSERT_TRUE(player.Play());
+    ASSERT_TRUE(PumpUntil([&] { return window.ends > 0; }));
+    EXPECT_EQ(player.HandleEvents(), kPlayerEventComplete);
+  }
+}
+
+TEST_F(PlayerTest, MusicAndSoundsPlayAtTheSameTime) {
+  TXPlayer sounds;
+  TXPlayer music(true);
+  sounds.fileName = Tone("word.wav", 1000);
+  music.fileName = Tone("track.wav", 1000);
+  ASSERT_TRUE(music.Play());
+  ASSERT_TRUE(sounds.Play());
+  EXPECT_TRUE(music.Playing());
+  EXPECT_TRUE(sounds.Playing());
+  music.Close();
+  EXPECT_FALSE(music.Playing());
+  EXPECT_TRUE(sounds.Playing());
+}
+
+TEST_F(PlayerTest, WindowTakenAwayGetsNoMoreEnds) {
+  NotifyTarget window;
+  TXPlayer player;
+  player.SetNotifyWindow(&window);
+  player.fileName = Tone("short.wav", 50);
+  ASSERT_TRUE(player.Play());
+  player.SetNotifyWindow(nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return !player.Playing(); }));
+  PumpFor(20);
+  EXPECT_EQ(window.ends, 0);
+}
+
+TEST_F(PlayerTest, PlaySoundFilePlaysAtFullVolume) {
+  TXPlayer player;
+  EXPECT_EQ(player.Volume(), -1200);
+
+  PlaySoundFile(player, "", "klang");
+  EXPECT_FALSE(player.Playing());
+  EXPECT_EQ(player.Volume(), -1200) << "an empty name does nothing at all";
+
+  const std::string tone = Tone("word.wav", 50);
+  PlaySoundFile(player, tone, "klang");
+  EXPECT_TRUE(player.Playing());
+  EXPECT_EQ(player.fileName, tone);
+  EXPECT_EQ(player.Volume(), 0);
+}
+
+TEST_F(PlayerTest, PlayEffectNeedsTheFileInTheSoundFolder) {
+  fs::create_directories(folder_ / "sound");
+  WriteSineWav(Path("sound/fx17.wav"), 50);
+  TXPlayer player;
+
+  PlayEffect(player, folder_.string(), "fx99.mp3");
+  EXPECT_FALSE(player.Playing());
+  EXPECT_TRUE(player.fileName.empty());
+
+  PlayEffect(player, folder_.string() + "/", "fx17.wav");
+  EXPECT_TRUE(player.Playing());
+  EXPECT_EQ(player.fileName, Path("sound/fx17.wav"));
+}
+
+TEST_F(PlayerTest, PlayFileAndWaitReturnsAfterTheSound) {
+  const std::string tone = Tone("hover.wav", 50);
+  EXPECT_TRUE(PlayFileAndWait(tone));
+  EXPECT_FALSE(PlayFileAndWait(Path("missing.wav")));
+}
+
+TEST(Volume, HundredthsOfDecibelBecomeLinear) {
+  struct Case {
+    int centibel;
+    double linear;
+  } cases[] = {{0, 1.0},     {500, 1.0},  {-600, 0.501187}, {-1200, 0.251189},
+               {-2000, 0.1}, {-2400, 0.063096}, {-9999, 0.0000100}, {-10000, 0.0},
+               {-20000, 0.0}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(CentibelToLinear(c.centibel), c.linear, 1e-5) << c.centibel;
+  }
+}
+
+TEST(NoSoundDevice, EverythingIsQuiet) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A fresh process, so that the device is opened for the first time without a driver.
+  EXPECT_EXIT(
+      {
+        setenv("SDL_AUDIODRIVER", "kiv-no-such-driver", 1);
+        const fs::path tone = fs::path(KIV_BINARY_DIR) / "test_sound_no_device.wav";
+        WriteSineWav(tone.string(), 50);
+        TXPlayer player;
+        player.fileName = tone.string();
+        const bool played = player.Play();
+        const bool available = AudioAvailable();
+        fs::remove(tone);
+        std::exit(!played && !available && !player.Playing() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace kiv

@@ -1,0 +1,273 @@
+#include "view/picture_list.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "platform/types.h"
+
+namespace kiv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtures = std::string(KIV_TEST_DATA) + "/view/picture_list/";
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string BigEndian32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                         static_cast<uInt>(body.size()));
+  return BigEndian32(static_cast<std::uint32_t>(data.size())) + body +
+         BigEndian32(static_cast<std::uint32_t>(crc));
+}
+
+// A well-formed PNG header announcing a picture far too large to hold.
+std::string HugePngHeader() {
+  std::string ihdr = BigEndian32(20000) + BigEndian32(20000);
+  ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + PngChunk("IEND", "");
+}
+
+class PictureListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(KIV_BINARY_DIR) / "test_view_files" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    SetMessageBoxHandler([this](const MessageBoxCall& call) {
+      messages_.push_back(call);
+      return static_cast<int>(IDOK);
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxHandler(nullptr);
+    fs::remove_all(folder_);
+  }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  // A copy of a fixture in the test's own folder, so a test may change or delete it.
+  std::string Copy(const std::string& fixture, const std::string& name) {
+    fs::copy_file(kFixtures + fixture, folder_ / name, fs::copy_options::overwrite_existing);
+    return Path(name);
+  }
+
+  fs::path folder_;
+  std::vector<MessageBoxCall> messages_;
+  tPicture_list list_;
+};
+
+TEST_F(PictureListTest, KeptPicturesSurviveThePurgeAndAreFoundAgain) {
+  const std::string kept = Copy("photo.jpg", "kept.jpg");
+  const std::string plain = Copy("palette4.bmp", "plain.bmp");
+  ASSERT_EQ(list_.Load("*" + kept), 0);
+  ASSERT_EQ(list_.Load(plain), 1);
+  EXPECT_TRUE(list_[0].keep);
+  EXPECT_EQ(list_[0].name, kept);
+  EXPECT_FALSE(list_[1].keep);
+
+  list_.Purge();
+  ASSERT_EQ(list_.Count(), 1);
+  EXPECT_EQ(list_[0].name, kept);
+
+  // The next page names it without "*" and in other letter case: found, not read again.
+  fs::remove(kept);
+  const std::string otherCase = Path("KEPT.JPG");
+  EXPECT_EQ(list_.Load(otherCase), 0);
+  EXPECT_TRUE(list_[0].keep);
+  EXPECT_EQ(list_.Count(), 1);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PictureListTest, SameNameTwiceIsLoadedOnce) {
+  const std::string a = Copy("photo.jpg", "bild.jpg");
+  EXPECT_EQ(list_.Load(a), 0);
+  EXPECT_EQ(list_.Load(Path("BILD.jpg")), 0);
+  EXPECT_EQ(list_.Load("*" + a), 0);
+  EXPECT_FALSE(list_[0].keep) << "finding a picture again leaves its keep flag alone";
+  EXPECT_EQ(list_.Count(), 1);
+}
+
+TEST_F(PictureListTest, OnlyLettersAToZIgnoreCase) {
+  list_.Load("%B\xE4r");
+  EXPECT_EQ(list_.Find("%b\xE4r"), 0);
+  EXPECT_EQ(list_.Find("%B\xC4R"), -1);
+  EXPECT_EQ(list_.Find("%Baer"), -1);
+}
+
+TEST_F(PictureListTest, UnloadablePicturesShowTheMessageAndLeaveNoEntry) {
+  const std::string jpeg = ReadBytes(kFixtures + "photo.jpg");
+  ASSERT_GT(jpeg.size(), 100u);
+  WriteBytes(Path("truncated.jpg"), jpeg.substr(0, jpeg.size() / 2));
+  WriteBytes(Path("huge.png"), HugePngHeader());
+  WriteBytes(Path("empty.bmp"), "");
+  WriteBytes(Path("text.bmp"), "this is not a picture at all");
+  fs::create_directories(folder_ / "folder.jpg");
+
+  struct Case {
+    std::string name;   // as handed to the list
+    std::string shown;  // as the message names it
+  };
+  const std::vector<Case> cases = {
+      {Path("missing.jpg"), Path("missing.jpg")},
+      {"*" + Path("missing.jpg"), Path("missing.jpg")},
+      {Path("truncated.jpg"), Path("truncated.jpg")},
+      {Path("huge.png"), Path("huge.png")},
+      {Path("empty.bmp"), Path("empty.bmp")},
+      {Path("text.bmp"), Path("text.bmp")},
+      {Path("folder.jpg"), Path("folder.jpg")},
+      // The program carries no picture resources.
+      {"$knopf-rot.jpeg", "$knopf-rot.jpeg"},
+      {"*$knopf.jpg", "$knopf.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.clear();
+    EXPECT_EQ(list_.Load(c.name), -1);
+    EXPECT_EQ(list_.Count(), 0);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Das Bild " + c.shown + " konnte nicht geladen werden!");
+    EXPECT_EQ(messages_[0].caption, "*kiv");
+    EXPECT_EQ(messages_[0].flags, static_cast<unsigned>(MB_OK | MB_ICONERROR));
+  }
+
+  // Every failed load shows the message again; nothing was remembered.
+  messages_.clear();
+  list_.Load(Path("missing.jpg"));
+  list_.Load(Path("missing.jpg"));
+  EXPECT_EQ(messages_.size(), 2u);
+}
+
+TEST_F(PictureListTest, PicturesBecome24BitWhateverTheFileHeld) {
+  constexpr TColor kRed = RGBColor(255, 0, 0);
+  constexpr TColor kGreen = RGBColor(0, 255, 0);
+  constexpr TColor kBlue = RGBColor(0, 0, 255);
+  struct Expect {
+    int x, y;
+    TColor colour;
+  };
+  struct Case {
+    const char* file;
+    int tolerance;  // JPEG is lossy
+    std::vector<Expect> pixels;
+  };
+  const std::vector<Case> cases = {
+      {"palette4.bmp", 0, {{0, 0, kRed}, {0, 1, kGreen}, {3, 1, kBlue}, {2, 0, kBlue}}},
+      {"mono1.bmp", 0, {{0, 0, kBlack}, {1, 0, kWhite}, {3, 1, kBlack}, {2, 1, kWhite}}},
+      {"grey_alpha.png", 1,
+       {{0, 0, RGBColor(128, 128, 128)}, {1, 0, kBlack}, {3, 1, RGBColor(128, 128, 128)}}},
+      {"photo.jpg", 40, {{0, 0, kRed}, {3, 0, kBlue}, {3, 1, kBlue}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int index = list_.Load(kFixtures + c.file);
+    ASSERT_GE(index, 0);
+    const Bitmap& bmp = list_[index].bitmap;
+    ASSERT_EQ(bmp.Width(), 4);
+    ASSERT_EQ(bmp.Height(), 2);
+    for (const Expect& e : c.pixels) {
+      const TColor got = bmp.Pixel(e.x, e.y);
+      EXPECT_NEAR(RedOf(got), RedOf(e.colour), c.tolerance) << e.x << "," << e.y;
+      EXPECT_NEAR(GreenOf(got), GreenOf(e.colour), c.tolerance) << e.x << "," << e.y;
+      EXPECT_NEAR(BlueOf(got), BlueOf(e.colour), c.tolerance) << e.x << "," << e.y;
+    }
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PictureListTest, PercentNameIsAnEmptyPicture) {
+  const int index = list_.Load("*%platzhalter");
+  ASSERT_EQ(index, 0);
+  EXPECT_TRUE(list_[0].bitmap.Empty());
+  EXPECT_EQ(list_[0].name, "%platzhalter");
+  EXPECT_TRUE(list_[0].keep);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PictureListTest, RequestsLetTheHostDrawTheBitmap) {
+  struct Case {
+    const char* name;
+    int width, height;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"%200x100=wort17", 200, 100, "wort17"},
+      {"%abcx=q", 100, 60, "q"},
+      {"%50x=leer", 100, 60, "leer"},
+      {"%-5x10=neg", 100, 60, "neg"},
+      {"%99999x99999=riesig", 100, 60, "riesig"},
+      {"%16000x16000=zuviel", 100, 60, "zuviel"},
+      {"%0x0=nichts", 0, 0, "nichts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string code;
+    int width = -1, height = -1;
+    const int index = list_.Request(c.name, [&](const std::string& requested, Bitmap& bmp) {
+      code = requested;
+      width = bmp.Width();
+      height = bmp.Height();
+      bmp.SetPixel(0, 0, RGBColor(1, 2, 3));
+    });
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_EQ(list_[index].bitmap.Width(), c.width);
+    if (c.width > 0) EXPECT_EQ(list_[index].bitmap.Pixel(0, 0), RGBColor(1, 2, 3));
+    EXPECT_FALSE(list_[index].keep);
+  }
+
+  // The code handed over is at most 255 characters long.
+  std::string code;
+  list_.Request("%10x10=" + std::string(300, 'c'),
+                [&](const std::string& requested, Bitmap&) { code = requested; });
+  EXPECT_EQ(code, std::string(255, 'c'));
+
+  list_.Purge();
+  EXPECT_EQ(list_.Count(), 0) << "requested pictures belong to their page";
+}
+
+TEST_F(PictureListTest, AddEmptyGivesAWhiteBitmap) {
+  const int index = list_.AddEmpty(30, 20);
+  EXPECT_EQ(list_[index].bitmap.Width(), 30);
+  EXPECT_EQ(list_[index].bitmap.Height(), 20);
+  EXPECT_EQ(list_[index].bitmap.Pixel(29, 19), kWhite);
+}
+
+TEST_F(PictureListTest, ChangedTellsTheReceiverWherePictureWasDrawn) {
+  const int index = list_.AddEmpty(8, 8);
+  TXPicture& picture = list_[index];
+  picture.Changed();  // no receiver yet: nothing happens
+
+  std::vector<std::pair<int, int>> redraws;
+  picture.OnChange = [&](TXPicture& p) { redraws.emplace_back(p.drawnX, p.drawnY); };
+  picture.drawnX = 40;
+  picture.drawnY = 75;
+  picture.Changed();
+  ASSERT_EQ(redraws.size(), 1u);
+  EXPECT_EQ(redraws[0], std::make_pair(40, 75));
+}
+
+}  // namespace
+}  // namespace kiv
