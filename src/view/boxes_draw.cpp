@@ -68,7 +68,7 @@ void DrawBox(const TBox& box, Bitmap& target, TXBitmap* compose, const RandomFn&
   const long long l = x - o, t = y - o, r = x + w + o, b = y + h + o;
 
   Canvas own(target);
-  Canvas& c = onCompose ? compose->GetCanvas() : own;
+  Canvas& c = onCompose ? compose->Canvas() : own;
   SetPenAndBrush(c, box);
 
   switch (box.shape) {

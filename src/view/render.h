@@ -9,6 +9,7 @@
 namespace kiv {
 
 class Bitmap;
+class TXPicture;
 
 // The buffer never grows beyond this height; a page that reaches further is cut there.
 constexpr int kMaxBufferHeight = 16384;
@@ -20,6 +21,9 @@ void RenderFullPage(TXPage& page);
 void PaintPictures(TXPage& page, Bitmap& target);
 void PaintText(TXPage& page, Bitmap& buffer);
 void PrepareHoverBoxes(TXPage& page);
+
+// Shows a picture whose graphic changed after the render on the control (not the buffer).
+void RedrawChangedPicture(TXPage& page, TXPicture& picture);
 
 // The colour a run is painted in: the page text and link placeholders resolved.
 TColor ResolveRunColor(const TXPage& page, TColor color);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -13,6 +14,7 @@
 namespace kiv {
 
 class TXPage;
+class TXPicture;
 struct TBox;
 
 struct TLomoSetup {
@@ -44,6 +46,9 @@ struct TRenderSeams {
   std::function<void()> showFieldsAndButtons;
   // Scrolling moved the band by dy: page buttons move with it.
   std::function<void(int dy)> moveButtons;
+
+  // Pictures that changed after the render, shown over the band by the next paint.
+  std::vector<TXPicture*> changedPictures;
 };
 
 // The seams of a page, created on first use.
