@@ -128,7 +128,9 @@ class TXPage : public Control {
   void ResetColours();
 
   // Loading and showing.
-  void LoadPageFile(const std::string& fileName, bool replace);
+  // Reads one file; replace = true shows it as a new page (or opens a collection),
+  // false scans it into the current page. False when it could not be read or used.
+  bool LoadPageFile(const std::string& fileName, bool replace);
   // Text must end with CR and NUL (EnsurePageEnding); scans, lays out and finishes.
   void ShowPageText(std::string& text);
   // A page the program built in memory.
@@ -142,6 +144,9 @@ class TXPage : public Control {
   void RenderPage();
   // Name -> file path, relative to XPath ("..\" steps, leading "\", "*", "@", "ex ... file=").
   std::string ResolvePath(std::string_view name) const;
+  // Opens an exercise collection ("KIV!", two-digit count, text with <EX> markers) from a
+  // text ending in CR and NUL, and shows a random exercise. False when the ID is wrong.
+  bool OpenCollection(const std::string& text);
   // Shows exercise `index` of the open collection; an index outside the list picks one at
   // random that was not shown recently.
   void ShowExercise(int index);
@@ -249,18 +254,26 @@ class TXPage : public Control {
   int currentExercise = -1;
 
   // Seams for later parts of the control. Each is optional; without it the step is skipped.
-  std::function<void()> RenderHook;             // full render and paint
-  std::function<void()> ClearPageHook;          // extra clearing of later parts
-  std::function<void()> FinishLayoutHook;       // boxes and picture links after layout
-  std::function<std::string()> FindBadLinkHook; // first bad link of the page
+  std::function<void()> RenderHook;                  // full render and paint
+  std::vector<std::function<void()>> ClearPageHooks; // clearing of later parts (pictures...)
+  std::function<void()> FinishLayoutHook;            // boxes and picture links after layout
+  std::function<std::string()> FindBadLinkHook;      // first bad link of the page
   std::function<void(int x, int y)> ReplayMouseMoveHook;
   std::function<void(std::intptr_t)> FieldReactionHook;  // answer-field reaction (0x042A)
-  std::function<void()> ResetChoiceHook;        // MULTIPLE state back to unanswered
+  std::function<void()> ResetChoiceHook;             // MULTIPLE state back to unanswered
+  // Finds or loads a picture by resolved path: its index in the picture list, -1 when it
+  // cannot be loaded.
+  std::function<int(const std::string& path)> FindOrAddPictureHook;
+  // Adds an empty picture of the given size: its index and its bitmap to draw into.
+  std::function<int(int width, int height, Bitmap*& bmp)> AddEmptyPictureHook;
+  // Resolves "!+" and "!-" numbered-page links (ALIAS values).
+  std::function<std::string(const std::string& link)> NumberedLinkHook;
 
   // Recursion guards of the scan.
   static constexpr int kMaxIncludeDepth = 16;
   static constexpr int kMaxInsertDepth = 64;
   int includeDepth = 0;
+  std::vector<std::string> includeStack;   // files being scanned, outermost first
 
   // ---- Control ----
   bool AcceptsPointer() const override { return inputEnabled_; }

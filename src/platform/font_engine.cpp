@@ -283,14 +283,20 @@ FontEngine::Resolution FontEngine::Resolve(std::string_view name, bool bold, boo
     FcPatternDestroy(pattern);
     if (!match) continue;
     FcChar8* file = nullptr;
-    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-      FcPatternGetInteger(match, FC_SLANT, 0, &slant);
       res.face = OpenFace(reinterpret_cast<const char*>(file), index);
-      res.synthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-      res.synthItalic = italic && slant == FC_SLANT_ROMAN;
+      // The matched pattern echoes the requested weight and slant; the face itself tells
+      // whether the style has to be synthesised.
+      if (res.face) {
+        FT_Face f = res.face->face;
+        bool faceBold = (f->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+        TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600) faceBold = true;
+        res.synthBold = bold && !faceBold;
+        res.synthItalic = italic && (f->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
+      }
     }
     FcPatternDestroy(match);
     if (res.face) break;

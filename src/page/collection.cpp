@@ -1,0 +1,94 @@
+// Exercise collections: one file holding a header, several exercises and a footer.
+#include <algorithm>
+
+#include "page/parser.h"
+#include "page/xpage.h"
+#include "platform/encoding.h"
+#include "platform/message_box.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr std::size_t kMaxRecentExercises = 20;
+
+}  // namespace
+
+bool TXPage::OpenCollection(const std::string& data) {
+  std::string_view text(data);
+  if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+  if (text.substr(0, 4) != "KIV!") {
+    ShowMessageBox("Falsches Format (ID)", "*kiv", MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  std::string countText(text.substr(4, 2));
+  text = text.size() > 6 ? text.substr(6) : std::string_view();
+
+  exercises.clear();
+  recentExercises.clear();
+  currentExercise = -1;
+  std::size_t first = text.find("<EX>");
+  if (first == std::string_view::npos) {
+    exerciseHeader = Trim(text);
+    exerciseFooter.clear();
+  } else {
+    exerciseHeader = Trim(text.substr(0, first));
+    std::size_t pos = first + 4;
+    for (;;) {
+      std::size_t next = text.find("<EX>", pos);
+      if (next == std::string_view::npos) break;
+      exercises.push_back(Trim(text.substr(pos, next - pos)));
+      pos = next + 4;
+    }
+    std::size_t end = text.find("</EX>", pos);
+    if (end == std::string_view::npos) {
+      exercises.push_back(Trim(text.substr(pos)));
+      exerciseFooter.clear();
+    } else {
+      exercises.push_back(Trim(text.substr(pos, end - pos)));
+      exerciseFooter.assign(text.substr(end + 5));
+    }
+  }
+  if (exercisesLeft == -1) {
+    int n;
+    // A count that is not a number presents every exercise once.
+    exercisesLeft = TryStrToInt(countText, n) && n >= 0 ? n : static_cast<int>(exercises.size());
+  }
+  ShowExercise(-1);
+  return true;
+}
+
+void TXPage::ShowExercise(int index) {
+  if (ResetChoiceHook) ResetChoiceHook();
+  if (exercises.empty()) {
+    ShowMessageBox("Keine Aufgaben vorhanden!", "*kiv", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  --exercisesLeft;
+  int count = static_cast<int>(exercises.size());
+  if (index < 0 || index >= count) {
+    auto recent = [&](int i) {
+      return std::find(recentExercises.begin(), recentExercises.end(), i) != recentExercises.end();
+    };
+    std::vector<int> fresh;
+    for (int i = 0; i < count; ++i)
+      if (!recent(i)) fresh.push_back(i);
+    // When every exercise was shown recently, any one will do.
+    index = fresh.empty() ? Random(count) : fresh[static_cast<std::size_t>(Random(static_cast<int>(fresh.size())))];
+  }
+  recentExercises.push_back(index);
+  if (recentExercises.size() > kMaxRecentExercises) recentExercises.erase(recentExercises.begin());
+  currentExercise = index;
+
+  exerciseMode = true;
+  ClearPage();
+  SetAlias("#next", exercisesLeft > 0 ? "ex" : "");
+  std::string page = exerciseHeader + exercises[static_cast<std::size_t>(index)] + exerciseFooter;
+  EnsurePageEnding(page);
+  includeStack.clear();
+  includeDepth = 0;
+  ShowPageText(page);
+  exerciseMode = false;
+}
+
+}  // namespace kiv

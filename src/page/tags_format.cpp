@@ -1,0 +1,254 @@
+// Formatting tags: font style, size, face, colours, alignment, line breaks, the title.
+#include "page/parser.h"
+#include "page/tags.h"
+#include "platform/canvas.h"
+#include "platform/encoding.h"
+
+namespace kiv {
+
+void TagIgnore(TTagContext&) {}
+
+void TagTitle(TTagContext& ctx) {
+  ctx.page.skip = true;
+  ctx.page.titleFlag = true;
+}
+
+void TagEndTitle(TTagContext& ctx) { ctx.page.skip = false; }
+
+void TagInv(TTagContext& ctx) {
+  tHTML_format& f = ctx.format;
+  if (f.color == f.bgColor) {
+    if (f.bgColor == 0xFFFFFF)
+      f.bgColor = 0;
+    else if (f.bgColor == 0)
+      f.bgColor = 0xFFFFFF;
+  }
+  std::swap(f.color, f.bgColor);
+  f.transparent = false;
+}
+
+void TagEndInv(TTagContext& ctx) {
+  std::swap(ctx.format.color, ctx.format.bgColor);
+  ctx.format.transparent = true;
+}
+
+void TagClear(TTagContext& ctx) { ctx.format.transparent = true; }
+
+void TagBold(TTagContext& ctx) { ctx.format.style |= stBold; }
+void TagEndBold(TTagContext& ctx) { ctx.format.style &= static_cast<std::uint8_t>(~stBold); }
+void TagItalic(TTagContext& ctx) { ctx.format.style |= stItalic; }
+void TagEndItalic(TTagContext& ctx) { ctx.format.style &= static_cast<std::uint8_t>(~stItalic); }
+void TagUnderline(TTagContext& ctx) { ctx.format.style |= stUnderline; }
+void TagEndUnderline(TTagContext& ctx) {
+  ctx.format.style &= static_cast<std::uint8_t>(~stUnderline);
+}
+
+void TagEm(TTagContext& ctx) {
+  ctx.page.emSlot = ctx.format.StylePart();
+  ctx.format.style |= stItalic | stBold;
+}
+
+void TagEndEm(TTagContext& ctx) {
+  ctx.format.style &= static_cast<std::uint8_t>(~(stItalic | stBold));
+}
+
+void TagX(TTagContext& ctx) {
+  std::string_view rest = std::string_view(ctx.tagName).substr(1);
+  bool block = !rest.empty() && rest.front() == '!';
+  if (block) rest.remove_prefix(1);
+  if (rest.empty() || !(rest.front() == '-' || (rest.front() >= '0' && rest.front() <= '9')))
+    return;
+  int n;
+  // A rest that does not convert as a whole leaves the tag without effect.
+  if (!TryStrToInt(rest, n)) return;
+  if (rest.size() == 1 && rest.front() != '0') n += 100;
+  ctx.xPos = n;
+  ctx.format.alignment = block ? alBlock : alLeft;
+}
+
+static int HeadingDigit(std::string_view name, std::size_t prefixLength) {
+  if (name.size() != prefixLength + 1) return 0;
+  char d = name[prefixLength];
+  return d >= '1' && d <= '6' ? d - '0' : 0;
+}
+
+void TagHeading(TTagContext& ctx) {
+  int d = HeadingDigit(ctx.tagName, 1);
+  if (d == 0) return;
+  ctx.page.headingSlot = ctx.format.StylePart();
+  ctx.format.size = 7 - d;
+  ctx.format.style |= stBold;
+}
+
+void TagEndHeading(TTagContext& ctx) {
+  if (HeadingDigit(ctx.tagName, 2) == 0) return;
+  ctx.format.size = ctx.page.headingSlot.size;
+  ctx.format.style = ctx.page.headingSlot.style;
+}
+
+void TagParagraph(TTagContext& ctx) { ctx.page.runs.AddEmpty(rkParagraph, ctx.format); }
+void TagBreak(TTagContext& ctx) { ctx.page.runs.AddEmpty(rkLineBreak, ctx.format); }
+
+void TagTT(TTagContext& ctx) {
+  ctx.page.ttSlot = ctx.format.StylePart();
+  ctx.format.SetFace("Courier New");
+  ctx.format.size -= 1;
+}
+
+void TagEndTT(TTagContext& ctx) {
+  ctx.format.size += 1;
+  ctx.format.face = ctx.page.ttSlot.face;
+}
+
+void TagPre(TTagContext& ctx) {
+  ctx.page.preSlot = ctx.format.StylePart();
+  ctx.format.SetFace("Courier New");
+  ctx.format.size = 2;
+  ctx.format.pre = true;
+}
+
+void TagEndPre(TTagContext& ctx) {
+  ctx.format.face = ctx.page.preSlot.face;
+  ctx.format.size = ctx.page.preSlot.size;
+  ctx.format.pre = false;
+}
+
+void TagEndFont(TTagContext& ctx) {
+  ctx.format.size = ctx.page.fontSlot.size;
+  ctx.format.color = ctx.page.fontSlot.color;
+  ctx.format.face = ctx.page.fontSlot.face;
+}
+
+void TagPhrase(TTagContext& ctx) { ctx.format.phrase = ctx.page.Random(100); }
+void TagEndPhrase(TTagContext& ctx) { ctx.format.phrase = -1; }
+
+void TagCenter(TTagContext& ctx) { ctx.format.alignment = alCenter; }
+void TagEndCenter(TTagContext& ctx) { ctx.format.alignment = alLeft; }
+void TagRight(TTagContext& ctx) { ctx.format.alignment = alRight; }
+void TagBlock(TTagContext& ctx) { ctx.format.alignment = alBlock; }
+
+namespace {
+
+std::uint8_t CharsetNumber(const std::string& name) {
+  static const std::pair<const char*, int> kSets[] = {
+      {"ANSI", 0},    {"ARABIC", 178}, {"BALTIC", 186},  {"DEFAULT", 1},   {"EASTEUROPE", 238},
+      {"GREEK", 161}, {"RUSSIAN", 204}, {"THAI", 222},   {"TURKISH", 162}, {"JAPANESE", 128}};
+  for (const auto& [n, v] : kSets)
+    if (name == n) return static_cast<std::uint8_t>(v);
+  return 0;
+}
+
+// The first installed face of a comma-separated list, as written; empty when none is.
+std::string FirstInstalledFace(const std::string& list) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t comma = list.find(',', start);
+    std::string face = Trim(list.substr(start, comma == std::string::npos ? std::string::npos
+                                                                          : comma - start));
+    if (!face.empty() && IsFontInstalled(face)) return face;
+    if (comma == std::string::npos) return std::string();
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+void TagFont(TTagContext& ctx) {
+  static const std::vector<std::string_view> kWords = {
+      "SIZE", "COLOR", "FACE", "LINESPACE", "ID", "TRACKING", "BCOLOR", "FLASH", "LINK", "CHARSET"};
+  TParser& p = ctx.parser;
+  tHTML_format& f = ctx.format;
+  TXPage& page = ctx.page;
+  const tStylePart atStart = f.StylePart();
+  bool lineSpacingGiven = false, trackingGiven = false;
+  int lineSpacingN = 0, lineSpacingBefore = f.lineSpacing;
+  int trackingN = 0, trackingBefore = f.tracking;
+  auto save = [&] { page.fontSlot = f.StylePart(); };
+
+  p.Quiet();
+  for (;;) {
+    int which = p.ExpectOneOf(kWords);
+    if (p.TakeError() || which == 0) break;
+    std::string value;
+    switch (which) {
+      case 1: {  // SIZE
+        std::string written;
+        int n = p.ReadInt(0, 720, 3, written);
+        save();
+        if (!written.empty() && (written.front() == '+' || written.front() == '-'))
+          f.size += n;
+        else
+          f.size = n;
+        break;
+      }
+      case 2:  // COLOR
+        p.ReadValue(value);
+        save();
+        f.color = page.ColorValue(value);
+        break;
+      case 3: {  // FACE
+        p.ReadQuoted(value);
+        std::string face = FirstInstalledFace(value);
+        if (!face.empty()) {
+          save();
+          f.SetFace(face);
+        }
+        break;
+      }
+      case 4: {  // LINESPACE
+        int n = p.ReadInt(-500, 500, kNotGiven);
+        if (n != kNotGiven) {
+          lineSpacingGiven = true;
+          lineSpacingN = n;
+          lineSpacingBefore = f.lineSpacing;
+          f.lineSpacing = n == 0 ? 0 : n + 2000;
+        }
+        break;
+      }
+      case 5:  // ID
+        p.ReadValue(value);
+        DefineStyle(ctx, value, atStart, lineSpacingGiven, lineSpacingN, lineSpacingBefore,
+                    trackingGiven, trackingN, trackingBefore);
+        lineSpacingGiven = trackingGiven = false;
+        break;
+      case 6: {  // TRACKING
+        int n = p.ReadInt(-500, 500, kNotGiven);
+        if (n != kNotGiven) {
+          trackingGiven = true;
+          trackingN = n;
+          trackingBefore = f.tracking;
+          f.tracking = n;
+        }
+        break;
+      }
+      case 7:  // BCOLOR
+        p.ReadValue(value);
+        if (UpperCase(value) == "OFF") {
+          f.transparent = true;
+        } else {
+          save();
+          f.bgColor = page.ColorValue(value);
+          f.transparent = false;
+        }
+        break;
+      case 8:  // FLASH
+        p.ReadValue(value);
+        save();
+        f.hoverColor = page.ColorValue(value);
+        break;
+      case 9:  // LINK
+        p.ReadValue(value);
+        save();
+        f.linkColor = page.ColorValue(value);
+        break;
+      case 10:  // CHARSET
+        p.ReadValue(value);
+        save();
+        f.charset = CharsetNumber(UpperCase(value));
+        break;
+    }
+    if (p.TakeError()) break;
+  }
+}
+
+}  // namespace kiv
