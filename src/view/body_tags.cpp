@@ -117,7 +117,7 @@ std::string NextOrPreviousPage(TXPage& page, const std::string& value) {
   return {};
 }
 
-void HandleBodyTag(TTagContext& ctx) {
+void TagBody(TTagContext& ctx) {
   TXPage& page = ctx.page;
   TParser& p = ctx.parser;
   static const std::vector<std::string_view> kKeys = {
@@ -169,7 +169,7 @@ void HandleBodyTag(TTagContext& ctx) {
   });
 }
 
-void HandleBoxTag(TTagContext& ctx) {
+void TagBox(TTagContext& ctx) {
   TXPage& page = ctx.page;
   TParser& p = ctx.parser;
   tHTML_format& fmt = ctx.format;
@@ -319,7 +319,7 @@ void HandleBoxTag(TTagContext& ctx) {
   fmt.lineTop = -1;
 }
 
-void HandleEllipseTag(TTagContext& ctx) {
+void TagEllipse(TTagContext& ctx) {
   TXPage& page = ctx.page;
   TParser& p = ctx.parser;
   tHTML_format& fmt = ctx.format;
@@ -367,7 +367,7 @@ void HandleEllipseTag(TTagContext& ctx) {
   fmt.lineTop = -1;
 }
 
-void HandleImgTag(TTagContext& ctx) {
+void TagImg(TTagContext& ctx) {
   TXPage& page = ctx.page;
   TParser& p = ctx.parser;
   tHTML_format& fmt = ctx.format;

@@ -12,10 +12,10 @@ class TBoxList;
 // A hover picture value from here upward holds a frame colour (IMG FCOLOR) instead.
 constexpr int kFrameColourBase = 0x0A000000;
 
-void HandleBodyTag(TTagContext& ctx);
-void HandleBoxTag(TTagContext& ctx);
-void HandleEllipseTag(TTagContext& ctx);
-void HandleImgTag(TTagContext& ctx);
+void TagBody(TTagContext& ctx);
+void TagBox(TTagContext& ctx);
+void TagEllipse(TTagContext& ctx);
+void TagImg(TTagContext& ctx);
 
 // The page's box list, created by the first box of a page.
 TBoxList& EnsureBoxes(TXPage& page);
