@@ -60,7 +60,7 @@ void SlotEnded(int index) {
   if (generation != 0 && slot.playing.compare_exchange_strong(generation, 0)) {
     slot.ended.store(generation);
     if (Control* target = slot.target.load()) {
-      EventLoop::Instance().PostMessageFromAnyThread(target, slot.message.load(), 0);
+      EventLoop::Instance().PostMessage(target, slot.message.load(), 0);  // thread-safe
     }
   }
   slot.busy.fetch_sub(1);

@@ -2,12 +2,15 @@
 
 #include <charconv>
 
+#include "platform/files.h"
 #include "platform/image_io.h"
 #include "platform/message_box.h"
 
 namespace kiv {
 
 namespace {
+
+constexpr std::size_t kMaxPictureFileBytes = 128u << 20;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -74,9 +77,12 @@ int tPicture_list::Load(const std::string& requested) {
   } else if (!name.empty() && name.front() == '%') {
     loaded = true;  // no data: an empty picture
   } else {
-    // The reader hands back 24-bit pixels whatever the file held (palette, grey, alpha),
-    // and refuses pictures too large to hold.
-    loaded = LoadImageFile(std::string(name), picture->bitmap);
+    // Only regular files, found ignoring case when needed. The decoder hands back 24-bit
+    // pixels whatever the file held (palette, grey, alpha) and refuses pictures too large
+    // to hold.
+    const auto data = ReadWholeFile(name, kMaxPictureFileBytes);
+    loaded = data && DecodeImage(reinterpret_cast<const std::uint8_t*>(data->data()),
+                                 data->size(), picture->bitmap);
   }
 
   if (!loaded) {

@@ -157,7 +157,7 @@ TEST_F(PlayerTest, UnplayableFilesAreQuietAndStopThePreviousSound) {
   std::ofstream(Path("broken.mp3"), std::ios::binary) << std::string(700, '\x5A');
   std::ofstream(Path("empty.mp3"), std::ios::binary) << "";
   fs::create_directories(folder_ / "folder.mp3");
-  const std::string tone = Tone("long.wav", 3000);
+  const std::string tone = Tone("short.wav", 50);
 
   for (const std::string name : {"missing.mp3", "broken.wav", "broken.mp3", "empty.mp3",
                                  "folder.mp3"}) {
@@ -171,7 +171,8 @@ TEST_F(PlayerTest, UnplayableFilesAreQuietAndStopThePreviousSound) {
     player.fileName = Path(name);
     EXPECT_FALSE(player.Play());
     EXPECT_FALSE(player.Playing());
-    EventLoop::Instance().ProcessMessages();
+    // Had the first sound gone on, its end would arrive within this time.
+    PumpFor(120);
     EXPECT_EQ(window.ends, 0);
     EXPECT_EQ(player.HandleEvents(), kPlayerEventNone);
   }

@@ -1,6 +1,7 @@
 #include "view/picture_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -123,6 +124,7 @@ TEST_F(PictureListTest, UnloadablePicturesShowTheMessageAndLeaveNoEntry) {
   WriteBytes(Path("empty.bmp"), "");
   WriteBytes(Path("text.bmp"), "this is not a picture at all");
   fs::create_directories(folder_ / "folder.jpg");
+  ASSERT_EQ(mkfifo(Path("pipe.jpg").c_str(), 0600), 0);  // reading it must not block
 
   struct Case {
     std::string name;   // as handed to the list
@@ -136,6 +138,7 @@ TEST_F(PictureListTest, UnloadablePicturesShowTheMessageAndLeaveNoEntry) {
       {Path("empty.bmp"), Path("empty.bmp")},
       {Path("text.bmp"), Path("text.bmp")},
       {Path("folder.jpg"), Path("folder.jpg")},
+      {Path("pipe.jpg"), Path("pipe.jpg")},
       // The program carries no picture resources.
       {"$knopf-rot.jpeg", "$knopf-rot.jpeg"},
       {"*$knopf.jpg", "$knopf.jpg"},
@@ -234,7 +237,9 @@ TEST_F(PictureListTest, RequestsLetTheHostDrawTheBitmap) {
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
     EXPECT_EQ(list_[index].bitmap.Width(), c.width);
-    if (c.width > 0) EXPECT_EQ(list_[index].bitmap.Pixel(0, 0), RGBColor(1, 2, 3));
+    if (c.width > 0) {
+      EXPECT_EQ(list_[index].bitmap.Pixel(0, 0), RGBColor(1, 2, 3));
+    }
     EXPECT_FALSE(list_[index].keep);
   }
 
