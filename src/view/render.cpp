@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/files.h"
+#include "platform/image_io.h"
 #include "view/body_tags.h"
 #include "view/boxes.h"
 #include "view/boxes_draw.h"

@@ -110,15 +110,15 @@ TEST(RenderBoxes, EveryShapeMatchesTheReference) {
   EXPECT_TRUE(MatchesGolden(page, "render_boxes"));
 }
 
-TEST(RenderBoxes, PlainBoxCoversItsRectangleAndOneMorePixel) {
+TEST(RenderBoxes, PlainBoxWithoutPenCoversExactlyItsSize) {
   TXBitmap page(100, 100, kWhite);
   TBox b = MakeBox(10, 20, 30, 40);
   b.filled = true;
   b.fillColor = RGBColor(0, 0, 255);
   DrawBox(b, page, &page, SeededRandom(1));
   EXPECT_EQ(page.Pixel(10, 20), RGBColor(0, 0, 255));
-  EXPECT_EQ(page.Pixel(40, 60), RGBColor(0, 0, 255));  // far corner included
-  EXPECT_EQ(page.Pixel(41, 61), kWhite);
+  EXPECT_EQ(page.Pixel(39, 59), RGBColor(0, 0, 255));
+  EXPECT_EQ(page.Pixel(40, 60), kWhite);
   EXPECT_EQ(page.Pixel(9, 20), kWhite);
 }
 
