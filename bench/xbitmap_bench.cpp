@@ -131,8 +131,12 @@ class RateReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       auto it = run.counters.find("Mpx/s");
-      if (it != run.counters.end() && run.run_type == Run::RT_Iteration) {
-        rates[run.benchmark_name()] = it->second.value;
+      if (it == run.counters.end()) continue;
+      // With repetitions the median stands for the benchmark.
+      if (run.run_type == Run::RT_Iteration) {
+        rates.emplace(run.run_name.function_name, it->second.value);
+      } else if (run.aggregate_name == "median") {
+        rates[run.run_name.function_name] = it->second.value;
       }
     }
   }

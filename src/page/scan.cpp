@@ -12,8 +12,8 @@ namespace {
 
 // Inserted texts may themselves insert; the total is bounded so that a value that inserts
 // itself several times cannot grow the page without end.
-constexpr std::size_t kMaxInsertedBytes = 32u << 20;
-constexpr int kMaxInsertions = 200000;
+constexpr std::size_t kMaxInsertedBytes = 8u << 20;
+constexpr int kMaxInsertions = 20000;
 
 }  // namespace
 

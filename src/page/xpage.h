@@ -39,6 +39,7 @@ class TXRecorder;               // voice recorder
 class TLomoBox;                 // photo wall
 class TParser;
 struct TRenderSeams;            // calls from the rendering into later parts
+struct TLayoutHooks;            // what the layout needs from other parts
 
 // User message an answer field posts to the page so its reaction runs afterwards.
 constexpr int kMsgFieldReaction = 0x042A;
@@ -221,6 +222,7 @@ class TXPage : public Control {
   std::unique_ptr<TXAliasList> aliases;         // created on first use
   OwnedPtr<tNamed_rectangle_list> linkRects;
   OwnedPtr<TWordList> words;
+  OwnedPtr<TLayoutHooks> layoutHooks;          // made on first use (LayoutHooksOf)
   OwnedPtr<tPicture_list> pictures;
   OwnedPtr<TBoxList> boxes;
   OwnedPtr<TCheckBoxList> checkBoxes;

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "page/parser.h"
+
+using kiv::EParseError;
+using kiv::TParser;
+
+TEST(Parser, TagNameEndsOnlyAtSpaceOrCr) {
+  struct Case { std::string text, name; };
+  const Case cases[] = {
+      {"BR", "BR"},
+      {"br/", "BR/"},
+      {"font size=4", "FONT"},
+      {"img\rsrc=x", "IMG"},
+      {"img\nsrc=x", "IMG\nSRC=X"},  // LF does not end a name
+      {"  b", "B"},
+  };
+  for (const Case& c : cases) {
+    TParser p(c.text);
+    EXPECT_EQ(kiv::ReadTagName(p, c.text), c.name) << c.text;
+    EXPECT_TRUE(p.IsStrict());
+  }
+}
+
+TEST(Parser, LastValueRunsToTheEndOfTheTag) {
+  std::string text = "font size=4 color=red";
+  TParser p(text);
+  ASSERT_EQ(kiv::ReadTagName(p, text), "FONT");
+  p.Quiet();
+  EXPECT_EQ(p.ExpectOneOf({"SIZE", "COLOR"}), 1);
+  EXPECT_EQ(p.ReadInt(0, 720, 3), 4);
+  EXPECT_EQ(p.ExpectOneOf({"SIZE", "COLOR"}), 2);
+  std::string v;
+  p.ReadValue(v);
+  EXPECT_EQ(v, "red");
+  EXPECT_EQ(p.ExpectOneOf({"SIZE", "COLOR"}), 0);
+  EXPECT_TRUE(p.TakeError());
+  EXPECT_FALSE(p.TakeError());
+}
+
+TEST(Parser, ReadIntClampsAndDefaults) {
+  struct Case { std::string value; int expected; };
+  const Case cases[] = {{"abc", 3}, {"900", 720}, {"-5", 0}, {"\"12\"", 12}, {"$1F", 31},
+                        {"+7", 7},  {"", 3},      {"12x", 3}};
+  for (const Case& c : cases) {
+    std::string text = "=" + c.value;
+    TParser p(text);
+    EXPECT_EQ(p.ReadInt(0, 720, 3), c.expected) << c.value;
+  }
+}
+
+TEST(Parser, ValueQuotesAreOptionalQuotedValuesNeedThem) {
+  const char* values[] = {"=\"Arial\"", "=\"Arial", "= Arial"};
+  for (const char* t : values) {
+    TParser p(t);
+    std::string v;
+    p.ReadValue(v);
+    EXPECT_EQ(v, "Arial") << t;
+  }
+  TParser unquoted("=Arial");
+  std::string v = "x";
+  unquoted.ReadQuoted(v);
+  EXPECT_EQ(v, "");
+  TParser quoted("= \"Times New Roman\" next");
+  quoted.ReadQuoted(v);
+  EXPECT_EQ(v, "Times New Roman");
+}
+
+TEST(Parser, KeywordsMatchAsPrefixesInOrder) {
+  TParser p("LINK=red");
+  EXPECT_EQ(p.ExpectOneOf({"LINESPACE", "LINK"}), 2);
+  TParser q("sizex=3");
+  EXPECT_EQ(q.ExpectOneOf({"SIZE"}), 1);
+}
+
+TEST(Parser, StrictModeRaisesQuietModeFlags) {
+  TParser p("abc");
+  EXPECT_THROW(p.Expect("x"), EParseError);
+  try {
+    p.ReadUntil("z");
+    FAIL();
+  } catch (const EParseError& e) {
+    EXPECT_STREQ(e.what(), "Couldn't find \"z\"");
+  }
+  try {
+    p.ExpectOneOf({"Q", "R"});
+    FAIL();
+  } catch (const EParseError& e) {
+    EXPECT_STREQ(e.what(), "Expected one of several tokens Q");
+  }
+  p.Quiet();
+  p.Expect("x");
+  EXPECT_TRUE(p.TakeError());
+  EXPECT_EQ(p.Position(), 0u);
+  p.Expect("AB");
+  EXPECT_FALSE(p.TakeError());
+  EXPECT_EQ(p.Rest(), "c");
+}
+
+TEST(Parser, ReadUntilSpaceStopsAtAnEarlierCr) {
+  TParser p("ab\rcd ef");
+  p.ReadUntil(" ");
+  EXPECT_EQ(p.Token(), "ab");
+  EXPECT_EQ(p.Rest(), "cd ef");
+  TParser q("x = \"a b\"");
+  q.ReadUntil("=");
+  EXPECT_EQ(q.Token(), "x ");
+}
+
+TEST(Parser, IntegerConversion) {
+  int n = 0;
+  EXPECT_TRUE(kiv::TryStrToInt("-42", n));
+  EXPECT_EQ(n, -42);
+  EXPECT_TRUE(kiv::TryStrToInt("$FF", n));
+  EXPECT_EQ(n, 255);
+  EXPECT_FALSE(kiv::TryStrToInt("-", n));
+  EXPECT_FALSE(kiv::TryStrToInt("99999999999", n));
+  EXPECT_FALSE(kiv::TryStrToInt("1 2", n));
+}
