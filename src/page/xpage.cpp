@@ -19,6 +19,7 @@ TXPage::TXPage(Control* parent) : Control(parent) {
   scrollBar_ = std::make_unique<TXScrollBar>(this);
   scrollBar_->SetBounds(Width() - TXScrollBar::kWidth, 0, TXScrollBar::kWidth, Height());
   cursor = CursorKind::Default;
+  AttachPageView(*this);
 }
 
 TXPage::~TXPage() {

@@ -9,7 +9,8 @@
 #include "platform/files.h"
 #include "platform/form.h"
 #include "view/boxes.h"
-#include "view/link_rects.h"
+#include "page/layout.h"
+#include "page/named_rects.h"
 #include "view/render_seams.h"
 
 namespace kiv {
@@ -262,7 +263,7 @@ void TagBox(TTagContext& ctx) {
           std::string value = page.GetVariable(v.substr(1));
           if (!value.empty()) v = value;
         } else if (!v.empty() && v[0] == '!') {
-          v = NextOrPreviousPage(page, v);
+          v = page.NumberedLinkHook ? page.NumberedLinkHook(v) : NextOrPreviousPage(page, v);
         }
         href = v;
         break;
@@ -285,7 +286,7 @@ void TagBox(TTagContext& ctx) {
   TBoxList& list = EnsureBoxes(page);
   const int index = list.Count();
   if (!href.empty()) {
-    tNamed_rectangle_list& rects = EnsureLinkRects(page);
+    tNamed_rectangle_list& rects = LinkRectsOf(page);
     int name = rects.AddName(href);
     if (!b.HasOnColor()) {
       rects.AddRect(name, -1, b.Bounds());

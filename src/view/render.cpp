@@ -5,13 +5,14 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/image_io.h"
+#include "page/layout.h"
+#include "page/named_rects.h"
+#include "page/word_list.h"
 #include "view/body_tags.h"
 #include "view/boxes.h"
 #include "view/boxes_draw.h"
-#include "view/link_rects.h"
 #include "view/picture_list.h"
 #include "view/render_seams.h"
-#include "view/word_list.h"
 #include "view/xbitmap.h"
 
 namespace kiv {
@@ -112,7 +113,7 @@ class TextPainter {
   }
 
   void Register(const TXText& run, bool newPhrase) {
-    if (page_.words) page_.words->AddWord(run.text, RunRect(run), newPhrase);
+    WordsOf(page_).AddWord(run.text, RunRect(run), newPhrase);
   }
 
   void PaintSingle(int index, TXText& run) {
@@ -152,12 +153,12 @@ class TextPainter {
     const tHTML_format& first = runs[start].format;
     const bool newPhrase = first.phrase == -1 || first.phrase != phrase_;
     auto each = [&](auto&& fn) {
-      for (int i = start; i < start + n; ++i) fn(runs[i], rects.Item(rects.FindRectOfRun(i)));
+      for (int i = start; i < start + n; ++i) fn(runs[i], rects[rects.FindRectOfRun(i)]);
     };
     // 1: the background without the text.
-    each([&](TXText&, TNamedRect& r) { Capture(NormalImage(r), buffer_, r.rect); });
+    each([&](TXText&, tNamedRect& r) { Capture(NormalImage(r), buffer_, r.rect); });
     // 2: the text in the hover colour.
-    each([&](TXText& run, TNamedRect&) {
+    each([&](TXText& run, tNamedRect&) {
       SetRunFont(page_, canvas_, run.format);
       canvas_.charExtra = first.tracking;
       canvas_.font.color = run.format.hoverColor;
@@ -166,29 +167,27 @@ class TextPainter {
       Register(run, newPhrase);
     });
     // 3: hover images, then the background back.
-    each([&](TXText&, TNamedRect& r) {
+    each([&](TXText&, tNamedRect& r) {
       Capture(HoverImage(r), buffer_, r.rect);
       buffer_.CopyFrom(NormalImage(r), NormalImage(r).Bounds(), r.rect.left, r.rect.top);
     });
     // 4: the text as it normally looks.
-    each([&](TXText& run, TNamedRect&) {
+    each([&](TXText& run, tNamedRect&) {
       SetRunFont(page_, canvas_, run.format);
       if (IsInvisible(run.text)) return;
       DrawRunText(canvas_, run.x, run.baseline - page_.scrollOffset, run.text);
     });
     // 5: normal images.
-    each([&](TXText&, TNamedRect& r) {
+    each([&](TXText&, tNamedRect& r) {
       Capture(NormalImage(r), buffer_, r.rect);
-      r.normalTransparent = false;
-      r.hoverTransparent = false;
     });
   }
 
-  static Bitmap& NormalImage(TNamedRect& r) {
+  static Bitmap& NormalImage(tNamedRect& r) {
     if (!r.normal) r.normal = std::make_unique<Bitmap>();
     return *r.normal;
   }
-  static Bitmap& HoverImage(TNamedRect& r) {
+  static Bitmap& HoverImage(tNamedRect& r) {
     if (!r.hover) r.hover = std::make_unique<Bitmap>();
     return *r.hover;
   }
@@ -198,8 +197,6 @@ class TextPainter {
   Canvas canvas_;
   int phrase_ = -1;  // the phrase of the last registered word
 };
-
-int PageTextWidth(const TXPage& page) { return page.Width() - TXScrollBar::kWidth - 16; }
 
 void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, const TXText& run,
                  TXPicture& picture) {
@@ -232,7 +229,7 @@ void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, 
     compose->SetXAlpha(fmt.alpha);
     const int rectIndex = page.linkRects ? page.linkRects->FindRectOfRun(runIndex) : -1;
     if (fmt.hoverPicture >= kFrameColourBase && rectIndex != -1) {
-      TNamedRect& r = page.linkRects->Item(rectIndex);
+      tNamedRect& r = (*page.linkRects)[rectIndex];
       if (!r.normal) r.normal = std::make_unique<Bitmap>();
       if (!r.hover) r.hover = std::make_unique<Bitmap>();
       Capture(*r.normal, *compose, dst);
@@ -243,8 +240,6 @@ void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, 
       compose->SetXColor(fmt.tint);
       compose->BlendPicture(x, y, bmp, fmt.mode, corner, corner, y + h, x + w);
       Capture(*r.normal, *compose, dst);
-      r.normalTransparent = false;
-      r.hoverTransparent = false;
     } else {
       compose->SetXColor(fmt.tint);
       compose->BlendPicture(x, y, bmp, fmt.mode, corner, corner, y + h, x + w);
@@ -252,7 +247,7 @@ void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, 
   } else {
     target.CopyFrom(bmp, bmp.Bounds(), x, y);
   }
-  if (!fmt.altText.empty() && page.words) page.words->AddWord(fmt.altText, dst, true);
+  if (!fmt.altText.empty()) WordsOf(page).AddWord(fmt.altText, dst, true);
 }
 
 void PaintPage(TXPage& page) {
@@ -301,7 +296,7 @@ void PrepareHoverBoxes(TXPage& page) {
   for (int i = 0; i < page.boxes->Count(); ++i) {
     const TBox& box = (*page.boxes)[i];
     if (!box.HasOnColor() || box.hoverRect < 0 || box.hoverRect >= page.linkRects->Count()) continue;
-    TNamedRect& r = page.linkRects->Item(box.hoverRect);
+    tNamedRect& r = (*page.linkRects)[box.hoverRect];
     const Rect rc = r.rect.Intersect(buffer.Bounds());
     if (rc.IsEmpty()) continue;
     if (!r.normal) r.normal = std::make_unique<Bitmap>();
@@ -324,8 +319,6 @@ void PrepareHoverBoxes(TXPage& page) {
       // Without an off-colour the box keeps its painted look until hovered.
       *r.normal = capture;
     }
-    r.normalTransparent = false;
-    r.hoverTransparent = false;
     buffer.CopyFrom(*r.normal, r.normal->Bounds(), r.rect.left, r.rect.top);
   }
 }
