@@ -357,6 +357,8 @@ void TPageLayouter::RegisterLink(int j) {
     RegisterPicture(j);
     return;
   }
+  // Line breaks, paragraphs and box markers have nothing to click.
+  if (run.kind != rkWord && run.kind != rkBlank && run.kind != rkCheckBox) return;
   if (f.hasHover) {
     rects_.AddRectWithImages(f.linkIndex, j, rect);
   } else {

@@ -17,7 +17,8 @@ namespace kiv::fonts {
 
 namespace {
 
-constexpr int kMaxPixelHeight = 1000;  // larger requests are drawn at this size
+constexpr int kMaxPixelHeight = 600;  // larger requests are drawn at this size
+constexpr int kInkScanLimit = 160;
 const char* const kFallbackFamily = "DejaVu Sans";
 
 // Windows faces that Debian replaces with metric-compatible Liberation faces.
@@ -84,26 +85,51 @@ FontInstance::FontInstance(FaceHandle& face, int height, bool bold, bool italic,
     asc = upem * 0.9;
     desc = upem * 0.25;
   }
+  if (FT_New_Size(f, &size_) != 0) size_ = nullptr;
+  auto setPixelSize = [&](int pixels) {
+    if (size_) {
+      face_.Activate(size_);
+      FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixels));
+    }
+    for (GlyphImage& g : glyphs_) g = GlyphImage{};
+  };
+  // Rows the hinted glyphs really reach above and below the baseline; hinting can push
+  // accents a pixel beyond the font's own ascent.
+  auto inkExtent = [&](int& top, int& bottom) {
+    top = bottom = 0;
+    if (std::abs(height) > kInkScanLimit) return;  // big glyphs stay within the design metrics
+    for (int c = 0x21; c <= 0xFF; ++c) {
+      if (c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) continue;
+      const GlyphImage& g = Glyph(static_cast<unsigned char>(c));
+      if (g.height <= 0) continue;
+      top = std::max(top, g.top);
+      bottom = std::max(bottom, g.height - g.top);
+    }
+  };
   int ppem;
+  int inkTop = 0, inkBottom = 0;
   if (height < 0) {
     ppem = -height;
-    // Rounded up so that hinted accents and descenders stay inside the cell.
-    metrics_.ascent = static_cast<int>(std::ceil(asc * ppem / upem - 0.05));
-    metrics_.descent = static_cast<int>(std::ceil(desc * ppem / upem - 0.05));
+    setPixelSize(ppem);
+    inkExtent(inkTop, inkBottom);
+    // Rounded up so that descenders stay inside the cell.
+    metrics_.ascent = std::max(inkTop, static_cast<int>(std::ceil(asc * ppem / upem - 0.05)));
+    metrics_.descent = std::max(inkBottom, static_cast<int>(std::ceil(desc * ppem / upem - 0.05)));
   } else {
-    ppem = std::max(1, static_cast<int>(std::lround(height * upem / (asc + desc))));
-    metrics_.ascent = static_cast<int>(std::lround(height * asc / (asc + desc)));
+    // The cell is fixed: take the largest size (at most a few steps below the nominal one)
+    // whose glyphs fit into it.
+    const int nominal = std::max(1, static_cast<int>(std::lround(height * upem / (asc + desc))));
+    for (ppem = nominal;; --ppem) {
+      setPixelSize(ppem);
+      inkExtent(inkTop, inkBottom);
+      if (inkTop + inkBottom <= height || ppem <= 1 || nominal - ppem >= 3) break;
+    }
+    const int share = static_cast<int>(std::lround(height * asc / (asc + desc)));
+    metrics_.ascent = std::max(inkTop, std::min(share, height - inkBottom));
     metrics_.descent = height - metrics_.ascent;
   }
   metrics_.height = metrics_.ascent + metrics_.descent;
   metrics_.internalLeading = std::max(0, metrics_.height - ppem);
-
-  if (FT_New_Size(f, &size_) == 0) {
-    face_.Activate(size_);
-    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(ppem));
-  } else {
-    size_ = nullptr;
-  }
 
   const double scale = ppem / upem;
   int ulPos = static_cast<int>(std::lround(-f->underline_position * scale));
@@ -177,6 +203,7 @@ FontEngine::~FontEngine() {
   instances_.clear();
   faces_.clear();
   if (library_) FT_Done_FreeType(library_);
+  if (initialised_) FcFini();
 }
 
 void FontEngine::EnsureInit() {
