@@ -5,8 +5,6 @@
 namespace kiv {
 
 void TagKlotz(TTagContext&) {}
-void TagAnchor(TTagContext&) {}
-void TagEndAnchor(TTagContext&) {}
 void TagButton(TTagContext&) {}
 void TagMultiple(TTagContext&) {}
 void TagEdit(TTagContext&) {}

@@ -4,6 +4,7 @@
 
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "view/interaction.h"
 #include "view/render.h"
 
 namespace kiv {
@@ -20,6 +21,7 @@ TXPage::TXPage(Control* parent) : Control(parent) {
   scrollBar_->SetBounds(Width() - TXScrollBar::kWidth, 0, TXScrollBar::kWidth, Height());
   cursor = CursorKind::Default;
   AttachPageView(*this);
+  AttachInteraction(*this);
 }
 
 TXPage::~TXPage() {

@@ -40,6 +40,7 @@ class TLomoBox;                 // photo wall
 class TParser;
 struct TRenderSeams;            // calls from the rendering into later parts
 struct TLayoutHooks;            // what the layout needs from other parts
+struct TInteraction;            // pointer, key and link state (view/interaction.h)
 
 // User message an answer field posts to the page so its reaction runs afterwards.
 constexpr int kMsgFieldReaction = 0x042A;
@@ -145,6 +146,11 @@ class TXPage : public Control {
   void RenderPage();
   // Name -> file path, relative to XPath ("..\" steps, leading "\", "*", "@", "ex ... file=").
   std::string ResolvePath(std::string_view name) const;
+  // Links (view/links.cpp): executes a link name with its rectangle (document
+  // coordinates; the client rectangle when no link rectangle is involved), and the first
+  // link of the page whose target is missing.
+  void ExecuteLink(const std::string& name, const Rect& rect);
+  std::string FindBadLink();
   // Opens an exercise collection ("KIV!", two-digit count, text with <EX> markers) from a
   // text ending in CR and NUL, and shows a random exercise. False when the ID is wrong.
   bool OpenCollection(const std::string& text);
@@ -237,6 +243,7 @@ class TXPage : public Control {
   OwnedPtr<TXBitmap> composeBitmap;             // made by the rendering when needed
   OwnedPtr<TXPlayer> ownPlayer;                 // made when a page plays without XPlayer
   OwnedPtr<TRenderSeams> renderSeams;           // made by the rendering on first use
+  OwnedPtr<TInteraction> interaction;           // made by the pointer handling on first use
   Bitmap dragBitmap;
   std::unique_ptr<Control> inputField;          // INPUT
   std::string inputFieldName;
@@ -285,6 +292,13 @@ class TXPage : public Control {
   // Rendering (view/render.cpp): the visible band of the buffer, scrolling.
   void Paint(Canvas& canvas) override;
   void MouseWheel(int delta, int shift, int x, int y) override;
+  // Pointer and keys (view/pointer*.cpp).
+  void MouseDown(MouseButton button, int shift, int x, int y) override;
+  void MouseUp(MouseButton button, int shift, int x, int y) override;
+  void MouseMove(int shift, int x, int y) override;
+  void MouseLeave() override;
+  void KeyDown(int& key, int shift) override;
+  void TextInput(const std::string& cp1252Text) override;
   void SetScrollPosition(int position);
   void ScrollBarChanged();
 

@@ -404,6 +404,7 @@ void TXPage::Paint(Canvas& canvas) {
   // A picture that changed after the render is shown over the band, not in the buffer.
   for (TXPicture* picture : RenderSeams(*this).changedPictures)
     canvas.Draw(picture->drawnX, picture->drawnY - scrollOffset, picture->bitmap);
+  if (RenderSeams(*this).paintOverlay) RenderSeams(*this).paintOverlay(canvas);
 }
 
 void TXPage::SetScrollPosition(int position) {

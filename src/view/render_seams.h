@@ -46,6 +46,9 @@ struct TRenderSeams {
   std::function<void()> showFieldsAndButtons;
   // Scrolling moved the band by dy: page buttons move with it.
   std::function<void(int dy)> moveButtons;
+  // What the page shows over the band without it being in the buffer (a lit link, a
+  // dragged image); drawn by every paint after the band.
+  std::function<void(Canvas& canvas)> paintOverlay;
 
   // Pictures that changed after the render, shown over the band by the next paint.
   std::vector<TXPicture*> changedPictures;
