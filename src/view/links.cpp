@@ -100,13 +100,13 @@ void OpenDocument(TXPage& page, const std::string& name) {
   }
   TInteraction& in = InteractionOf(page);
   if (!in.shellOpen || !in.shellOpen(path))
-    ShowMessageBox(path + " konnte nicht geöffnet werden!", kCaption, MB_OK | MB_ICONINFORMATION);
+    ShowMessageBox(path + " konnte nicht ge\xF6" "ffnet werden!", kCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 void OpenWebAddress(TXPage& page, const std::string& address) {
   TInteraction& in = InteractionOf(page);
   if (!in.shellOpen || !in.shellOpen(address)) {
-    ShowMessageBox("Internet-Verbindung konnte nicht geöffnet werden!", kCaption,
+    ShowMessageBox("Internet-Verbindung konnte nicht ge\xF6" "ffnet werden!", kCaption,
                    MB_OK | MB_ICONINFORMATION);
   }
 }
