@@ -14,6 +14,9 @@ namespace {
 // limits an ellipse would need an absurd mask and is not drawn.
 constexpr long long kMaxEllipseSide = 8192;
 constexpr long long kMaxEllipseArea = 16LL * 1024 * 1024;
+// Corners wider than this are wider than any page; drawing them smaller keeps the
+// coverage masks small.
+constexpr int kMaxDrawnRadius = 1024;
 
 long long ClampLL(long long v, long long lo, long long hi) { return std::clamp(v, lo, hi); }
 
@@ -63,7 +66,8 @@ void DrawBox(const TBox& box, Bitmap& target, TXBitmap* compose, const RandomFn&
   if (!box.Drawn() || target.Empty()) return;
   const bool onCompose = compose != nullptr && static_cast<Bitmap*>(compose) == &target;
   const long long x = box.x, y = box.y, w = box.width, h = box.height, o = box.offset;
-  const long long margin = static_cast<long long>(box.borderWidth) + box.radius + 4;
+  const int radius = std::min(box.radius, kMaxDrawnRadius);
+  const long long margin = static_cast<long long>(box.borderWidth) + radius / 2 + 4;
   // The shape's rectangle enlarged by the offset.
   const long long l = x - o, t = y - o, r = x + w + o, b = y + h + o;
 
@@ -84,15 +88,14 @@ void DrawBox(const TBox& box, Bitmap& target, TXBitmap* compose, const RandomFn&
     case TBoxShape::RoundRect: {
       Rect rc = ClampToTarget(l, t, r, b, target, margin);
       if (!onCompose) {
-        c.RoundRect({rc.left, rc.top, rc.right + 1, rc.bottom + 1}, box.radius, box.radius);
+        c.RoundRect({rc.left, rc.top, rc.right + 1, rc.bottom + 1}, radius, radius);
         break;
       }
       compose->SetXAlpha(box.alpha);
       if (box.alpha == 255 && box.mode == 0) {
-        compose->SmoothRoundRect(rc.left, rc.top, rc.right, rc.bottom, box.radius, box.radius);
+        compose->SmoothRoundRect(rc.left, rc.top, rc.right, rc.bottom, radius, radius);
       } else {
-        compose->BlendRoundRect(rc.left, rc.top, rc.right, rc.bottom, box.mode, box.radius,
-                                box.radius);
+        compose->BlendRoundRect(rc.left, rc.top, rc.right, rc.bottom, box.mode, radius, radius);
       }
       break;
     }
