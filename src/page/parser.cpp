@@ -167,7 +167,14 @@ bool TryStrToInt(std::string_view s, int& out) {
 std::string ReadTagName(TParser& parser, std::string_view tagText) {
   parser.Quiet();
   parser.ReadUntil(" ");
-  std::string name = parser.TakeError() ? parser.Rest() : parser.Token();
+  std::string name;
+  if (parser.TakeError()) {
+    // The whole text is the name; nothing is left for the handler.
+    name = parser.Rest();
+    parser.MoveToEnd();
+  } else {
+    name = parser.Token();
+  }
   parser.Strict();
   return UpperCase(name);
 }

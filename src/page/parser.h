@@ -30,6 +30,7 @@ class TParser {
   void ReadUntil(std::string_view delimiter);
   // Blanks skipped; the text from the position to the end. The position does not move.
   std::string Rest();
+  void MoveToEnd() { pos_ = text_.size(); }
   void Quiet() { strict_ = false; }
   void Strict() { strict_ = true; }
   bool IsStrict() const { return strict_; }
