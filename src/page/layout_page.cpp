@@ -357,6 +357,8 @@ void TPageLayouter::RegisterLink(int j) {
     RegisterPicture(j);
     return;
   }
+  // Line breaks, paragraphs and box markers have nothing to click.
+  if (run.kind != rkWord && run.kind != rkBlank && run.kind != rkCheckBox) return;
   if (f.hasHover) {
     rects_.AddRectWithImages(f.linkIndex, j, rect);
   } else {
@@ -427,6 +429,8 @@ void TPageLayouter::RegisterPicture(int j) {
 
 void TXPage::LayoutPage() {
   TLayoutHooks& hooks = LayoutHooksOf(*this);
+  // ShowPageText finishes boxes and picture links through this hook right after the layout.
+  if (!FinishLayoutHook) FinishLayoutHook = [this] { FinishPageLayout(*this); };
   if (hooks.measurer) {
     TPageLayouter(*this, *hooks.measurer, hooks).Run();
     return;

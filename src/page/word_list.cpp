@@ -37,8 +37,7 @@ int TWordList::AddWord(std::string_view word, Rect rect, bool newPhrase) {
   if (pieces_.empty()) return -1;
   const int phrase = pieces_.back().phrase;
   std::string& text = phrases_[static_cast<std::size_t>(phrase)];
-  // One blank between the words, also when the blank itself was painted.
-  if (text.empty() || text.back() != ' ') text.push_back(' ');
+  text.push_back(' ');
   if (word != " ") text.append(word);
   pieces_.push_back({phrase, rect});
   return static_cast<int>(pieces_.size()) - 1;

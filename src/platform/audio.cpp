@@ -126,7 +126,9 @@ struct AudioVoice::Impl {
   std::mutex mutex;  // guards the fields below against a second thread using the voice
   Mix_Chunk* chunk = nullptr;
   Mix_Music* music = nullptr;
-  std::string musicData;  // a streamed sound from memory reads from here while it plays
+  // A streamed sound reads from these while it plays.
+  SDL_RWops* musicSource = nullptr;
+  std::string musicData;
   std::uint32_t generation = 0;
 
   // Ends the current sound without notification and frees it. Caller holds `mutex`.
@@ -144,8 +146,10 @@ struct AudioVoice::Impl {
     }
     if (chunk) Mix_FreeChunk(chunk);
     if (music) Mix_FreeMusic(music);
+    if (musicSource) SDL_RWclose(musicSource);
     chunk = nullptr;
     music = nullptr;
+    musicSource = nullptr;
     musicData.clear();
   }
 
@@ -184,9 +188,12 @@ struct AudioVoice::Impl {
   bool Load(SDL_RWops* rw) {
     if (!rw) return false;
     if (streamed) {
-      music = Mix_LoadMUS_RW(rw, 1);
+      // The mixer does not always close a source it fails to read, so sources stay ours.
+      musicSource = rw;
+      music = Mix_LoadMUS_RW(rw, 0);
     } else {
-      chunk = Mix_LoadWAV_RW(rw, 1);
+      chunk = Mix_LoadWAV_RW(rw, 0);
+      SDL_RWclose(rw);  // decoded completely
     }
     return chunk || music;
   }

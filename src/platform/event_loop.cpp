@@ -153,7 +153,8 @@ void EventLoop::ProcessMessages() {
       if (type != static_cast<std::uint32_t>(-1)) d.wakeEvent = type;
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    // Bounded, so that a flood of pointer motion cannot keep a game loop in here.
+    for (int budget = 1000; budget > 0 && SDL_PollEvent(&event); --budget) {
       if (d.wakeEvent != 0 && event.type == d.wakeEvent) continue;
       platform_internal::DispatchSdlEvent(event);
     }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/encoding.h"
@@ -131,6 +132,14 @@ std::string ResolveOsPath(std::string_view path) {
 bool WriteFileAtomic(std::string_view path, std::string_view data, bool failBeforeRename) {
   if (path.empty() || path.back() == '/') return false;
   std::string target = ResolveOsPath(path);
+  // Replace the file a link points to, not the link (settings kept in a dotfile repository).
+  struct stat link;
+  if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
   std::string temp = TempPathFor(target);
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;

@@ -19,7 +19,8 @@ std::string ExtractFileExt(std::string_view path);    // from the last "." of th
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 
 // The UTF-8 path of an existing file or folder for a program path (exact name first, then
-// the case-insensitive lookup), or the plain UTF-8 conversion when nothing exists.
+// the case-insensitive lookup). When the path does not exist, the part of it that exists is
+// matched the same way and the rest is converted as written.
 std::string OsPath(std::string_view path);
 
 bool FileExists(std::string_view path);       // a regular file

@@ -17,7 +17,9 @@ namespace kiv::fonts {
 
 namespace {
 
-constexpr int kMaxPixelHeight = 1000;  // larger requests are drawn at this size
+constexpr int kMaxPixelHeight = 600;  // larger requests are drawn at this size
+constexpr int kInkScanLimit = 160;
+constexpr std::size_t kMaxInstances = 400;
 const char* const kFallbackFamily = "DejaVu Sans";
 
 // Windows faces that Debian replaces with metric-compatible Liberation faces.
@@ -84,26 +86,51 @@ FontInstance::FontInstance(FaceHandle& face, int height, bool bold, bool italic,
     asc = upem * 0.9;
     desc = upem * 0.25;
   }
+  if (FT_New_Size(f, &size_) != 0) size_ = nullptr;
+  auto setPixelSize = [&](int pixels) {
+    if (size_) {
+      face_.Activate(size_);
+      FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixels));
+    }
+    for (GlyphImage& g : glyphs_) g = GlyphImage{};
+  };
+  // Rows the hinted glyphs really reach above and below the baseline; hinting can push
+  // accents a pixel beyond the font's own ascent.
+  auto inkExtent = [&](int& top, int& bottom) {
+    top = bottom = 0;
+    if (std::abs(height) > kInkScanLimit) return;  // big glyphs stay within the design metrics
+    for (int c = 0x21; c <= 0xFF; ++c) {
+      if (c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) continue;
+      int glyphTop, glyphBottom;
+      if (!InkRows(static_cast<unsigned char>(c), glyphTop, glyphBottom)) continue;
+      top = std::max(top, glyphTop);
+      bottom = std::max(bottom, glyphBottom);
+    }
+  };
   int ppem;
+  int inkTop = 0, inkBottom = 0;
   if (height < 0) {
     ppem = -height;
-    // Rounded up so that hinted accents and descenders stay inside the cell.
-    metrics_.ascent = static_cast<int>(std::ceil(asc * ppem / upem - 0.05));
-    metrics_.descent = static_cast<int>(std::ceil(desc * ppem / upem - 0.05));
+    setPixelSize(ppem);
+    inkExtent(inkTop, inkBottom);
+    // Rounded up so that descenders stay inside the cell.
+    metrics_.ascent = std::max(inkTop, static_cast<int>(std::ceil(asc * ppem / upem - 0.05)));
+    metrics_.descent = std::max(inkBottom, static_cast<int>(std::ceil(desc * ppem / upem - 0.05)));
   } else {
-    ppem = std::max(1, static_cast<int>(std::lround(height * upem / (asc + desc))));
-    metrics_.ascent = static_cast<int>(std::lround(height * asc / (asc + desc)));
+    // The cell is fixed: take the largest size (at most a few steps below the nominal one)
+    // whose glyphs fit into it.
+    const int nominal = std::max(1, static_cast<int>(std::lround(height * upem / (asc + desc))));
+    for (ppem = nominal;; --ppem) {
+      setPixelSize(ppem);
+      inkExtent(inkTop, inkBottom);
+      if (inkTop + inkBottom <= height || ppem <= 1 || nominal - ppem >= 3) break;
+    }
+    const int share = static_cast<int>(std::lround(height * asc / (asc + desc)));
+    metrics_.ascent = std::max(inkTop, std::min(share, height - inkBottom));
     metrics_.descent = height - metrics_.ascent;
   }
   metrics_.height = metrics_.ascent + metrics_.descent;
   metrics_.internalLeading = std::max(0, metrics_.height - ppem);
-
-  if (FT_New_Size(f, &size_) == 0) {
-    face_.Activate(size_);
-    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(ppem));
-  } else {
-    size_ = nullptr;
-  }
 
   const double scale = ppem / upem;
   int ulPos = static_cast<int>(std::lround(-f->underline_position * scale));
@@ -131,18 +158,36 @@ FontInstance::~FontInstance() {
   }
 }
 
-void FontInstance::Load(unsigned char c, GlyphImage& g) {
-  g.loaded = true;
-  if (!size_) return;
+bool FontInstance::LoadOutline(unsigned char c) {
+  if (!size_) return false;
   FT_Face f = face_.face;
   face_.Activate(size_);
   FT_UInt index = FT_Get_Char_Index(f, Cp1252ToUnicode(c));
-  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
+  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
   FT_GlyphSlot slot = f->glyph;
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     if (synthItalic_) FT_GlyphSlot_Oblique(slot);
     if (synthBold_) FT_GlyphSlot_Embolden(slot);
   }
+  return true;
+}
+
+bool FontInstance::InkRows(unsigned char c, int& top, int& bottom) {
+  if (!LoadOutline(c)) return false;
+  FT_GlyphSlot slot = face_.face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return false;
+  // The rows the rendered bitmap will cover: the control box on the pixel grid.
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  top = static_cast<int>((box.yMax + 63) >> 6);
+  bottom = -static_cast<int>(box.yMin >> 6);
+  return true;
+}
+
+void FontInstance::Load(unsigned char c, GlyphImage& g) {
+  g.loaded = true;
+  if (!LoadOutline(c)) return;
+  FT_GlyphSlot slot = face_.face->glyph;
   g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
   const FT_Bitmap& bm = slot->bitmap;
@@ -177,6 +222,7 @@ FontEngine::~FontEngine() {
   instances_.clear();
   faces_.clear();
   if (library_) FT_Done_FreeType(library_);
+  if (initialised_) FcFini();
 }
 
 void FontEngine::EnsureInit() {
@@ -315,6 +361,11 @@ FontInstance* FontEngine::Get(std::string_view name, int height, int style) {
   key += italic ? 'i' : 'u';
   auto it = instances_.find(key);
   if (it != instances_.end()) return it->second.get();
+  if (instances_.size() >= kMaxInstances) {
+    // Pages with ever new sizes would otherwise keep every glyph they ever drew.
+    instances_.clear();
+    ++generation_;
+  }
   Resolution res = Resolve(name, bold, italic);
   std::unique_ptr<FontInstance> instance;
   if (res.face) {

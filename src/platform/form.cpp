@@ -254,7 +254,7 @@ Control* Form::ControlAt(Point formPoint) {
 }
 
 void Form::SetCursor(CursorKind kind) {
-  if (kind == cursorKind_) return;
+  // Not skipped when unchanged here: others may have set the application's cursor meanwhile.
   cursorKind_ = kind;
   if (impl_->window) SetAppCursor(kind);
 }

@@ -3,15 +3,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
 
-#include "platform/encoding.h"
+#include "platform/files.h"
 
 namespace kiv {
 
@@ -424,20 +422,6 @@ bool EncodePngInner(PngWriteState& s, const Bitmap& bmp) {
   return true;
 }
 
-// Temporary file access until the shared file helpers are available.
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream f(Cp1252ToUtf8(path), std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(f);
-}
-
-std::optional<std::string> ReadBytes(const std::string& path) {
-  std::ifstream f(Cp1252ToUtf8(path), std::ios::binary);
-  if (!f) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 ImageKind DetectImageKind(const std::uint8_t* data, std::size_t size) {
@@ -465,7 +449,7 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, Bitmap& out, std::s
 }
 
 bool LoadImageFile(const std::string& path, Bitmap& out, std::string* error) {
-  auto bytes = ReadBytes(path);
+  auto bytes = ReadWholeFile(path);
   if (!bytes) {
     SetError(error, "file cannot be read");
     return false;
@@ -522,12 +506,12 @@ std::string EncodeBmp(const Bitmap& bmp) {
 
 bool SavePng(const Bitmap& bmp, const std::string& path) {
   std::string bytes = EncodePng(bmp);
-  return !bytes.empty() && WriteBytes(path, bytes);
+  return !bytes.empty() && WriteFileAtomic(path, bytes);
 }
 
 bool SaveBmp(const Bitmap& bmp, const std::string& path) {
   std::string bytes = EncodeBmp(bmp);
-  return !bytes.empty() && WriteBytes(path, bytes);
+  return !bytes.empty() && WriteFileAtomic(path, bytes);
 }
 
 }  // namespace kiv

@@ -12,6 +12,7 @@ using Int128 = __int128;
 
 // Coordinates are kept in a range where the products below cannot overflow.
 constexpr int kLimit = 1 << 24;
+constexpr std::int64_t kLongLine = 1 << 16;
 int ClampCoord(int v) { return std::clamp(v, -kLimit, kLimit); }
 Rect ClampRect(Rect r) {
   r = {ClampCoord(r.left), ClampCoord(r.top), ClampCoord(r.right), ClampCoord(r.bottom)};
@@ -204,14 +205,15 @@ void DrawPolygon(Painter& p, const std::vector<Point>& points, bool winding, con
     }
     p.SetColor(s.brushColor);
     std::vector<std::pair<std::int64_t, int>> xs;
-    // A pixel is filled when its centre lies inside; crossings are taken at row centres.
+    // Vertices are pixel centres, as for the outline drawn over the fill: pixel (x, y) is
+    // filled when the point (x, y) lies inside, edges on the right and bottom excluded.
     for (int y = std::max(minY, p.FirstRow()); y < std::min(maxY, p.EndRow()); ++y) {
       xs.clear();
       for (const Edge& e : edges) {
         if (y < e.y0 || y >= e.y1) continue;
         const std::int64_t den = e.y1 - e.y0;
-        const std::int64_t num = 2 * e.x0 * den + (2 * static_cast<std::int64_t>(y) + 1 - 2 * e.y0) * (e.x1 - e.x0);
-        xs.emplace_back(CeilDiv(num - den, 2 * den), e.dir);
+        const std::int64_t num = e.x0 * den + (static_cast<std::int64_t>(y) - e.y0) * (e.x1 - e.x0);
+        xs.emplace_back(CeilDiv(num, den), e.dir);
       }
       std::sort(xs.begin(), xs.end());
       if (!winding) {
@@ -238,10 +240,38 @@ void DrawLine(Painter& p, Point a, Point b, int width, TColor color) {
   if (p.Nothing()) return;
   a = {ClampCoord(a.x), ClampCoord(a.y)};
   b = {ClampCoord(b.x), ClampCoord(b.y)};
-  p.SetColor(color);
   const int w = std::max(1, width);
   const int h = w / 2;
   const int h2 = w - h;
+  const std::int64_t major = std::max(std::abs(static_cast<std::int64_t>(b.x) - a.x),
+                                      std::abs(static_cast<std::int64_t>(b.y) - a.y));
+  if (major > kLongLine) {
+    // Absurdly long lines are first cut to the visible area so that drawing stays quick.
+    const double x0 = p.FirstColumn() - w, y0 = p.FirstRow() - w;
+    const double x1 = p.EndColumn() + w, y1 = p.EndRow() + w;
+    double t0 = 0, t1 = 1;
+    const double ddx = static_cast<double>(b.x) - a.x, ddy = static_cast<double>(b.y) - a.y;
+    auto cut = [&](double q, double r) {  // keeps the part where q * t <= r
+      if (q == 0) return r >= 0;
+      const double t = r / q;
+      if (q < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+      return t0 <= t1;
+    };
+    if (!cut(-ddx, a.x - x0) || !cut(ddx, x1 - a.x) || !cut(-ddy, a.y - y0) || !cut(ddy, y1 - a.y)) {
+      return;  // entirely outside
+    }
+    const Point na{static_cast<int>(std::lround(a.x + t0 * ddx)), static_cast<int>(std::lround(a.y + t0 * ddy))};
+    const Point nb{static_cast<int>(std::lround(a.x + t1 * ddx)), static_cast<int>(std::lround(a.y + t1 * ddy))};
+    if (std::max(std::abs(nb.x - na.x), std::abs(nb.y - na.y)) < major) {
+      DrawLine(p, na, nb, width, color);
+      return;
+    }
+  }
+  p.SetColor(color);
   std::int64_t dx = std::abs(static_cast<std::int64_t>(b.x) - a.x);
   std::int64_t dy = -std::abs(static_cast<std::int64_t>(b.y) - a.y);
   const int sx = a.x < b.x ? 1 : -1;

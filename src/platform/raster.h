@@ -20,6 +20,8 @@ class Painter {
   // Logical rows that can produce pixels.
   int FirstRow() const { return clip_.top - origin_.y; }
   int EndRow() const { return clip_.bottom - origin_.y; }
+  int FirstColumn() const { return clip_.left - origin_.x; }
+  int EndColumn() const { return clip_.right - origin_.x; }
   bool Nothing() const { return clip_.IsEmpty(); }
 
  private:

@@ -112,6 +112,11 @@ int TranslateSdlKey(SDL_Keycode key) {
     case SDLK_RIGHTBRACKET: return 0xDD;
     case SDLK_QUOTE: return 0xDE;
     case SDLK_LESS: return 0xE2;
+    // Letters of a German keyboard arrive as their code points.
+    case 0xFC: return 0xBA;  // ü
+    case 0xF6: return 0xC0;  // ö
+    case 0xE4: return 0xDE;  // ä
+    case 0xDF: return 0xDB;  // ß
     default: return 0;
   }
 }

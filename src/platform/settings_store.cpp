@@ -1,7 +1,8 @@
 // File form: UTF-8 text, one "[key path]" line per section, then "name=T:text" lines with
-// T = s (string), i (integer) or b (boolean, 0 or 1). Backslashes, control characters and
-// characters that would break the line structure are written as \\ or \xHH, so every
-// Windows-1252 string comes back exactly as it was written.
+// T = s (string), i (integer) or b (boolean, 0 or 1). In names and values, backslashes,
+// control characters and characters that would break the line structure are written as
+// \\ or \xHH, so every Windows-1252 string comes back exactly as it was written. Key paths
+// keep their backslashes as separators; there "%HH" stands for "]", "%" and control characters.
 #include "platform/settings_store.h"
 
 #include <pwd.h>
@@ -73,11 +74,43 @@ std::string EscapeName(std::string_view name) {
   return Escape(name.substr(0, 1), "=[;#") + Escape(name.substr(1), "=");
 }
 
+std::string EscapeKey(std::string_view key) {
+  std::string out;
+  for (char ch : key) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == ']' || c == '%') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+bool UnescapeKey(std::string_view text, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    int hi = HexDigit(text[i + 1]);
+    int lo = HexDigit(text[i + 2]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return true;
 }
 
 bool Unescape(std::string_view text, std::string& out) {
@@ -147,7 +180,7 @@ void SettingsStore::Load() {
       current = nullptr;
       std::string key;
       if (line.back() != ']' || line.size() < 2 ||
-          !Unescape(std::string_view(line).substr(1, line.size() - 2), key)) {
+          !UnescapeKey(std::string_view(line).substr(1, line.size() - 2), key)) {
         continue;  // values up to the next good section header have no home
       }
       key = NormalizeKey(key);
@@ -201,7 +234,7 @@ void SettingsStore::Load() {
 bool SettingsStore::Save() {
   std::string text = "; kiv626 settings\n";
   for (const Section& section : sections_) {
-    text += "\n[" + Escape(section.name, "]") + "]\n";
+    text += "\n[" + EscapeKey(section.name) + "]\n";
     for (const auto& [name, value] : section.values) {
       char type = value.type == Type::String ? 's' : value.type == Type::Integer ? 'i' : 'b';
       text += EscapeName(name) + "=" + type + ":" + Escape(value.text, "") + "\n";

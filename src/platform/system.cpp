@@ -98,6 +98,11 @@ ScreenInfo GetScreenInfo() {
 void SetAppCursor(CursorKind kind) {
   if (!VideoAvailable() || Video().headless) return;
   static std::array<SDL_Cursor*, 4> cursors{};
+  static CursorKind current = CursorKind::Default;
+  static bool anySet = false;
+  if (anySet && kind == current) return;  // every pointer move asks
+  anySet = true;
+  current = kind;
   if (kind == CursorKind::None) {
     SDL_ShowCursor(SDL_DISABLE);
     return;

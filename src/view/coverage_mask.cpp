@@ -44,11 +44,17 @@ CoverageMask::CoverageMask(int maskWidth, int maskHeight, Rect window,
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* src = band.Row(y);
       std::uint8_t* dst = bits_.data() + static_cast<std::size_t>(top - my0 + y) * rowBytes_;
+      // The shape is white on black: one channel tells set from clear.
       const int width = band.Width();
-      for (int x = 0; x < width; ++x) {
-        if (src[x * 3] | src[x * 3 + 1] | src[x * 3 + 2]) {
-          dst[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
-        }
+      const int whole = width / 8;
+      for (int b = 0; b < whole; ++b) {
+        const std::uint8_t* p = src + b * 24;
+        unsigned v = 0;
+        for (int k = 0; k < 8; ++k) v = (v << 1) | (p[k * 3] != 0);
+        dst[b] = static_cast<std::uint8_t>(v);
+      }
+      for (int x = whole * 8; x < width; ++x) {
+        if (src[x * 3]) dst[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
       }
     }
   }

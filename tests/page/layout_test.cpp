@@ -342,10 +342,10 @@ TEST_F(LayoutTest, LinkRunsGetRectanglesAndGapsGoToTheirTasks) {
   EXPECT_FALSE(rects[4].hover);
   EXPECT_EQ(rects[0].rect, (Rect{8, 16, 28, 36}));
   EXPECT_EQ(rects[2].runIndex, 2);
-  EXPECT_EQ(fields, (std::vector<int>{7}));
+  EXPECT_EQ(fields, (std::vector<int>{6}));
   ASSERT_EQ(drags.size(), 1u);
   EXPECT_EQ(drags[0].Width(), 50);
-  EXPECT_EQ(L(9).format.taskIndex, 266);
+  EXPECT_EQ(L(8).format.taskIndex, 266);
 }
 
 TEST_F(LayoutTest, MapAreasAreClickableOnlyInsideALink) {
@@ -394,7 +394,9 @@ TEST_F(LayoutTest, FinishingMovesFloatingPictureLinksAndSizesBoxes) {
     heights.emplace_back(box, baseline);
   };
   Layout();
-  FinishPageLayout(page);
+  // The page finishes through its hook, which the layout installs.
+  ASSERT_TRUE(page.FinishLayoutHook);
+  page.FinishLayoutHook();
   tNamed_rectangle_list& rects = LinkRectsOf(page);
   ASSERT_EQ(rects.Count(), 2);
   EXPECT_EQ(rects[0].rect.left, 8 + (768 - 100) / 2);
@@ -402,6 +404,30 @@ TEST_F(LayoutTest, FinishingMovesFloatingPictureLinksAndSizesBoxes) {
   ASSERT_TRUE(rects[1].hover);
   EXPECT_EQ(rects[1].hover->Width(), 50);
   EXPECT_EQ(heights, (std::vector<std::pair<int, int>>{{3, L(6).baseline}}));
+}
+
+// Markup through the scan: X and alignment tags as pages write them.
+TEST_F(LayoutTest, ScannedMarkupIsLaidOut) {
+  page.ClearPage();
+  std::string text = "aa <X5>bb<BR><CENTER>mitte</CENTER><BR>x y";
+  TXPage::EnsurePageEnding(text);
+  page.ScanText(text, true);
+  Layout();
+  const tFormatted_text_list& runs = *page.layoutRuns;
+  ASSERT_GE(runs.Count(), 8);
+  int bb = -1, mitte = -1, x = -1;
+  for (int i = 0; i < runs.Count(); ++i) {
+    if (runs[i].text == "bb") bb = i;
+    if (runs[i].text == "mitte") mitte = i;
+    if (runs[i].text == "x") x = i;
+  }
+  ASSERT_NE(bb, -1);
+  ASSERT_NE(mitte, -1);
+  ASSERT_NE(x, -1);
+  EXPECT_EQ(L(bb).x, 8 + 384);
+  EXPECT_EQ(L(mitte).x, 8 + (768 - 50) / 2);
+  EXPECT_GT(L(mitte).baseline, L(bb).baseline);
+  EXPECT_EQ(L(x).x, 8);
 }
 
 TEST(NamedRectsTest, HitRectSplitsTheNameAndCountsEdges) {
@@ -472,13 +498,14 @@ TEST(WordListTest, PhrasesPiecesAndHits) {
   TWordList words;
   EXPECT_EQ(words.AddWord("(Guten", {0, 0, 50, 20}, true), 0);
   EXPECT_EQ(words.AddWord(" ", {50, 0, 54, 20}, false), 1);
-  EXPECT_EQ(words.AddWord("Tag", {54, 0, 84, 20}, false), 2);
-  // Painted in parts: glued to the piece before it.
+  // Touching the piece before it: glued on (a word painted in parts).
+  EXPECT_EQ(words.AddWord("Tag", {54, 0, 84, 20}, false), -2);
   EXPECT_EQ(words.AddWord("e!", {84, 0, 104, 20}, false), -2);
+  EXPECT_EQ(words.AddWord("auch", {110, 0, 150, 20}, false), 2);
   EXPECT_EQ(words.AddWord(" ", {0, 30, 4, 50}, true), -1);
   EXPECT_EQ(words.AddWord("Haus.\")", {0, 30, 40, 50}, true), 3);
-  EXPECT_EQ(words.HitWord(60, 20), "Guten Tage!");
-  EXPECT_EQ(words.LastHit(), (Rect{54, 0, 104, 20}));
+  EXPECT_EQ(words.HitWord(60, 20), "Guten Tage! auch");
+  EXPECT_EQ(words.LastHit(), (Rect{50, 0, 104, 20}));
   EXPECT_EQ(words.HitWord(40, 50), "Haus");
   EXPECT_EQ(words.HitWord(200, 200), "");
   EXPECT_EQ(words.LastHit(), (Rect{0, 30, 40, 50}));

@@ -31,6 +31,7 @@ Rect InkBox(const Bitmap& b) {
 struct FaceCase {
   const char* name;
   int style;
+  int height = -16;
 };
 
 class TextInk : public ::testing::TestWithParam<FaceCase> {};
@@ -40,7 +41,7 @@ TEST_P(TextInk, InkStaysInsideTheMeasuredExtent) {
   Canvas c(bmp);
   c.font.name = GetParam().name;
   c.font.style = GetParam().style;
-  c.font.height = -16;
+  c.font.height = GetParam().height;
   const TextSize size = c.TextExtent(kSample);
   ASSERT_GT(size.cx, 100);
   ASSERT_LT(size.cx, 380);
@@ -61,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Faces, TextInk,
                          ::testing::Values(FaceCase{"Arial", 0}, FaceCase{"Times New Roman", 0},
                                            FaceCase{"Courier New", 0}, FaceCase{"Arial", fsBold},
                                            FaceCase{"Unknown Face 123", 0},
-                                           FaceCase{"DejaVu Sans", fsBold}));
+                                           FaceCase{"DejaVu Sans", fsBold}, FaceCase{"Arial", 0, 16},
+                                           FaceCase{"Times New Roman", 0, 13},
+                                           FaceCase{"Arial", fsBold, -13}));
 
 TEST(Text, CharExtraWidensByItsValuePerCharacter) {
   Bitmap bmp(10, 10);
@@ -235,6 +238,20 @@ TEST(Text, EveryByteDrawsWithoutHarm) {
   EXPECT_LE(c.Metrics().height, 2000);
   c.font.height = -1;
   c.TextOut(0, 0, all);
+}
+
+TEST(Text, ManySizesEmptyTheCacheSafely) {
+  Bitmap bmp(60, 30, kWhite);
+  Canvas early(bmp), other(bmp);
+  early.font.height = -12;
+  const int width = early.TextWidth("Hamburg");
+  for (int h = 1; h <= 450; ++h) {  // more instances than the cache keeps
+    other.font.height = h % 2 ? h : -h;
+    other.font.name = h % 3 ? "Arial" : "Courier New";
+    other.TextWidth("x");
+  }
+  EXPECT_EQ(early.TextWidth("Hamburg"), width);  // the old instance is not used after release
+  early.TextOut(0, 0, "Hamburg");
 }
 
 }  // namespace

@@ -20,6 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Closes the device once every test has run, as the program does at exit.
+class AudioEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { ShutdownAudio(); }
+};
+const auto* const kAudioEnvironment = ::testing::AddGlobalTestEnvironment(new AudioEnvironment);
+
 // A mono 16-bit sine tone as a WAV file.
 void WriteSineWav(const std::string& path, int milliseconds, int rate = 22050) {
   const std::uint32_t frames = static_cast<std::uint32_t>(rate) * milliseconds / 1000;
@@ -251,6 +258,22 @@ TEST_F(PlayerTest, PlayFileAndWaitReturnsAfterTheSound) {
   const std::string tone = Tone("hover.wav", 50);
   EXPECT_TRUE(PlayFileAndWait(tone));
   EXPECT_FALSE(PlayFileAndWait(Path("missing.wav")));
+}
+
+TEST_F(PlayerTest, SoundsHeldInMemoryPlayToTheirEnd) {
+  std::ifstream in(Tone("take.wav", 50), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "streamed" : "loaded");
+    NotifyTarget window;
+    AudioVoice voice(streamed);
+    voice.SetEndNotification(&window, kPlayerNotifyMessage);
+    ASSERT_TRUE(voice.PlayData(bytes));
+    ASSERT_TRUE(PumpUntil([&] { return window.ends > 0; }));
+    EXPECT_EQ(voice.TakeEndEvent(), AudioEnd::Completed);
+    EXPECT_FALSE(voice.PlayData(""));
+    EXPECT_FALSE(voice.PlayData("not a sound"));
+  }
 }
 
 TEST(Volume, HundredthsOfDecibelBecomeLinear) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "page/xpage.h"
 #include "platform/message_box.h"
 #include "platform/types.h"
 
@@ -272,6 +273,27 @@ TEST_F(PictureListTest, ChangedTellsTheReceiverWherePictureWasDrawn) {
   picture.Changed();
   ASSERT_EQ(redraws.size(), 1u);
   EXPECT_EQ(redraws[0], std::make_pair(40, 75));
+}
+
+TEST_F(PictureListTest, PageFindsPicturesThroughTheListAndClearingPurgesIt) {
+  TXPage page;
+  AttachPictureList(page);
+  ASSERT_TRUE(page.pictures);
+  const std::string kept = Copy("photo.jpg", "kept.jpg");
+  const std::string plain = Copy("mono1.bmp", "plain.bmp");
+
+  EXPECT_EQ(page.FindOrAddPictureHook("*" + kept), 0);
+  EXPECT_EQ(page.FindOrAddPictureHook(plain), 1);
+  EXPECT_EQ(page.FindOrAddPictureHook(Path("missing.bmp")), -1);
+  Bitmap* bmp = nullptr;
+  EXPECT_EQ(page.AddEmptyPictureHook(20, 10, bmp), 2);
+  ASSERT_NE(bmp, nullptr);
+  EXPECT_EQ(bmp, &(*page.pictures)[2].bitmap);
+
+  page.ClearPage();
+  ASSERT_EQ(page.pictures->Count(), 1);
+  EXPECT_EQ((*page.pictures)[0].name, kept);
+  EXPECT_EQ(messages_.size(), 1u);
 }
 
 }  // namespace
