@@ -60,6 +60,36 @@ void DrawRandomBars(Canvas& c, const TBox& box, long long left, long long top, l
   }
 }
 
+// A translucent round box of constant weight (mode 0 and the modes that act like it):
+// fully covered pixels get the plain translucent fill, so only the four corners go through
+// a coverage mask, on a small scratch bitmap that holds the corners side by side.
+bool BlendLargeRoundRect(TXBitmap& dst, Rect rc, int mode, int radius, int alpha, TColor color) {
+  const bool constantWeight = mode == 0 || mode >= 9;
+  if (!constantWeight || alpha <= 0 || alpha >= 255 || radius <= 0) return false;
+  const int e = (radius + 1) / 2 + 1;  // corner box, one pixel more than the arc
+  const int f = e;
+  if (rc.Width() < 2 * e + 8 || rc.Height() < 2 * f + 8) return false;
+
+  TXBitmap scratch(2 * e, 2 * f);
+  const Point corners[4] = {{rc.left, rc.top}, {rc.right - e, rc.top},
+                            {rc.left, rc.bottom - f}, {rc.right - e, rc.bottom - f}};
+  const Point places[4] = {{0, 0}, {e, 0}, {0, f}, {e, f}};
+  for (int i = 0; i < 4; ++i)
+    scratch.CopyFrom(dst, MakeRect(corners[i].x, corners[i].y, e, f), places[i].x, places[i].y);
+  scratch.Canvas().brush = {false, color};
+  scratch.SetXAlpha(alpha);
+  scratch.BlendRoundRect(0, 0, 2 * e, 2 * f, mode, radius, radius);
+  for (int i = 0; i < 4; ++i)
+    dst.CopyFrom(scratch, MakeRect(places[i].x, places[i].y, e, f), corners[i].x, corners[i].y);
+
+  dst.Canvas().brush = {false, color};
+  dst.SetXAlpha(alpha);
+  dst.BlendRect(rc.left, rc.top + f, rc.right, rc.bottom - f);
+  dst.BlendRect(rc.left + e, rc.top, rc.right - e, rc.top + f);
+  dst.BlendRect(rc.left + e, rc.bottom - f, rc.right - e, rc.bottom);
+  return true;
+}
+
 }  // namespace
 
 void DrawBox(const TBox& box, Bitmap& target, TXBitmap* compose, const RandomFn& random) {
@@ -94,7 +124,7 @@ void DrawBox(const TBox& box, Bitmap& target, TXBitmap* compose, const RandomFn&
       compose->SetXAlpha(box.alpha);
       if (box.alpha == 255 && box.mode == 0) {
         compose->SmoothRoundRect(rc.left, rc.top, rc.right, rc.bottom, radius, radius);
-      } else {
+      } else if (!BlendLargeRoundRect(*compose, rc, box.mode, radius, box.alpha, box.fillColor)) {
         compose->BlendRoundRect(rc.left, rc.top, rc.right, rc.bottom, box.mode, radius, radius);
       }
       break;
