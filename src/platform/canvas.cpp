@@ -58,10 +58,13 @@ Rect Canvas::EffectiveClip() const {
 
 fonts::FontInstance* Canvas::CurrentFont() {
   const int style = font.style & (fsBold | fsItalic);
-  if (cachedStyle_ == style && cachedHeight_ == font.height && cachedName_ == font.name) {
+  fonts::FontEngine& engine = fonts::FontEngine::Instance();
+  if (cachedStyle_ == style && cachedHeight_ == font.height && cachedName_ == font.name &&
+      cachedGeneration_ == engine.Generation()) {
     return cachedFont_;
   }
-  cachedFont_ = fonts::FontEngine::Instance().Get(font.name, font.height, style);
+  cachedFont_ = engine.Get(font.name, font.height, style);
+  cachedGeneration_ = engine.Generation();
   cachedName_ = font.name;
   cachedHeight_ = font.height;
   cachedStyle_ = style;

@@ -240,5 +240,19 @@ TEST(Text, EveryByteDrawsWithoutHarm) {
   c.TextOut(0, 0, all);
 }
 
+TEST(Text, ManySizesEmptyTheCacheSafely) {
+  Bitmap bmp(60, 30, kWhite);
+  Canvas early(bmp), other(bmp);
+  early.font.height = -12;
+  const int width = early.TextWidth("Hamburg");
+  for (int h = 1; h <= 450; ++h) {  // more instances than the cache keeps
+    other.font.height = h % 2 ? h : -h;
+    other.font.name = h % 3 ? "Arial" : "Courier New";
+    other.TextWidth("x");
+  }
+  EXPECT_EQ(early.TextWidth("Hamburg"), width);  // the old instance is not used after release
+  early.TextOut(0, 0, "Hamburg");
+}
+
 }  // namespace
 }  // namespace kiv
