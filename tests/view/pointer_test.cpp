@@ -303,3 +303,21 @@ TEST_F(Pointer, SentenceTilesSwapWhileDraggedAndTheSolvedSentenceIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pointer, AliasLinksAreLookedUpWhenUsed) {
+  Show("start.html", "<ALIAS #w=\"" + kSection + "go@Hinweis\" #fest=\"*fest.htx\">"
+                     "<A HREF=\"#w\">w</A> <A HREF=\"#fest\">f</A>");
+  EXPECT_EQ(LinkNames(), (std::vector<std::string>{"#w", "fest.htx"}));
+  std::vector<std::string> anchors;
+  page.OnAnkerChange = [&](const std::string& a) { anchors.push_back(a); };
+  ClickLink("#w");
+  EXPECT_EQ(anchors, std::vector<std::string>{kSection + "go"});
+  EXPECT_EQ(commands, std::vector<std::string>{"go"});
+  Advance(500);
+  ASSERT_NE(Hint(), nullptr);
+  EXPECT_EQ(Hint()->HintText(), "Hinweis");
+}
+
+}  // namespace
