@@ -115,6 +115,7 @@ bool StartDrag(TXPage& page, int x, int y) {
     in.grab = {x - page.dragX, y - page.dragY};
     in.dragKind = TDragKind::Block;
     in.draggedBlock = block;
+    page.cursor = CursorKind::Grip;
     // The block is lifted out of the buffer: the page under it goes back there.
     if (const Bitmap* background = b.blockBackground ? b.blockBackground(block) : nullptr)
       page.Buffer().CopyFrom(*background, background->Bounds(), home.left, home.top);
@@ -132,6 +133,7 @@ bool StartDrag(TXPage& page, int x, int y) {
     page.dragY = tile.top - page.scrollOffset;
     in.grab = {x - page.dragX, y - page.dragY};
     in.dragKind = TDragKind::SentenceTile;
+    page.cursor = CursorKind::Grip;
     // Lime stands for the page background.
     const TColor lifted = page.kbgrColor == 0x00FF00 ? page.ColorBGR() : page.kbgrColor;
     page.Buffer().FillRect(tile, lifted);

@@ -240,6 +240,7 @@ TEST_F(Dragging, ABlockStopsAtTheRightEdge) {
 TEST_F(Dragging, AWrongHoleSendsTheBlockHomeOnItsOwnHoleItStays) {
   form.InjectMouseDown(MouseButton::Left, 110, 405);
   Move({530, 115}, kiv::ssLeft);  // corner (520, 110): the hole of "maus"
+  EXPECT_EQ(form.CurrentCursor(), kiv::CursorKind::Grip);
   const int presents = form.PresentCount();
   form.InjectMouseUp(MouseButton::Left, 530, 115);
   EXPECT_GE(form.PresentCount() - presents, 100);  // one frame per step home
