@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   espeak-ng sox lame fonts-noto-color-emoji python3 python3-pil
   unicode-cldr-core unicode-data
+  libespeak-ng1 libsox-fmt-mp3
 )
 
 missing=()

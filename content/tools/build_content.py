@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Builds the content of the program folder from the sources in content/.
+
+usage: build_content.py STEP --content SRC --program DIR [--state DIR] [--jobs N]
+
+Steps: objects (kiv.626 and word files), pictures, sounds, effects (effect sounds and
+recorder buttons), pages, interface, notice. Each step writes only its own files.
+"""
+
+import argparse
+import os
+import shutil
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vocab  # noqa: E402
+
+NOTICE = """kiv626 content: sources and licences
+====================================
+
+Pictures (hkiv/img/*.jpg) and symbols (sym/*.bmp) are drawn from the Noto Color Emoji
+font (Debian package fonts-noto-color-emoji), Copyright Google Inc., licensed under the
+SIL Open Font License, Version 1.1 (https://openfontlicense.org).
+
+The vocabulary was seeded from the Unicode CLDR emoji annotations (Debian package
+unicode-cldr-core) and the Unicode emoji data (Debian package unicode-data), Copyright
+Unicode, Inc., used under the Unicode License (https://www.unicode.org/license.txt), and
+then edited by hand.
+
+The spoken words (obj/*/voc/*.mp3) were synthesised with eSpeak NG (Debian package
+espeak-ng), processed with SoX and encoded with LAME. The effect sounds (sound/*.mp3)
+and the background music (mp3/*.mp3) were synthesised with SoX and encoded with LAME.
+
+Pages, interface texts and the tools that build this folder belong to kiv626.
+"""
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("step", choices=["objects", "pictures", "sounds", "effects", "pages",
+                                         "interface", "notice"])
+    parser.add_argument("--content", required=True, help="the content/ source folder")
+    parser.add_argument("--program", required=True, help="the program folder to fill")
+    parser.add_argument("--state", help="folder for build state (what the sound and page steps wrote)")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    args = parser.parse_args()
+
+    table = os.path.join(args.content, "vocabulary", "objects.tsv")
+    program = args.program
+    os.makedirs(program, exist_ok=True)
+    try:
+        if args.step == "objects":
+            import objectfile
+            objects = vocab.read_table(table)
+            objectfile.build(objects, program)
+            print("object file: %d objects, %d word files" % (len(objects), len(vocab.LANGUAGE_NAMES)))
+        elif args.step == "pictures":
+            import pictures
+            count = pictures.build(vocab.read_table(table), program)
+            print("pictures and symbols: %d" % count)
+        elif args.step == "sounds":
+            import sounds
+            state = os.path.join(args.state or program, "sounds.json")
+            total, made = sounds.build(vocab.read_table(table), program, state, max(1, args.jobs))
+            print("sounds: %d, spoken now: %d" % (total, made))
+        elif args.step == "effects":
+            import effects
+            effects.build_effects(program)
+            effects.build_recorder_buttons(program)
+            effects.build_music(program)
+            print("effects: %d, music: %d" % (len(effects.EFFECTS), len(effects.TUNES)))
+        elif args.step == "pages":
+            import pages
+            state = os.path.join(args.state, "pages.list") if args.state else None
+            names = pages.build(os.path.join(args.content, "pages"), vocab.read_table(table), program, state)
+            print("pages: %d" % len(names))
+        elif args.step == "interface":
+            source = os.path.join(args.content, "interface")
+            target = os.path.join(program, "interface")
+            os.makedirs(target, exist_ok=True)
+            copied = 0
+            for name in sorted(os.listdir(source)):
+                if name.endswith(".txt") or name.endswith(".lab"):
+                    shutil.copyfile(os.path.join(source, name), os.path.join(target, name))
+                    copied += 1
+            print("interface files: %d" % copied)
+        elif args.step == "notice":
+            with open(os.path.join(program, "NOTICE"), "w", encoding="utf-8") as f:
+                f.write(NOTICE)
+    except Exception as error:  # one clear line for the build log instead of a trace
+        if os.environ.get("KIV_CONTENT_DEBUG"):
+            raise
+        print("build_content %s: %s: %s" % (args.step, type(error).__name__, error), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,368 @@
+#!/usr/bin/python3
+"""Checks a built program folder the way the program will read it.
+
+- every object of kiv.626 has its picture (240 x 160 JPEG) and symbol (20 x 20 24-bit BMP);
+- every word of every learning language has its sound, 0.3 to 4 seconds long;
+- every local link, picture and folder named by a page exists;
+- every "#key" a page inserts exists in every interface file, and every interface file
+  has the keys the program itself asks for.
+
+usage: check_content.py PROGRAM_DIR [--level-sample N]
+Prints every problem and exits with 1 when there is one.
+"""
+
+import argparse
+import os
+import random
+import re
+import subprocess
+import sys
+import zlib
+
+CODEPAGE = "cp1252"
+SOUND_UNFIT = '"!\u00a1?\u00bf.:*/\\|<>'
+PROGRAM_KEYS = [
+    "anonym", "welldone", "noway", "kPositiv", "kNegativ", "MODE", "SPEED", "ENERGY",
+    "err_open", "err_col", "err_res", "err_mp3", "scdesktop", "cunshort", "delkey",
+    "errdelkey", "errnokey", "ifrage1", "ia", "istart", "err_def", "err_inc", "err_space",
+    "err_crdir", "err_fail",
+]
+# Keys whose text receives an argument, with the placeholder it must carry.
+ARGUMENT_KEYS = {
+    "err_open": "%s", "err_mp3": "%s", "delkey": "%s", "errdelkey": "%s", "errnokey": "%s",
+    "ifrage1": "%s", "istart": "%s", "err_space": "%f", "err_crdir": "%s",
+}
+EFFECTS = ["fx17.mp3", "fx26.mp3", "right.mp3", "wrong.mp3", "click.mp3"]
+PAGE_EXTENSIONS = (".htx", ".hkiv", ".html", ".kiv", ".mp3", ".wav", ".jpg", ".bmp", ".png")
+
+
+def trim(text):
+    start, end = 0, len(text)
+    while start < end and ord(text[start]) <= 32:
+        start += 1
+    while end > start and ord(text[end - 1]) <= 32:
+        end -= 1
+    return text[start:end]
+
+
+def split_key_value(line):
+    pos = line.find("=")
+    if pos < 0:
+        pos = line.find("\t")
+    if pos < 0:
+        return trim(line), "ERROR!!!"
+    return trim(line[:pos]), trim(line[pos + 1:])
+
+
+def sound_name(word):
+    name = "".join("_" if ch in SOUND_UNFIT else ch for ch in word)
+    a, b = name.find("["), name.find("]")
+    if a >= 0 and b > a:
+        name = name[:a] + name[b + 1:]
+    d = name.find("  ")
+    if d >= 0:
+        name = name[:d] + name[d + 1:]
+    return trim(trim(name).rstrip("_").lstrip("_"))
+
+
+def read_objects(program, problems):
+    """kiv.626 walked as the program walks it: (ID, picture, symbol, classes)."""
+    try:
+        with open(os.path.join(program, "kiv.626"), "rb") as f:
+            data = zlib.decompress(f.read())
+    except (OSError, zlib.error) as error:
+        problems.append("kiv.626: %s" % error)
+        return []
+    objects = []
+    current = None
+    picture = symbol = ""
+    classes = ""
+    for raw in data[:-1].split(b"\0") if data.endswith(b"\0") else data.split(b"\0"):
+        key, value = split_key_value(raw.decode(CODEPAGE))
+        if key == "ID":
+            if current:
+                objects.append((current, picture, symbol, classes))
+            current, classes = value, ""
+        elif key == "IM":
+            picture = value
+        elif key == "IC":
+            symbol = value
+        elif key == "CL":
+            classes = value
+    if current:
+        objects.append((current, picture, symbol, classes))
+    return objects
+
+
+def jpeg_size(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"\xff\xd8":
+        return None
+    i = 2
+    while i + 9 < len(data):
+        if data[i] != 0xFF:
+            return None
+        marker = data[i + 1]
+        length = int.from_bytes(data[i + 2:i + 4], "big")
+        if marker in (0xC0, 0xC1, 0xC2):
+            return int.from_bytes(data[i + 7:i + 9], "big"), int.from_bytes(data[i + 5:i + 7], "big")
+        i += 2 + length
+    return None
+
+
+def bmp_format(path):
+    with open(path, "rb") as f:
+        head = f.read(30)
+    if len(head) < 30 or head[:2] != b"BM":
+        return None
+    return (int.from_bytes(head[18:22], "little", signed=True),
+            abs(int.from_bytes(head[22:26], "little", signed=True)),
+            int.from_bytes(head[28:30], "little"))
+
+
+_MP3_RATES = {3: [44100, 48000, 32000], 2: [22050, 24000, 16000], 0: [11025, 12000, 8000]}
+_MP3_KBPS = {3: [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320],
+             2: [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160]}
+
+
+def mp3_seconds(path):
+    """Length of a layer III file from its frame headers; None when it is no MP3."""
+    with open(path, "rb") as f:
+        data = f.read()
+    i = 0
+    if data[:3] == b"ID3" and len(data) > 10:
+        i = 10 + ((data[6] & 0x7F) << 21 | (data[7] & 0x7F) << 14 | (data[8] & 0x7F) << 7 | (data[9] & 0x7F))
+    samples = 0
+    rate = 0
+    frames = 0
+    while i + 4 <= len(data):
+        if data[i] != 0xFF or (data[i + 1] & 0xE0) != 0xE0:
+            i += 1
+            continue
+        version = (data[i + 1] >> 3) & 3
+        layer = (data[i + 1] >> 1) & 3
+        kbps_index = data[i + 2] >> 4
+        rate_index = (data[i + 2] >> 2) & 3
+        padding = (data[i + 2] >> 1) & 1
+        if version == 1 or layer != 1 or kbps_index in (0, 15) or rate_index == 3:
+            i += 1
+            continue
+        rate = _MP3_RATES[version][rate_index]
+        kbps = _MP3_KBPS[3 if version == 3 else 2][kbps_index]
+        per_frame = 1152 if version == 3 else 576
+        size = (144 if version == 3 else 72) * kbps * 1000 // rate + padding
+        samples += per_frame
+        frames += 1
+        i += size
+    if not frames:
+        return None
+    return samples / rate
+
+
+def sox_peak(path):
+    done = subprocess.run(["sox", path, "-n", "stat"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, text=True)
+    match = re.search(r"^Maximum amplitude:\s*([-0-9.e]+)", done.stderr, re.MULTILINE)
+    return float(match.group(1)) if match else None
+
+
+def check_objects(program, objects, problems):
+    if len(objects) < 2:
+        problems.append("kiv.626 holds %d objects; the games need at least two" % len(objects))
+    for ident, picture, symbol, classes in objects:
+        if not picture:
+            problems.append("%s: no picture" % ident)
+        else:
+            path = os.path.join(program, "hkiv", "img", picture)
+            if not os.path.isfile(path):
+                problems.append("%s: picture %s is missing" % (ident, picture))
+            elif jpeg_size(path) != (240, 160):
+                problems.append("%s: picture %s is not a 240 x 160 JPEG" % (ident, picture))
+        path = os.path.join(program, "sym", symbol)
+        if not symbol or not os.path.isfile(path):
+            problems.append("%s: symbol %r is missing" % (ident, symbol))
+        elif bmp_format(path) != (20, 20, 24):
+            problems.append("%s: symbol %s is not a 20 x 20 24-bit bitmap" % (ident, symbol))
+        if not classes:
+            problems.append("%s: no classes" % ident)
+
+
+def learning_languages(program):
+    folder = os.path.join(program, "obj")
+    names = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.lower().endswith(".txt") and os.path.isdir(os.path.join(folder, name[:-4])):
+            names.append(name[:-4])
+    return names
+
+
+def check_sounds(program, objects, problems, level_sample):
+    languages = learning_languages(program)
+    if not languages:
+        problems.append("obj/: no learning language (word file with its folder)")
+    sounds = []
+    for language in languages:
+        words = {}
+        with open(os.path.join(program, "obj", language + ".txt"), encoding=CODEPAGE) as f:
+            for line in f:
+                line = line.rstrip("\r\n")
+                if not line or line.startswith("#") or line.startswith("****"):
+                    continue
+                key, value = split_key_value(line)
+                words[key] = value
+        for ident, _, _, _ in objects:
+            text = words.get(ident, "")
+            if not text:
+                problems.append("%s: %s has no word" % (language, ident))
+                continue
+            for word in text.split("; "):
+                path = os.path.join(program, "obj", language, "voc", sound_name(word) + ".mp3")
+                if not os.path.isfile(path):
+                    problems.append("%s: sound of %r (%s) is missing" % (language, word, ident))
+                else:
+                    sounds.append(path)
+    for path in sorted(set(sounds)):
+        seconds = mp3_seconds(path)
+        if seconds is None:
+            problems.append("%s is no MP3" % path)
+        elif not 0.3 <= seconds <= 4.0:
+            problems.append("%s lasts %.2f s" % (path, seconds))
+    # Levels need a decoder; a sample keeps the check quick (the build checks every word).
+    pool = sorted(set(sounds))
+    for path in random.Random(626).sample(pool, min(level_sample, len(pool))) if level_sample else pool:
+        peak = sox_peak(path)
+        if peak is None or abs(peak) < 0.05:
+            problems.append("%s is silent" % path)
+    return len(set(sounds))
+
+
+def read_interface(path, problems):
+    keys = {}
+    with open(path, "rb") as f:
+        lines = f.read().decode(CODEPAGE).splitlines()
+    if not lines or not lines[0].startswith("welcome="):
+        problems.append("%s: the first line must begin with welcome=" % path)
+    for line in lines:
+        if not line or line.startswith("#"):
+            continue
+        key, value = split_key_value(line)
+        if value == "ERROR!!!":
+            problems.append("%s: line %r has no separator" % (path, line))
+        if key and value:
+            keys.setdefault(key.lower(), value)
+    return keys
+
+
+TAG = re.compile(r"<([^<>]*)>")
+ATTRIBUTE = re.compile(r"\b(href|src|pictures|background)\s*=\s*(\"[^\"]*\"|[^\s>]+)", re.IGNORECASE)
+INSERTED_KEY = re.compile(r"\$\[(#[^\]]+)\]")
+
+
+def resolve(page_dir, name):
+    name = name.replace("\\", "/")
+    if name.startswith("/"):
+        return name
+    folder = page_dir
+    while name.startswith("../"):
+        name = name[3:]
+        folder = os.path.dirname(folder.rstrip("/"))
+    return os.path.join(folder, name)
+
+
+def local_targets(value):
+    """The file names a link or picture value asks for (commands and aliases have none)."""
+    value = value.strip('"')
+    if value.startswith("*"):
+        value = value[1:]
+    value = value.split("@", 1)[0]
+    names = []
+    for part in value.split("\u00b0"):
+        if part.startswith("\u00a7["):
+            close = part.find("]")
+            part = part[close + 1:] if close >= 0 else ""
+        elif part.startswith("\u00a7"):
+            continue
+        if not part or part[0] in "#$!-+?%" or part.startswith("http") or part.upper().startswith("EX"):
+            continue
+        names.extend(p for p in part.split("|") if p)
+    return names
+
+
+def check_pages(program, interfaces, problems):
+    page_dir = os.path.join(program, "hkiv")
+    pages = sorted(n for n in os.listdir(page_dir) if n.endswith(".htx")) if os.path.isdir(page_dir) else []
+    for required in ("welcome.htx", "name.htx", "menu.htx", "languages.htx", "nolang.htx", "options.htx"):
+        if required not in pages:
+            problems.append("hkiv/%s is missing" % required)
+    for name in pages:
+        with open(os.path.join(page_dir, name), "rb") as f:
+            try:
+                text = zlib.decompress(f.read()).decode(CODEPAGE)
+            except zlib.error as error:
+                problems.append("%s: not compressed: %s" % (name, error))
+                continue
+        for tag in TAG.findall(text):
+            if tag.startswith("!"):
+                continue
+            for attribute, value in ATTRIBUTE.findall(tag):
+                if attribute.lower() == "pictures":
+                    target = resolve(page_dir, value.strip('"'))
+                    for button in ("play0.bmp", "play1.bmp", "rec0.bmp", "rec1.bmp"):
+                        if not os.path.isfile(os.path.join(target, button)):
+                            problems.append("%s: recorder picture %s is missing" % (name, button))
+                    continue
+                for target in local_targets(value):
+                    if not os.path.exists(resolve(page_dir, target)):
+                        problems.append("%s: %s names %s, which does not exist" % (name, attribute, target))
+        for key in set(INSERTED_KEY.findall(text)):
+            for language, keys in interfaces.items():
+                if key[1:].lower() not in keys:
+                    problems.append("%s: %s is missing in interface/%s.txt" % (name, key, language))
+    return len(pages)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("program_dir")
+    parser.add_argument("--level-sample", type=int, default=40,
+                        help="sounds whose level is measured with sox (0: all)")
+    args = parser.parse_args()
+    program = args.program_dir
+    problems = []
+
+    objects = read_objects(program, problems)
+    check_objects(program, objects, problems)
+    sound_count = check_sounds(program, objects, problems, args.level_sample)
+
+    interfaces = {}
+    folder = os.path.join(program, "interface")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.lower().endswith(".txt"):
+            interfaces[name[:-4]] = read_interface(os.path.join(folder, name), problems)
+    if not interfaces:
+        problems.append("interface/: no interface language")
+    for language, keys in interfaces.items():
+        for key in PROGRAM_KEYS:
+            if key.lower() not in keys:
+                problems.append("interface/%s.txt lacks %s" % (language, key))
+        for key, placeholder in ARGUMENT_KEYS.items():
+            if key.lower() in keys and placeholder not in keys[key.lower()]:
+                problems.append("interface/%s.txt: %s must contain %s" % (language, key, placeholder))
+    page_count = check_pages(program, interfaces, problems)
+
+    for effect in EFFECTS:
+        if not os.path.isfile(os.path.join(program, "sound", effect)):
+            problems.append("sound/%s is missing" % effect)
+    if not os.path.isfile(os.path.join(program, "NOTICE")):
+        problems.append("NOTICE is missing")
+
+    for problem in problems:
+        print("content: " + problem)
+    print("content check: %d objects, %d sounds, %d pages, %d interface languages, %d problems"
+          % (len(objects), sound_count, page_count, len(interfaces), len(problems)))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
