@@ -205,7 +205,7 @@ TEST_F(RenderFixture, AbsurdBoxesAreClippedAndTheBufferStaysBounded) {
 }
 
 TEST_F(RenderFixture, PicturesThatFailAreReportedAndThePageGoesOn) {
-  pictures.AddFile("kaputt.jpg", std::string("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
+  pictures.AddFile("kaputt.jpg", std::string("\xFF\xD8\xFF\xE0 not really a jpeg"));
   pictures.AddPicture("gut.png", render_test::GradientPicture(40, 30, 5));
   Messages messages;
   Show("<BODY BGCOLOR=#FFFFFF><IMG SRC=\"fehlt.jpg\"> <IMG SRC=\"kaputt.jpg\"> "
