@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -33,11 +34,13 @@ void FinishPageLayout(TXPage& page) {
     tHTML_format& f = runs[j].format;
     if (f.areaWidth == -1) f.areaWidth = PageTextWidth(page);
     if (f.pictureAlign != paCenter && f.pictureAlign != paRight) continue;
-    const Bitmap* pic = hooks.picture && f.picture >= 0 ? hooks.picture(f.picture) : nullptr;
-    const long long pw = static_cast<long long>(pic ? pic->Width() : 0) * f.scale;
-    const int width = RoundHalfEven(pw, 100);
-    rects.ShiftRect(k, f.pictureAlign == paCenter ? (f.areaWidth - width) / 2
-                                                  : f.areaWidth - width);
+    // The laid-out width is the picture width times the scale, rounded.
+    const int width = runs[j].width;
+    const long long free = 1LL * f.areaWidth - width;
+    const long long shift = f.pictureAlign == paCenter ? free / 2 : free;
+    // Page attributes may hold any width; nothing beyond this is on screen.
+    constexpr long long kLimit = 1 << 29;
+    rects.ShiftRect(k, static_cast<int>(std::clamp(shift, -kLimit, kLimit)));
   }
 }
 

@@ -26,11 +26,22 @@ TWordList& WordsOf(TXPage& page) {
 
 int PageTextWidth(const TXPage& page) { return page.Width() - TXScrollBar::kWidth - 16; }
 
+namespace {
+
+// Positions and sizes saturate here: page attributes may hold any number, and nothing
+// beyond this is ever on screen.
+constexpr long long kLayoutLimit = 1 << 29;
+constexpr int kMaxElementSize = 1 << 14;
+
+int Sat(long long v) { return static_cast<int>(std::clamp(v, -kLayoutLimit, kLayoutLimit)); }
+
+}  // namespace
+
 int XPositionOffset(int v, int areaWidth) {
   if (v == 0) return 0;
-  if (v < 0) return -v;
-  if (v >= 101 && v <= 109) return areaWidth * (v - 100) / 10;
-  return static_cast<int>(static_cast<long long>(v) * areaWidth / 100);
+  if (v < 0) return Sat(-static_cast<long long>(v));
+  if (v >= 101 && v <= 109) return Sat(static_cast<long long>(areaWidth) * (v - 100) / 10);
+  return Sat(static_cast<long long>(v) * areaWidth / 100);
 }
 
 int RoundHalfEven(long long n, int d) {
@@ -92,8 +103,10 @@ class TPageLayouter {
 void TPageLayouter::Measure(TXText& run) {
   tHTML_format& f = run.format;
   if (run.kind == rkCheckBox) {
-    run.height = run.ascent = f.elementSize;
-    run.width = f.elementSize + f.elementExtra;
+    const int size = std::clamp(f.elementSize, -kMaxElementSize, kMaxElementSize);
+    const int extra = std::clamp(f.elementExtra, -kMaxElementSize, kMaxElementSize);
+    run.height = run.ascent = size;
+    run.width = size + extra;
     run.descent = 0;
     f.hasHover = 0;
     return;
@@ -102,10 +115,11 @@ void TPageLayouter::Measure(TXText& run) {
     const Bitmap* pic = Picture(f.picture);
     const int w = pic ? pic->Width() : 0;
     const int h = pic ? pic->Height() : 0;
-    run.height = RoundHalfEven(static_cast<long long>(h) * f.scale, 100);
-    run.width = RoundHalfEven(static_cast<long long>(w) * f.scale, 100);
+    const int scale = std::clamp(f.scale, 0, 1000000);
+    run.height = std::min(RoundHalfEven(static_cast<long long>(h) * scale, 100), kMaxElementSize);
+    run.width = std::min(RoundHalfEven(static_cast<long long>(w) * scale, 100), kMaxElementSize);
     if (f.base != 0) {
-      run.ascent = f.base;
+      run.ascent = std::clamp(f.base, -kMaxElementSize, kMaxElementSize);
     } else if (f.pictureAlign == paMiddle) {
       run.ascent = run.height / 2;
     } else if (f.pictureAlign == paX) {
@@ -203,22 +217,23 @@ void TPageLayouter::Run() {
       f.lineTop = -2;
       FinishLine(i);
     }
-    lineSpacing_ = EffectiveLineSpacing(f.lineSpacing);
+    lineSpacing_ =
+        std::clamp(EffectiveLineSpacing(f.lineSpacing), -kMaxElementSize, kMaxElementSize);
     if (lineSpacing_ < 0) lineAscent_ = std::abs(lineSpacing_) * 2 / 3;
 
     if (run.kind == rkPicture) {
       if (f.pictureAlign != paX) TakeMaxima(run);
-      advance_ += run.width + pendingBlank_;
+      advance_ = Sat(1LL * advance_ + run.width + pendingBlank_);
       pendingBlank_ = 0;
       continue;  // pictures never break a line
     }
     if (f.pre) {
       TakeMaxima(run);
-      advance_ += run.width;
+      advance_ = Sat(1LL * advance_ + run.width);
       continue;
     }
     const int g = std::max(run.groupWidth, run.width);
-    if (g + xIndent_ + advance_ + pendingBlank_ > f.areaWidth && IsGapText(run.text)) {
+    if (1LL * g + xIndent_ + advance_ + pendingBlank_ > f.areaWidth && IsGapText(run.text)) {
       FinishLine(i);
       pendingBlank_ = 0;
     }
@@ -231,7 +246,7 @@ void TPageLayouter::Run() {
     if (run.text == " ") {
       pendingBlank_ = run.width;
     } else {
-      advance_ = start + pendingBlank_ + run.width;
+      advance_ = Sat(1LL * start + pendingBlank_ + run.width);
       pendingBlank_ = 0;
     }
     lineAscent_ = std::max(lineAscent_, run.ascent);
@@ -264,7 +279,8 @@ void TPageLayouter::FinishLine(int i) {
       layoutY_ = first.format.lineTop;  // the text of a box starts at the box's top
     }
   }
-  layoutY_ += lineSpacing_ >= 0 ? lineAscent_ : std::abs(lineSpacing_) * 2 / 3;
+  layoutY_ =
+      Sat(1LL * layoutY_ + (lineSpacing_ >= 0 ? lineAscent_ : std::abs(lineSpacing_) * 2 / 3));
   if (first.format.lineTop == -2) {
     layoutY_ = savedY_;
   } else {
@@ -276,24 +292,24 @@ void TPageLayouter::FinishLine(int i) {
   const bool emptyLine =
       hasRuns && start == end && (At(start).kind == rkLineBreak || At(start).kind == rkParagraph);
   if (hasRuns) {
-    int x = first.format.areaLeft;
+    int x = Sat(first.format.areaLeft);
     TXText& last = At(end);
     if (last.kind == rkBlank) last.text.clear();  // a blank ending a line is not painted
     const int areaWidth = last.format.areaWidth;
     int extra = 0;
     int blanks = 0;
     switch (last.format.alignment) {
-      case alCenter: x += (areaWidth - advance_) / 2; break;
-      case alRight: x += areaWidth - advance_; break;
+      case alCenter: x = Sat(x + (1LL * areaWidth - advance_) / 2); break;
+      case alRight: x = Sat(1LL * x + areaWidth - advance_); break;
       case alBlock:
-        extra = areaWidth - advance_ - xIndent_;
+        extra = Sat(1LL * areaWidth - advance_ - xIndent_);
         for (int j = start; j < end; ++j) blanks += At(j).kind == rkBlank;
         break;
       default: break;
     }
     if (emptyLine) {
-      layoutY_ += lastLineHeight_;
-      savedY_ += lastLineAscent_;
+      layoutY_ = Sat(1LL * layoutY_ + lastLineHeight_);
+      savedY_ = Sat(1LL * savedY_ + lastLineAscent_);
     } else {
       const bool block = last.format.alignment == alBlock;
       for (int j = start; j <= end; ++j) {
@@ -308,9 +324,9 @@ void TPageLayouter::FinishLine(int i) {
         }
         if (f.xPos != 0) {
           xIndent_ = XPositionOffset(f.xPos, f.areaWidth);
-          if (f.areaLeft + xIndent_ > x) x = f.areaLeft + xIndent_;
+          if (1LL * f.areaLeft + xIndent_ > x) x = Sat(1LL * f.areaLeft + xIndent_);
         } else if (xIndent_ != 0 && j == start) {
-          x = f.areaLeft + xIndent_;  // following lines of an indented paragraph
+          x = Sat(1LL * f.areaLeft + xIndent_);  // following lines of an indented paragraph
         }
         run.x = x;
         run.baseline = baseline;
@@ -319,7 +335,7 @@ void TPageLayouter::FinishLine(int i) {
           run.descent = run.height - run.ascent;
         }
         if (f.linkIndex != -1) RegisterLink(j);
-        x += run.width;
+        x = Sat(1LL * x + run.width);
         if (run.kind == rkWord && f.box != -1 && hooks_.wordInBox) {
           hooks_.wordInBox(f.box, layoutY_);
         }
@@ -327,10 +343,11 @@ void TPageLayouter::FinishLine(int i) {
     }
   }
 
-  layoutY_ += lineSpacing_ >= 0 ? lineDescent_ + lineSpacing_ : std::abs(lineSpacing_) / 3;
+  layoutY_ = Sat(1LL * layoutY_ +
+                (lineSpacing_ >= 0 ? 1LL * lineDescent_ + lineSpacing_ : std::abs(lineSpacing_) / 3));
   if (i < count && At(i).kind == rkParagraph) {
     xIndent_ = 0;
-    layoutY_ += emptyLine ? lastLineHeight_ : lineHeight_;
+    layoutY_ = Sat(1LL * layoutY_ + (emptyLine ? lastLineHeight_ : lineHeight_));
     docHeight_ = std::max(docHeight_, layoutY_);
   }
   if (lineHeight_ > 0) lastLineHeight_ = lineHeight_;
@@ -343,8 +360,8 @@ void TPageLayouter::FinishLine(int i) {
 void TPageLayouter::RegisterLink(int j) {
   TXText& run = At(j);
   tHTML_format& f = run.format;
-  const Rect rect{run.x, run.baseline - run.ascent, run.x + run.width,
-                  run.baseline + run.descent};
+  const Rect rect{run.x, Sat(1LL * run.baseline - run.ascent), Sat(1LL * run.x + run.width),
+                  Sat(1LL * run.baseline + run.descent)};
   if (IsGapText(run.text) && f.taskIndex >= 0 && f.taskIndex <= 254) {
     if (hooks_.placeAnswerField) hooks_.placeAnswerField(run, j);
     return;
@@ -366,19 +383,18 @@ void TPageLayouter::RegisterLink(int j) {
   }
 }
 
-// The picture scaled to its laid-out size.
-Bitmap Scaled(const Bitmap& pic, int width, int height) {
-  if (pic.Width() == width && pic.Height() == height) return pic;
-  Bitmap out(width, height);
-  out.StretchFrom(pic, pic.Bounds(), out.Bounds());
-  return out;
+// Draws the picture, scaled to its laid-out size, into an image so that the picture's
+// point (left, top) lands on the image's top-left corner.
+void DrawScaled(Bitmap& image, const Bitmap& pic, int width, int height, int left, int top) {
+  image.StretchFrom(pic, pic.Bounds(), Rect{-left, -top, Sat(1LL * width - left),
+                                            Sat(1LL * height - top)});
 }
 
 void TPageLayouter::RegisterPicture(int j) {
   TXText& run = At(j);
   const tHTML_format& f = run.format;
-  const int top = run.baseline - run.ascent;
-  const int bottom = run.baseline + run.descent;
+  const int top = Sat(1LL * run.baseline - run.ascent);
+  const int bottom = Sat(1LL * run.baseline + run.descent);
   // Floating pictures are painted from the area's left edge (centred and right-aligned
   // ones moved by FinishPageLayout); the others stand in the line at x.
   const bool floating =
@@ -393,35 +409,33 @@ void TPageLayouter::RegisterPicture(int j) {
     if (mapIndex < 0) return;
     // Map areas have no run, so they are put at the painted place right away.
     int mapLeft = left;
-    if (f.pictureAlign == paCenter) mapLeft += (f.areaWidth - run.width) / 2;
-    if (f.pictureAlign == paRight) mapLeft += f.areaWidth - run.width;
-    Bitmap scaled, scaledHover;
-    if (pic) scaled = Scaled(*pic, run.width, run.height);
-    if (hoverPic) scaledHover = Scaled(*hoverPic, run.width, run.height);
+    if (f.pictureAlign == paCenter) mapLeft = Sat(mapLeft + (1LL * f.areaWidth - run.width) / 2);
+    if (f.pictureAlign == paRight) mapLeft = Sat(1LL * mapLeft + f.areaWidth - run.width);
     for (const auto& area : page_.maps[mapIndex].areas) {
       const int name = rects_.AddName(area->target);
-      const Rect r{mapLeft + area->left, top + area->top, mapLeft + area->right,
-                   top + area->bottom};
+      const Rect r{Sat(1LL * mapLeft + area->left), Sat(1LL * top + area->top),
+                   Sat(1LL * mapLeft + area->right), Sat(1LL * top + area->bottom)};
       if (f.hoverPicture == -1) {
         rects_.AddRect(name, -1, r);
         continue;
       }
       const int index = rects_.AddRectWithImages(name, -1, r);
-      const Rect part{area->left, area->top, area->right, area->bottom};
-      if (pic) rects_[index].normal->CopyFrom(scaled, part, 0, 0);
-      if (hoverPic) rects_[index].hover->CopyFrom(scaledHover, part, 0, 0);
+      if (pic) DrawScaled(*rects_[index].normal, *pic, run.width, run.height, area->left, area->top);
+      if (hoverPic) {
+        DrawScaled(*rects_[index].hover, *hoverPic, run.width, run.height, area->left, area->top);
+      }
     }
     return;
   }
-  const Rect r{left, top, left + run.width, bottom};
+  const Rect r{left, top, Sat(1LL * left + run.width), bottom};
   if (f.hoverPicture == -1) {
     rects_.AddRect(f.linkIndex, j, r);
     return;
   }
   const int index = rects_.AddRectWithImages(f.linkIndex, j, r);
   if (hoverIsPicture) {
-    if (pic) *rects_[index].normal = Scaled(*pic, run.width, run.height);
-    if (hoverPic) *rects_[index].hover = Scaled(*hoverPic, run.width, run.height);
+    if (pic) DrawScaled(*rects_[index].normal, *pic, run.width, run.height, 0, 0);
+    if (hoverPic) DrawScaled(*rects_[index].hover, *hoverPic, run.width, run.height, 0, 0);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "page/named_rects.h"
 
+#include <algorithm>
+
 namespace kiv {
 
 int tNamed_rectangle_list::AddName(std::string name) {
@@ -19,8 +21,11 @@ int tNamed_rectangle_list::AddRect(int nameIndex, int runIndex, Rect rect) {
 int tNamed_rectangle_list::AddRectWithImages(int nameIndex, int runIndex, Rect rect) {
   const int index = AddRect(nameIndex, runIndex, rect);
   tNamedRect& r = rects_.back();
-  r.normal = std::make_unique<Bitmap>(rect.Width(), rect.Height());
-  r.hover = std::make_unique<Bitmap>(rect.Width(), rect.Height());
+  // A link is never that large on screen; the cap keeps absurd sizes from pages cheap.
+  const int width = std::clamp(rect.Width(), 0, kMaxImageSide);
+  const int height = std::clamp(rect.Height(), 0, kMaxImageSide);
+  r.normal = std::make_unique<Bitmap>(width, height);
+  r.hover = std::make_unique<Bitmap>(width, height);
   return index;
 }
 

@@ -24,8 +24,10 @@ class tNamed_rectangle_list {
  public:
   int AddName(std::string name);
   int AddRect(int nameIndex, int runIndex, Rect rect);
-  // With a normal and a hover image of the rectangle's size (white until painted).
+  // With a normal and a hover image of the rectangle's size (white until painted), at most
+  // kMaxImageSide on each side.
   int AddRectWithImages(int nameIndex, int runIndex, Rect rect);
+  static constexpr int kMaxImageSide = 2048;
   // Frees the rectangles and their images; the names too unless keepNames. Nothing lit.
   void ClearRects(bool keepNames);
   void ShiftRect(int index, int dx);

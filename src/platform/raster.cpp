@@ -133,7 +133,10 @@ void DrawOutlined(Painter& p, Rect r, RowFn row, const ShapeStyle& s) {
 }  // namespace
 
 Painter::Painter(Bitmap& bmp, Rect clip, Point origin)
-    : bmp_(bmp), clip_(clip.Intersect(bmp.Bounds())), origin_(origin) {}
+    : bmp_(bmp),
+      clip_(clip.Intersect(bmp.Bounds())),
+      // An absurd origin only moves everything out of sight; clamped, no sum can overflow.
+      origin_{std::clamp(origin.x, -(1 << 29), 1 << 29), std::clamp(origin.y, -(1 << 29), 1 << 29)} {}
 
 void Painter::SetColor(TColor c) {
   b_ = static_cast<std::uint8_t>(BlueOf(c));

@@ -1,6 +1,7 @@
 #include "view/xbitmap.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "view/blend_rows.h"
@@ -13,8 +14,19 @@ namespace {
 int Brightness(const std::uint8_t* bgr) { return (bgr[0] + bgr[1] + bgr[2]) / 3; }
 int Brightness(TColor c) { return (RedOf(c) + GreenOf(c) + BlueOf(c)) / 3; }
 
+// Coordinates and sizes beyond this are not drawn: page attributes may hold anything, and
+// the supersampled masks multiply them by up to eight.
+constexpr int kMaxCoord = 1 << 22;
+
+bool Drawable(std::initializer_list<long long> values) {
+  for (long long v : values) {
+    if (v < -kMaxCoord || v > kMaxCoord) return false;
+  }
+  return true;
+}
+
 // Corner size as the smooth shapes use it: half the given size, rounded up.
-int HalfUp(int size) { return size > 0 ? (size + 1) / 2 : 0; }
+int HalfUp(int size) { return size > 0 ? (std::min(size, kMaxCoord) + 1) / 2 : 0; }
 
 // Which per-pixel weight a mode takes from the brightness, and how that weight acts.
 struct ModeRule {
@@ -139,11 +151,14 @@ void TXBitmap::BlendBitmap(int x, int y, int mode, const Bitmap& source) {
 
 void TXBitmap::BlendBitmapRows(int x, int y, int mode, const Bitmap& source) {
   // The part of the source that lands inside this bitmap.
-  const int k0 = std::max(0, -x);
-  const int k1 = std::min(source.Width(), Width() - x);
-  const int r0 = std::max(0, -y);
-  const int r1 = std::min(source.Height(), Height() - y);
-  if (k1 <= k0 || r1 <= r0) return;
+  const long long lx = x, ly = y;
+  const long long firstCol = std::max(0LL, -lx);
+  const long long endCol = std::min<long long>(source.Width(), Width() - lx);
+  const long long firstRow = std::max(0LL, -ly);
+  const long long endRow = std::min<long long>(source.Height(), Height() - ly);
+  if (endCol <= firstCol || endRow <= firstRow) return;
+  const int k0 = static_cast<int>(firstCol), k1 = static_cast<int>(endCol);
+  const int r0 = static_cast<int>(firstRow), r1 = static_cast<int>(endRow);
   const int pixels = k1 - k0;
   const ModeRule rule = RuleOf(mode);
   for (int r = r0; r < r1; ++r) {
@@ -172,6 +187,7 @@ void TXBitmap::BlendPicture(int x, int y, const Bitmap& source, int mode, int co
     BlendPicture(x, y, snapshot, mode, cornerWidth, cornerHeight, bottom, right);
     return;
   }
+  if (!Drawable({x, y, right, bottom, 1LL * right - x, 1LL * bottom - y})) return;
   const int w = right - x;
   const int h = bottom - y;
   if (w <= 0 || h <= 0) return;
@@ -269,6 +285,9 @@ void TXBitmap::SmoothEllipse(int left, int top, int right, int bottom) {
   const Pen pen = NormalisedPen(canvas.pen);
   const Brush brush = canvas.brush;
   if (pen.clear && brush.clear) return;
+  if (!Drawable({left, top, right, bottom, 1LL * right - left, 1LL * bottom - top, pen.width})) {
+    return;
+  }
   const int p = pen.width;
   const int h = p / 2;
   const int maskW = (right - left + 2 * h) * 4;
@@ -290,6 +309,10 @@ void TXBitmap::SmoothEllipse(int left, int top, int right, int bottom) {
 
 void TXBitmap::SmoothRoundRect(int left, int top, int right, int bottom, int cornerWidth,
                                int cornerHeight) {
+  if (!Drawable({left, top, right, bottom, 1LL * right - left, 1LL * bottom - top,
+                 canvas_->pen.width})) {
+    return;
+  }
   const int rx = std::min(cornerWidth, right - left);
   const int ry = std::min(cornerHeight, bottom - top);
   const int e = HalfUp(rx);
@@ -356,6 +379,7 @@ void TXBitmap::BlendRoundRect(int left, int top, int right, int bottom, int mode
   if (Empty()) return;
   SetXColor(canvas_->brush.color);
   const int lt = Brightness(canvas_->brush.color);
+  if (!Drawable({left, top, right, bottom, 1LL * right - left, 1LL * bottom - top})) return;
   const int w = right - left;
   const int h = bottom - top;
   if (w <= 0 || h <= 0) return;

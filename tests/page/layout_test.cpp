@@ -373,6 +373,25 @@ TEST_F(LayoutTest, MapAreasAreClickableOnlyInsideALink) {
   ASSERT_EQ(rects.Count(), 1);
   EXPECT_EQ(rects.Name(rects[0].nameIndex), "haus.htm");
   EXPECT_EQ(rects[0].rect, (Rect{L(pic).x + 5, 16 + 6, L(pic).x + 15, 16 + 16}));
+  EXPECT_FALSE(rects[0].hover);
+
+  // With a hover picture each area gets its part of both pictures, at the shown scale.
+  page.runs.Clear();
+  rects.ClearRects(true);
+  fmt.scale = 200;
+  fmt.hoverPicture = static_cast<int>(pictures.size());
+  pictures.emplace_back(40, 30, RGBColor(0, 0, 255));
+  const int shown = Picture(40, 30);
+  pictures.back().SetPixel(2, 3, RGBColor(0, 255, 0));
+  page.layoutTop = 16;
+  Layout();
+  ASSERT_EQ(rects.Count(), 1);
+  EXPECT_EQ(L(shown).width, 80);
+  ASSERT_TRUE(rects[0].normal && rects[0].hover);
+  EXPECT_EQ(rects[0].normal->Width(), 10);
+  EXPECT_EQ(rects[0].normal->Pixel(0, 0), RGBColor(0, 255, 0));
+  EXPECT_EQ(rects[0].normal->Pixel(9, 9), kWhite);
+  EXPECT_EQ(rects[0].hover->Pixel(5, 5), RGBColor(0, 0, 255));
 }
 
 TEST_F(LayoutTest, FinishingMovesFloatingPictureLinksAndSizesBoxes) {
@@ -404,6 +423,47 @@ TEST_F(LayoutTest, FinishingMovesFloatingPictureLinksAndSizesBoxes) {
   ASSERT_TRUE(rects[1].hover);
   EXPECT_EQ(rects[1].hover->Width(), 50);
   EXPECT_EQ(heights, (std::vector<std::pair<int, int>>{{3, L(6).baseline}}));
+}
+
+TEST_F(LayoutTest, ExtremeFormatValuesStayBounded) {
+  const int big = 2147483647;
+  tMap& map = page.maps.AddMap("m");
+  auto area = std::make_unique<tArea>();
+  area->left = -big;
+  area->right = big;
+  area->bottom = big;
+  map.areas.push_back(std::move(area));
+  fmt.linkIndex = LinkRectsOf(page).AddName("x");
+  fmt.areaLeft = big;
+  fmt.areaWidth = -big;
+  fmt.xPos = big;
+  Word("aa");
+  fmt.xPos = -big - 1 + 1;
+  fmt.alignment = alBlock;
+  Word("bb");
+  fmt.xPos = 0;
+  fmt.lineSpacing = -big;
+  fmt.elementSize = big;
+  fmt.elementExtra = big;
+  Add(rkCheckBox);
+  fmt.lineSpacing = big;
+  fmt.scale = big;
+  fmt.base = -big;
+  fmt.mapName = "m";
+  fmt.pictureAlign = paCenter;
+  Picture(100, 100);
+  fmt.mapName.clear();
+  fmt.alignment = alCenter;
+  Picture(100, 100);
+  Add(rkParagraph);
+  Word("cc");
+  Layout();
+  FinishPageLayout(page);
+  for (const TXText& run : *page.layoutRuns) {
+    EXPECT_LE(std::abs(static_cast<long long>(run.x)), 1LL << 30);
+    EXPECT_LE(std::abs(static_cast<long long>(run.baseline)), 1LL << 30);
+  }
+  EXPECT_GT(LinkRectsOf(page).Count(), 0);
 }
 
 // Markup through the scan: X and alignment tags as pages write them.

@@ -169,7 +169,8 @@ TEST(Text, BoldIsWiderAndDarker) {
 }
 
 TEST(Text, StylesAreSynthesisedForAFaceWithOnlyARegularStyle) {
-  // fonts-dejavu-core ships this family in one style only.
+  // fonts-dejavu-extra ships this family in one style only.
+  if (!IsFontInstalled("DejaVu Math TeX Gyre")) GTEST_SKIP() << "no face with a single style";
   Bitmap upright(200, 100, kWhite), slanted(200, 100, kWhite), bold(200, 100, kWhite);
   Canvas a(upright), b(slanted), c(bold);
   a.font.name = b.font.name = c.font.name = "DejaVu Math TeX Gyre";

@@ -54,3 +54,22 @@ TEST_F(RenderFixture, PicturesRoundedTranslucentAndTinted) {
 
 }  // namespace
 }  // namespace kiv
+
+namespace kiv {
+namespace {
+
+using render_test::RenderFixture;
+using testing_golden::MatchesGolden;
+
+TEST_F(RenderFixture, ScrolledWindowWithItsScrollBar) {
+  std::string markup = "<BODY BGCOLOR=#F0F4FF>";
+  for (int i = 0; i < 40; ++i)
+    markup += "<FONT SIZE=5>Zeile " + std::to_string(i + 1) + ": das Haus, der Baum, die Blume</FONT><BR>";
+  Show(markup);
+  page.ScrollBar().SetPosition(200);
+  form.Repaint();
+  EXPECT_TRUE(MatchesGolden(form.Surface(), "render_scrolled", 40, 400));
+}
+
+}  // namespace
+}  // namespace kiv

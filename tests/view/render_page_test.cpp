@@ -5,6 +5,7 @@
 #include "page/word_list.h"
 #include "platform/event_loop.h"
 #include "view/boxes.h"
+#include "view/picture_list.h"
 #include "view/render.h"
 #include "view/render_seams.h"
 #include "view/render_support.h"
@@ -204,7 +205,7 @@ TEST_F(RenderFixture, AbsurdBoxesAreClippedAndTheBufferStaysBounded) {
 }
 
 TEST_F(RenderFixture, PicturesThatFailAreReportedAndThePageGoesOn) {
-  pictures.AddFile("kaputt.jpg", std::string("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
+  pictures.AddFile("kaputt.jpg", std::string("\xFF\xD8\xFF\xE0 not really a jpeg"));
   pictures.AddPicture("gut.png", render_test::GradientPicture(40, 30, 5));
   Messages messages;
   Show("<BODY BGCOLOR=#FFFFFF><IMG SRC=\"fehlt.jpg\"> <IMG SRC=\"kaputt.jpg\"> "
@@ -303,6 +304,21 @@ TEST_F(RenderFixture, PaintCopiesTheVisibleBandAndScrollingMovesIt) {
   page.SetColorBGR(RGBColor(1, 2, 3));
   form.Repaint();
   EXPECT_EQ(screen.Pixel(100, 5), RGBColor(1, 2, 3));
+}
+
+TEST_F(RenderFixture, ChangedPictureIsShownOnTheScreenOnly) {
+  pictures.AddPicture("b.png", render_test::GradientPicture(60, 40, 3));
+  Show("<IMG SRC=\"b.png\">");
+  ASSERT_TRUE(page.pictures);
+  TXPicture* picture = page.pictures->Item(0);
+  ASSERT_NE(picture, nullptr);
+  const Point at{picture->drawnX + 30, picture->drawnY + 20};
+  const TColor before = BufferPixel(at.x, at.y);
+  picture->bitmap.Fill(RGBColor(255, 0, 0));
+  picture->Changed();
+  form.Repaint();
+  EXPECT_EQ(form.Surface().Pixel(at.x, at.y), RGBColor(255, 0, 0));
+  EXPECT_EQ(BufferPixel(at.x, at.y), before);
 }
 
 TEST_F(RenderFixture, GrowingBoxEndsBelowItsText) {

@@ -283,6 +283,65 @@ TEST(XBitmapTest, BlendPictureWithoutCornersIsBlendBitmapAndClipsToTheSource) {
   EXPECT_EQ(At(c, 20, 20), Grey(255));
 }
 
+// Inside the rounded shape every pixel is fully covered (c = 16); the weight and the blend
+// of each mode written out plainly.
+int PictureChannel(int mode, int c, int l, int alpha, int s, int d, int t) {
+  int v;
+  if (mode == 2 || mode == 4 || mode == 5 || mode == 7) v = (255 - l) * c >> 4;
+  else if (mode == 1 || mode == 3 || mode == 6 || mode == 8) v = c * l >> 4;
+  else v = c * 16;
+  if (v >= 1) v = v * alpha >> 8;
+  if (mode == 3 || mode == 5) return d + ((255 - d) * v >> 8);
+  if (mode == 4 || mode == 6) return d - (v * d >> 8);
+  if (mode == 7 || mode == 8) return d + ((t - d) * v >> 8);
+  return d + (v * (s - d) >> 8);
+}
+
+int RoundRectChannel(int mode, int c, int lt, int alpha, int d, int t) {
+  int v;
+  if (mode == 2 || mode == 4 || mode == 5) v = (255 - lt) * c >> 4;
+  else if (mode == 1 || mode == 3 || mode == 6 || mode == 8) v = c * lt >> 4;
+  else v = c * 16;
+  if (v > 0) v = v * alpha >> 8;
+  if (mode == 3 || mode == 5) return d + ((255 - d) * v >> 8);
+  if (mode == 4 || mode == 6) return d - (v * d >> 8);
+  if (mode == 7 || mode == 8) return d + std::min(v * t >> 8, 255 - d);
+  return d + ((t - d) * v >> 8);
+}
+
+TEST(XBitmapTest, RoundedBlendsFollowEachModeInsideTheShape) {
+  const Bgr src{30, 200, 90};       // brightness 106
+  const Bgr dst{180, 60, 240};
+  const Bgr tint{10, 120, 250};     // brightness 126
+  const TColor tintColor = RGBColor(tint.r, tint.g, tint.b);
+  for (int mode = 0; mode <= 10; ++mode) {
+    for (int alpha : {255, 140}) {
+      Bitmap picture(20, 20, RGBColor(src.r, src.g, src.b));
+      TXBitmap a(20, 20, RGBColor(dst.r, dst.g, dst.b));
+      a.SetXAlpha(alpha);
+      a.SetXColor(tintColor);
+      a.BlendPicture(0, 0, picture, mode, 16, 16, 20, 20);
+      const Bgr got = At(a, 10, 10);
+      const int l = (src.r + src.g + src.b) / 3;
+      EXPECT_EQ(got.b, PictureChannel(mode, 16, l, alpha, src.b, dst.b, tint.b)) << mode;
+      EXPECT_EQ(got.g, PictureChannel(mode, 16, l, alpha, src.g, dst.g, tint.g)) << mode;
+      EXPECT_EQ(got.r, PictureChannel(mode, 16, l, alpha, src.r, dst.r, tint.r)) << mode;
+      EXPECT_EQ(At(a, 0, 0), dst) << mode;
+
+      TXBitmap b(20, 20, RGBColor(dst.r, dst.g, dst.b));
+      b.SetXAlpha(alpha);
+      b.Canvas().brush = {false, tintColor};
+      b.BlendRoundRect(0, 0, 20, 20, mode, 8, 8);
+      const Bgr box = At(b, 10, 10);
+      const int lt = (tint.r + tint.g + tint.b) / 3;
+      EXPECT_EQ(box.b, RoundRectChannel(mode, 16, lt, alpha, dst.b, tint.b)) << mode;
+      EXPECT_EQ(box.g, RoundRectChannel(mode, 16, lt, alpha, dst.g, tint.g)) << mode;
+      EXPECT_EQ(box.r, RoundRectChannel(mode, 16, lt, alpha, dst.r, tint.r)) << mode;
+      EXPECT_EQ(At(b, 0, 0), dst) << mode;
+    }
+  }
+}
+
 TEST(XBitmapTest, SmoothEllipseFillsPlainlyThenDrawsASmoothOutline) {
   TXBitmap bmp(60, 60, kWhite);
   bmp.Canvas().brush = {false, RGBColor(0, 255, 0)};
@@ -362,6 +421,30 @@ TEST(XBitmapTest, SmoothRoundRectOutlineLeavesTheInsideAlone) {
   EXPECT_EQ(At(bmp, 5, 20), Grey(0));
   EXPECT_EQ(At(bmp, 25, 8), Grey(255));
   EXPECT_TRUE(bmp.Canvas().brush.clear);
+}
+
+TEST(XBitmapTest, ExtremeCoordinatesDrawNothingAndDoNotFail) {
+  const int big = 2000000000;
+  TXBitmap bmp(20, 20, kWhite);
+  bmp.Canvas().brush = {false, kBlack};
+  bmp.Canvas().pen = {false, big, kBlack};
+  bmp.SetXAlpha(100);
+  const Bitmap src(5, 5, kBlack);
+  bmp.BlendBitmap(-big, big, tmBlack, src);
+  bmp.BlendBitmap(-2147483647 - 1, 0, tmNormal, src);
+  bmp.BlendPicture(-big, -big, src, tmNormal, big, big, big, big);
+  bmp.BlendRoundRect(-big, -big, big, big, tmColor, big, big);
+  bmp.SmoothEllipse(-big, -big, big, big);
+  bmp.SmoothRoundRect(-big, -big, big, big, big, big);
+  bmp.BlendRect(-big, -big, big, big);  // plain clipping: fills the bitmap
+  EXPECT_EQ(At(bmp, 19, 19), Grey(155));
+  // Empty and inverted rectangles.
+  bmp.BlendRoundRect(10, 10, 5, 5, tmNormal, 4, 4);
+  bmp.BlendPicture(3, 3, src, tmNormal, 4, 4, 3, 3);
+  bmp.Canvas().pen.width = 1;
+  bmp.SmoothEllipse(10, 10, 5, 5);
+  bmp.SmoothRoundRect(10, 10, 5, 5, -3, -3);
+  EXPECT_EQ(At(bmp, 0, 0), Grey(155));
 }
 
 TEST(CoverageMaskTest, BandedMaskCountsLikeOneDrawing) {
