@@ -50,6 +50,8 @@ void AttributeLoop(TParser& p, const std::vector<std::string_view>& keywords, Ha
   }
 }
 
+constexpr int kMaxHoverSide = 8192;
+
 void FireTimedJump(TXPage& page, const std::string& link) {
   if (page.jumpTimer) page.jumpTimer->SetEnabled(false);
   if (!page.AutoJump()) return;
@@ -302,7 +304,11 @@ void TagBox(TTagContext& ctx) {
         int inset = (b.borderWidth + 1) / 2;
         r = {b.x + inset, b.y + inset, b.x + b.width - inset + 1, b.y + b.height - inset + 1};
       }
-      b.hoverRect = rects.AddRectWithImages(name, -1, r);
+      // A hover box larger than any page gets no images: it stays a plain link.
+      if (r.Width() > kMaxHoverSide || r.Height() > kMaxHoverSide || r.IsEmpty())
+        rects.AddRect(name, -1, r);
+      else
+        b.hoverRect = rects.AddRectWithImages(name, -1, r);
     }
   }
   if (hasLomo) {

@@ -49,8 +49,16 @@ void SetRunFont(const TXPage& page, Canvas& canvas, const tHTML_format& fmt) {
 
 bool HasHoverColour(const tHTML_format& fmt) { return fmt.hoverColor != kColorNone; }
 
+// Link images larger than this are not captured (a page never shows such a link).
+constexpr long long kMaxCapturePixels = 16LL * 1024 * 1024;
+
+bool Capturable(Rect r) {
+  return !r.IsEmpty() && static_cast<long long>(r.Width()) * r.Height() <= kMaxCapturePixels;
+}
+
 // Copies the part `r` of `from` into `image`, which takes the size of `r`.
 void Capture(Bitmap& image, const Bitmap& from, Rect r) {
+  if (!Capturable(r)) return;
   if (image.Width() != r.Width() || image.Height() != r.Height())
     image.SetSize(std::max(0, r.Width()), std::max(0, r.Height()));
   image.CopyFrom(from, r, 0, 0);
@@ -229,7 +237,7 @@ void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, 
     const int corner = maskOk ? fmt.radius : 0;
     compose->SetXAlpha(fmt.alpha);
     const int rectIndex = page.linkRects ? page.linkRects->FindRectOfRun(runIndex) : -1;
-    if (fmt.hoverPicture >= kFrameColourBase && rectIndex != -1) {
+    if (fmt.hoverPicture >= kFrameColourBase && rectIndex != -1 && Capturable(dst)) {
       tNamedRect& r = (*page.linkRects)[rectIndex];
       if (!r.normal) r.normal = std::make_unique<Bitmap>();
       if (!r.hover) r.hover = std::make_unique<Bitmap>();
@@ -299,7 +307,7 @@ void PrepareHoverBoxes(TXPage& page) {
     if (!box.HasOnColor() || box.hoverRect < 0 || box.hoverRect >= page.linkRects->Count()) continue;
     tNamedRect& r = (*page.linkRects)[box.hoverRect];
     const Rect rc = r.rect.Intersect(buffer.Bounds());
-    if (rc.IsEmpty()) continue;
+    if (rc.IsEmpty() || !Capturable(r.rect)) continue;
     if (!r.normal) r.normal = std::make_unique<Bitmap>();
     if (!r.hover) r.hover = std::make_unique<Bitmap>();
     Bitmap capture;
