@@ -1,5 +1,7 @@
 #include "view/body_tags.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -49,6 +51,8 @@ void AttributeLoop(TParser& p, const std::vector<std::string_view>& keywords, Ha
     p.TakeError();
   }
 }
+
+constexpr int kMaxHoverSide = 8192;
 
 void FireTimedJump(TXPage& page, const std::string& link) {
   if (page.jumpTimer) page.jumpTimer->SetEnabled(false);
@@ -191,7 +195,9 @@ void TagBox(TTagContext& ctx) {
         b.x = c.x == kNotGiven ? 0 : c.x;
         b.y = c.y == kNotGiven ? 0 : c.y;
         // A missing width reaches the right edge, like a width of 0.
-        b.width = c.w == kNotGiven ? page.Width() - b.x : c.w;
+        b.width = c.w == kNotGiven ? static_cast<int>(std::clamp<long long>(
+                                         static_cast<long long>(page.Width()) - b.x, INT_MIN, INT_MAX))
+                                   : c.w;
         if (c.h == kNotGiven) {
           b.height = 20;
           b.grows = true;
@@ -248,7 +254,7 @@ void TagBox(TTagContext& ctx) {
       }
       case 12: lomo.speed = p.ReadInt(0, 60000, 500); break;
       case 13: b.layer = 1; break;
-      case 14: page.destRect = {b.x, b.y, b.x + b.width, b.y + b.height}; break;
+      case 14: page.destRect = b.Bounds(); break;
       case 15:
         b.alpha = p.ReadInt(0, 255, 255);
         if (b.alpha < 255) page.composeMode = true;
@@ -273,7 +279,7 @@ void TagBox(TTagContext& ctx) {
       case 20: b.onBackground = page.ColorValue(ReadValueOf(p)); break;
       case 21: b.offBackground = page.ColorValue(ReadValueOf(p)); break;
       case 22: b.textOffset = p.ReadInt(0, 100, 0); break;
-      case 23: page.specialRect = {b.x, b.y, b.x + b.width, b.y + b.height}; break;
+      case 23: page.specialRect = b.Bounds(); break;
       case 24:
         if (!href.empty()) page.enterTarget = href;
         break;
@@ -300,9 +306,16 @@ void TagBox(TTagContext& ctx) {
       Rect r = b.Bounds();
       if (b.borderWidth > 0) {
         int inset = (b.borderWidth + 1) / 2;
-        r = {b.x + inset, b.y + inset, b.x + b.width - inset + 1, b.y + b.height - inset + 1};
+        r = TBox::BoxRect(static_cast<long long>(b.x) + inset, static_cast<long long>(b.y) + inset,
+                          static_cast<long long>(b.x) + b.width - inset + 1,
+                          static_cast<long long>(b.y) + b.height - inset + 1);
       }
-      b.hoverRect = rects.AddRectWithImages(name, -1, r);
+      // A hover box larger than any page gets no images: it stays a plain link.
+      if (r.IsEmpty() || static_cast<long long>(r.right) - r.left > kMaxHoverSide ||
+          static_cast<long long>(r.bottom) - r.top > kMaxHoverSide)
+        rects.AddRect(name, -1, r);
+      else
+        b.hoverRect = rects.AddRectWithImages(name, -1, r);
     }
   }
   if (hasLomo) {
@@ -315,7 +328,7 @@ void TagBox(TTagContext& ctx) {
   const int yo = b.textOffset;
   list.Add(std::move(box));
   fmt.box = index;
-  fmt.lineTop = yo > 0 ? boxY + yo : boxY;
+  fmt.lineTop = yo > 0 && boxY <= INT_MAX - yo ? boxY + yo : boxY;
   page.runs.AddEmpty(rkBoxMarker, fmt);
   fmt.lineTop = -1;
 }
@@ -338,14 +351,14 @@ void TagEllipse(TTagContext& ctx) {
         int cx = c.x == kNotGiven ? 0 : c.x;
         centreY = c.y == kNotGiven ? 0 : c.y;
         b.width = c.w == kNotGiven ? 0 : c.w;
-        b.x = cx - b.width / 2;
+        b.x = static_cast<int>(std::clamp<long long>(static_cast<long long>(cx) - b.width / 2, INT_MIN, INT_MAX));
         if (c.h == kNotGiven) {
           // The height comes from the marker's laid-out position.
           b.height = kNotGiven;
           b.y = centreY;
         } else {
           b.height = c.h;
-          b.y = centreY - c.h / 2;
+          b.y = static_cast<int>(std::clamp<long long>(static_cast<long long>(centreY) - c.h / 2, INT_MIN, INT_MAX));
         }
         haveCoords = true;
         break;

@@ -2,7 +2,9 @@
 // of their tags. The render draws them below (layer 0) or above (layer 1) the pictures.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,7 +41,14 @@ struct TBox {
   bool HasOffColor() const { return offColor != static_cast<TColor>(-1); }
   // Only filled boxes and boxes with a border are drawn.
   bool Drawn() const { return filled || borderWidth > 0; }
-  Rect Bounds() const { return MakeRect(x, y, width, height); }
+  // The rectangle (x, y, x + width, y + height); absurd sizes saturate instead of wrapping.
+  Rect Bounds() const { return BoxRect(x, y, static_cast<long long>(x) + width, static_cast<long long>(y) + height); }
+  static Rect BoxRect(long long left, long long top, long long right, long long bottom) {
+    auto clamp = [](long long v) {
+      return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return {clamp(left), clamp(top), clamp(right), clamp(bottom)};
+  }
 };
 
 class TBoxList {

@@ -26,7 +26,9 @@ bool IsInvisible(const std::string& text) {
 }
 
 Rect RunRect(const TXText& run) {
-  return {run.x, run.baseline - run.ascent, run.x + run.width, run.baseline + run.descent};
+  return TBox::BoxRect(run.x, static_cast<long long>(run.baseline) - run.ascent,
+                       static_cast<long long>(run.x) + run.width,
+                       static_cast<long long>(run.baseline) + run.descent);
 }
 
 // Text with its reference point on the baseline; an opaque brush fills the text cell first.
@@ -49,8 +51,19 @@ void SetRunFont(const TXPage& page, Canvas& canvas, const tHTML_format& fmt) {
 
 bool HasHoverColour(const tHTML_format& fmt) { return fmt.hoverColor != kColorNone; }
 
+// Link images larger than this are not captured (a page never shows such a link).
+constexpr long long kMaxCapturePixels = 16LL * 1024 * 1024;
+
+bool Capturable(Rect r) {
+  if (r.IsEmpty()) return false;
+  const long long w = static_cast<long long>(r.right) - r.left;
+  const long long h = static_cast<long long>(r.bottom) - r.top;
+  return w <= kMaxCapturePixels && h <= kMaxCapturePixels && w * h <= kMaxCapturePixels;
+}
+
 // Copies the part `r` of `from` into `image`, which takes the size of `r`.
 void Capture(Bitmap& image, const Bitmap& from, Rect r) {
+  if (!Capturable(r)) return;
   if (image.Width() != r.Width() || image.Height() != r.Height())
     image.SetSize(std::max(0, r.Width()), std::max(0, r.Height()));
   image.CopyFrom(from, r, 0, 0);
@@ -205,14 +218,19 @@ void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, 
   const int w = run.width;
   const int h = run.height;
   const int areaWidth = fmt.areaWidth == -1 ? PageTextWidth(page) : fmt.areaWidth;
-  int x;
+  long long lx;
   switch (fmt.pictureAlign) {
-    case paLeft: x = fmt.areaLeft; break;
-    case paCenter: x = fmt.areaLeft + (areaWidth - w) / 2; break;
-    case paRight: x = fmt.areaLeft + areaWidth - w; break;
-    default: x = run.x; break;
+    case paLeft: lx = fmt.areaLeft; break;
+    case paCenter: lx = fmt.areaLeft + (static_cast<long long>(areaWidth) - w) / 2; break;
+    case paRight: lx = static_cast<long long>(fmt.areaLeft) + areaWidth - w; break;
+    default: lx = run.x; break;
   }
-  const int y = run.baseline - page.scrollOffset - run.ascent;
+  const long long ly = static_cast<long long>(run.baseline) - page.scrollOffset - run.ascent;
+  // A picture placed beyond any page cannot be seen.
+  constexpr long long kFar = 1LL << 28;
+  if (lx < -kFar || lx > kFar || ly < -kFar || ly > kFar || w > kFar || h > kFar) return;
+  const int x = static_cast<int>(lx);
+  const int y = static_cast<int>(ly);
   picture.drawnX = x;
   picture.drawnY = y;
   picture.OnChange = [&page](TXPicture& changed) { RedrawChangedPicture(page, changed); };
@@ -229,7 +247,7 @@ void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, 
     const int corner = maskOk ? fmt.radius : 0;
     compose->SetXAlpha(fmt.alpha);
     const int rectIndex = page.linkRects ? page.linkRects->FindRectOfRun(runIndex) : -1;
-    if (fmt.hoverPicture >= kFrameColourBase && rectIndex != -1) {
+    if (fmt.hoverPicture >= kFrameColourBase && rectIndex != -1 && Capturable(dst)) {
       tNamedRect& r = (*page.linkRects)[rectIndex];
       if (!r.normal) r.normal = std::make_unique<Bitmap>();
       if (!r.hover) r.hover = std::make_unique<Bitmap>();
@@ -299,7 +317,7 @@ void PrepareHoverBoxes(TXPage& page) {
     if (!box.HasOnColor() || box.hoverRect < 0 || box.hoverRect >= page.linkRects->Count()) continue;
     tNamedRect& r = (*page.linkRects)[box.hoverRect];
     const Rect rc = r.rect.Intersect(buffer.Bounds());
-    if (rc.IsEmpty()) continue;
+    if (rc.IsEmpty() || !Capturable(r.rect)) continue;
     if (!r.normal) r.normal = std::make_unique<Bitmap>();
     if (!r.hover) r.hover = std::make_unique<Bitmap>();
     Bitmap capture;
