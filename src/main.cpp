@@ -1,1 +1,123 @@
-int main() { return 0; }
+// Program start: switches, settings, interface texts, screen checks, the main window and
+// its message loop.
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/automation.h"
+#include "app/helpers.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/sprache.h"
+#include "platform/canvas.h"
+#include "platform/event_loop.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/system.h"
+
+namespace {
+
+bool ReadTextFile(const std::string& utf8Path, std::string& text) {
+  std::ifstream in(utf8Path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+// Benchmarks ask for the moment the first frame is on the screen.
+void ReportFirstFrame() {
+  const char* env = std::getenv("KIV626_REPORT_FIRST_FRAME");
+  if (!env || !*env) return;
+  auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch())
+                .count();
+  std::cerr << "first-frame-unix-us " << us << std::endl;
+}
+
+int Run(const std::vector<std::string>& args) {
+  using namespace kiv;
+  ProgramOptions options = ParseProgramOptions(args);
+  if (!options.error.empty()) {
+    std::cerr << "kiv626: " << options.error << "\n" << UsageText();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "kiv626 " << VersionString() << " (" << VersionString4() << ")\n";
+    return 0;
+  }
+
+  std::vector<ScriptLine> script;
+  bool scripted = !options.scriptFile.empty();
+  if (scripted) {
+    std::string text, error;
+    if (!ReadTextFile(options.scriptFile, text)) {
+      std::cerr << "kiv626: cannot read script " << options.scriptFile << "\n";
+      return 2;
+    }
+    if (!ParseScript(text, script, error)) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+  }
+
+  if (!InitVideo(options.headless)) {
+    std::cerr << "kiv626: no display available (use --headless to run without one)\n";
+    return 1;
+  }
+  std::unique_ptr<MessageBoxPrinter> boxes;
+  if (options.headless || scripted) boxes = std::make_unique<MessageBoxPrinter>(std::cerr);
+
+  App app;
+  app.headless = options.headless;
+  app.settings.windowMode = false;
+  ReadCommandLine(app, options.rest);
+  ReadSettings(app);
+  app.SeedRandom();
+  app.settings.interfaceFont = IsFontInstalled("Verdana") ? "Verdana" : "Arial";
+  app.sprache = std::make_unique<TSprache>(app, app.settings.interfaceLanguage);
+
+  ScreenInfo screen = app.Screen();
+  if (screen.bitsPerPixel <= 8) {
+    ShowKeyMessage(app, "#err_col", {}, MB_ICONERROR);
+    return 1;
+  }
+  if (screen.width < kPageWidth || screen.height < kPageHeight) {
+    ShowKeyMessage(app, "#err_res", {}, MB_ICONERROR);
+    return 1;
+  }
+
+  int exitCode = 0;
+  {
+    TFX fx(app);
+    fx.Show();
+    fx.Repaint();
+    ReportFirstFrame();
+    EventLoop& loop = EventLoop::Instance();
+    if (scripted) {
+      exitCode = RunScript(fx, script, boxes.get(), std::cout, std::cerr);
+      // The end of the script closes the window, as a person would.
+      if (!loop.Terminated()) fx.Close();
+    } else {
+      loop.Run();
+    }
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return Run(args);
+}

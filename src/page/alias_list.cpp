@@ -10,10 +10,8 @@ std::string TXAliasList::UpperAscii(std::string_view s) {
 }
 
 int TXAliasList::Find(std::string_view name) const {
-  std::string key = UpperAscii(name);
-  for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].name == key) return static_cast<int>(i);
-  return -1;
+  auto it = index_.find(UpperAscii(name));
+  return it == index_.end() ? -1 : it->second;
 }
 
 std::string TXAliasList::Get(std::string_view name, std::string_view defaultValue) const {
@@ -26,6 +24,7 @@ void TXAliasList::Set(std::string_view name, std::string_view value) {
   if (i < 0) {
     entries_.push_back({UpperAscii(name), std::string()});
     i = static_cast<int>(entries_.size()) - 1;
+    index_.emplace(entries_.back().name, i);
   }
   std::string& v = entries_[static_cast<std::size_t>(i)].value;
   if (value == "*")

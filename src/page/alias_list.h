@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kiv {
@@ -19,7 +20,10 @@ class TXAliasList {
   std::string Get(std::string_view name, std::string_view defaultValue) const;
   // Value "*" prepends a star to the old value; anything else replaces it.
   void Set(std::string_view name, std::string_view value);
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    index_.clear();
+  }
   int Count() const { return static_cast<int>(entries_.size()); }
   const Entry& operator[](int i) const { return entries_[static_cast<std::size_t>(i)]; }
 
@@ -27,6 +31,7 @@ class TXAliasList {
 
  private:
   std::vector<Entry> entries_;
+  std::unordered_map<std::string, int> index_;  // name -> position, for long lists
 };
 
 }  // namespace kiv

@@ -1,8 +1,441 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "page/layout.h"
+#include "page/named_rects.h"
+#include "page/scroll_bar.h"
+#include "page/word_list.h"
 #include "page/xpage.h"
 
 namespace kiv {
 
-// Breaks the scanned runs into lines; built separately from the scan.
-void TXPage::LayoutPage() {}
+TLayoutHooks& LayoutHooksOf(TXPage& page) {
+  if (!page.layoutHooks) page.layoutHooks = MakeOwned<TLayoutHooks>();
+  return *page.layoutHooks;
+}
+
+tNamed_rectangle_list& LinkRectsOf(TXPage& page) {
+  if (!page.linkRects) page.linkRects = MakeOwned<tNamed_rectangle_list>();
+  return *page.linkRects;
+}
+
+TWordList& WordsOf(TXPage& page) {
+  if (!page.words) page.words = MakeOwned<TWordList>();
+  return *page.words;
+}
+
+int PageTextWidth(const TXPage& page) { return page.Width() - TXScrollBar::kWidth - 16; }
+
+int XPositionOffset(int v, int areaWidth) {
+  if (v == 0) return 0;
+  if (v < 0) return -v;
+  if (v >= 101 && v <= 109) return areaWidth * (v - 100) / 10;
+  return static_cast<int>(static_cast<long long>(v) * areaWidth / 100);
+}
+
+int RoundHalfEven(long long n, int d) {
+  long long q = n / d;
+  long long r = n % d;
+  if (r < 0) {  // floor division
+    r += d;
+    --q;
+  }
+  if (2 * r > d || (2 * r == d && (q & 1))) ++q;
+  return static_cast<int>(q);
+}
+
+namespace {
+
+bool IsGapText(const std::string& text) { return !text.empty() && text != " "; }
+
+class TPageLayouter {
+ public:
+  TPageLayouter(TXPage& page, TextMeasurer& measurer, TLayoutHooks& hooks)
+      : page_(page), measurer_(measurer), hooks_(hooks), rects_(LinkRectsOf(page)) {}
+
+  void Run();
+
+ private:
+  TXText& At(int i) { return (*runs_)[i]; }
+  void Measure(TXText& run);
+  void ComputeGroupWidths();
+  void LeftIfBlock(int i);
+  void TakeMaxima(const TXText& run);
+  void FinishLine(int i);
+  void RegisterLink(int j);
+  void RegisterPicture(int j);
+  const Bitmap* Picture(int index) const {
+    return hooks_.picture && index >= 0 ? hooks_.picture(index) : nullptr;
+  }
+
+  TXPage& page_;
+  TextMeasurer& measurer_;
+  TLayoutHooks& hooks_;
+  tNamed_rectangle_list& rects_;
+  tFormatted_text_list* runs_ = nullptr;
+
+  int advance_ = 0;
+  int lineHeight_ = 0;
+  int lineAscent_ = 0;
+  int lineDescent_ = 0;
+  int pendingBlank_ = 0;
+  int lineStart_ = 0;
+  int xIndent_ = 0;
+  int lineSpacing_ = 1;
+  int layoutY_ = 16;
+  int savedY_ = 16;
+  int docHeight_ = 16;
+  int lastLineHeight_ = 0;
+  int lastLineAscent_ = 0;
+};
+
+void TPageLayouter::Measure(TXText& run) {
+  tHTML_format& f = run.format;
+  if (run.kind == rkCheckBox) {
+    run.height = run.ascent = f.elementSize;
+    run.width = f.elementSize + f.elementExtra;
+    run.descent = 0;
+    f.hasHover = 0;
+    return;
+  }
+  if (run.kind == rkPicture) {
+    const Bitmap* pic = Picture(f.picture);
+    const int w = pic ? pic->Width() : 0;
+    const int h = pic ? pic->Height() : 0;
+    run.height = RoundHalfEven(static_cast<long long>(h) * f.scale, 100);
+    run.width = RoundHalfEven(static_cast<long long>(w) * f.scale, 100);
+    if (f.base != 0) {
+      run.ascent = f.base;
+    } else if (f.pictureAlign == paMiddle) {
+      run.ascent = run.height / 2;
+    } else if (f.pictureAlign == paX) {
+      run.ascent = run.height * 2 / 3;
+    } else {
+      run.ascent = run.height;
+    }
+    run.descent = run.height - run.ascent;
+    return;
+  }
+  const TextSize size = measurer_.Extent(f, run.text);
+  const FontMetrics metrics = measurer_.Metrics(f);
+  run.width = size.cx;
+  run.height = size.cy;
+  run.ascent = metrics.ascent;
+  run.descent = metrics.descent;
+  if (f.pre || !IsGapText(run.text)) return;
+  if (f.taskIndex >= 255) {
+    if (hooks_.dragBlockWidth) run.width = hooks_.dragBlockWidth();
+  } else if (f.taskIndex >= 0) {
+    const int g = measurer_.Extent(f, "abc").cx + size.cx;
+    run.width = g + g / 10 + 8;
+  }
+}
+
+void TPageLayouter::ComputeGroupWidths() {
+  const int n = runs_->Count();
+  for (int i = 0; i < n;) {
+    if (At(i).kind != rkWord) {
+      At(i).groupWidth = 0;
+      ++i;
+      continue;
+    }
+    int end = i;
+    int sum = 0;
+    while (end < n && At(end).kind == rkWord) {
+      sum += At(end).width;
+      At(end).groupWidth = 0;
+      ++end;
+    }
+    At(i).groupWidth = sum;
+    i = end;
+  }
+}
+
+void TPageLayouter::LeftIfBlock(int i) {
+  if (i >= 0 && At(i).format.alignment == alBlock) At(i).format.alignment = alLeft;
+}
+
+void TPageLayouter::TakeMaxima(const TXText& run) {
+  lineHeight_ = std::max(lineHeight_, run.height);
+  lineAscent_ = std::max(lineAscent_, run.ascent);
+  lineDescent_ = std::max(lineDescent_, run.descent);
+}
+
+void TPageLayouter::Run() {
+  if (!page_.layoutRuns) page_.layoutRuns = MakeOwned<tFormatted_text_list>();
+  runs_ = page_.layoutRuns.get();
+  runs_->Clear();
+  runs_->Reserve(page_.runs.Items().size());
+  // Fresh copies: the scanned runs stay as they were; entities are already decoded.
+  for (const TXText& run : page_.runs) runs_->Add(run);
+  for (TXText& run : *runs_) Measure(run);
+  ComputeGroupWidths();
+
+  page_.lines.assign(1, 0);
+  layoutY_ = savedY_ = page_.layoutTop;
+  const int textWidth = PageTextWidth(page_);
+  const int count = runs_->Count();
+
+  for (int i = 0; i < count; ++i) {
+    TXText& run = At(i);
+    tHTML_format& f = run.format;
+    if (f.areaWidth == -1) f.areaWidth = textWidth;
+
+    if (run.kind == rkLineBreak || run.kind == rkParagraph) {
+      LeftIfBlock(i - 1);
+      FinishLine(i);
+      xIndent_ = 0;
+      continue;
+    }
+    if (run.kind == rkBoxMarker) {
+      LeftIfBlock(i - 1);
+      if (i > 0) FinishLine(i);
+      xIndent_ = 0;
+      continue;
+    }
+    if (run.kind != rkWord && run.kind != rkBlank && run.kind != rkCheckBox &&
+        run.kind != rkPicture) {
+      continue;
+    }
+    if (f.xPos != 0 && f.alignment == alBlock) {
+      // A tab stop: a new line on the baseline of the line before.
+      LeftIfBlock(i - 1);
+      f.lineTop = -2;
+      FinishLine(i);
+    }
+    lineSpacing_ = EffectiveLineSpacing(f.lineSpacing);
+    if (lineSpacing_ < 0) lineAscent_ = std::abs(lineSpacing_) * 2 / 3;
+
+    if (run.kind == rkPicture) {
+      if (f.pictureAlign != paX) TakeMaxima(run);
+      advance_ += run.width + pendingBlank_;
+      pendingBlank_ = 0;
+      continue;  // pictures never break a line
+    }
+    if (f.pre) {
+      TakeMaxima(run);
+      advance_ += run.width;
+      continue;
+    }
+    const int g = std::max(run.groupWidth, run.width);
+    if (g + xIndent_ + advance_ + pendingBlank_ > f.areaWidth && IsGapText(run.text)) {
+      FinishLine(i);
+      pendingBlank_ = 0;
+    }
+    int start = advance_;
+    if (f.xPos != 0) {
+      start = XPositionOffset(f.xPos, f.areaWidth);
+      advance_ = start;
+    }
+    lineHeight_ = std::max(lineHeight_, run.height);
+    if (run.text == " ") {
+      pendingBlank_ = run.width;
+    } else {
+      advance_ = start + pendingBlank_ + run.width;
+      pendingBlank_ = 0;
+    }
+    lineAscent_ = std::max(lineAscent_, run.ascent);
+    lineDescent_ = std::max(lineDescent_, run.descent);
+  }
+  if (count > 0) {
+    LeftIfBlock(count - 1);
+    FinishLine(count);
+  }
+  page_.lines.pop_back();
+  page_.layoutTop = layoutY_;
+  page_.docHeight = docHeight_;
+}
+
+void TPageLayouter::FinishLine(int i) {
+  const int count = runs_->Count();
+  const int start = lineStart_;
+  // Runs of the line: lineStart .. i - 1. A line finished before its first run (a word too
+  // wide for an empty area, or a tab stop that also overflows) has no runs to place.
+  const int end = i - 1;
+  const bool hasRuns = end >= start;
+  const TXText& first = At(std::min(start, count - 1));
+
+  if (first.kind == rkBoxMarker) {
+    if (first.format.lineTop == -1) {
+      savedY_ = layoutY_;
+    } else if (first.format.lineTop == -2) {
+      layoutY_ = savedY_;
+    } else {
+      layoutY_ = first.format.lineTop;  // the text of a box starts at the box's top
+    }
+  }
+  layoutY_ += lineSpacing_ >= 0 ? lineAscent_ : std::abs(lineSpacing_) * 2 / 3;
+  if (first.format.lineTop == -2) {
+    layoutY_ = savedY_;
+  } else {
+    savedY_ = layoutY_;
+  }
+  const int baseline = layoutY_;
+  docHeight_ = std::max(docHeight_, layoutY_);
+
+  const bool emptyLine =
+      hasRuns && start == end && (At(start).kind == rkLineBreak || At(start).kind == rkParagraph);
+  if (hasRuns) {
+    int x = first.format.areaLeft;
+    TXText& last = At(end);
+    if (last.kind == rkBlank) last.text.clear();  // a blank ending a line is not painted
+    const int areaWidth = last.format.areaWidth;
+    int extra = 0;
+    int blanks = 0;
+    switch (last.format.alignment) {
+      case alCenter: x += (areaWidth - advance_) / 2; break;
+      case alRight: x += areaWidth - advance_; break;
+      case alBlock:
+        extra = areaWidth - advance_ - xIndent_;
+        for (int j = start; j < end; ++j) blanks += At(j).kind == rkBlank;
+        break;
+      default: break;
+    }
+    if (emptyLine) {
+      layoutY_ += lastLineHeight_;
+      savedY_ += lastLineAscent_;
+    } else {
+      const bool block = last.format.alignment == alBlock;
+      for (int j = start; j <= end; ++j) {
+        TXText& run = At(j);
+        const tHTML_format& f = run.format;
+        if (block && blanks > 0 && end > start && j != start && j != end && f.xPos == 0 &&
+            run.kind == rkBlank) {
+          const int add = extra / blanks;
+          x += add;
+          extra -= add;
+          --blanks;
+        }
+        if (f.xPos != 0) {
+          xIndent_ = XPositionOffset(f.xPos, f.areaWidth);
+          if (f.areaLeft + xIndent_ > x) x = f.areaLeft + xIndent_;
+        } else if (xIndent_ != 0 && j == start) {
+          x = f.areaLeft + xIndent_;  // following lines of an indented paragraph
+        }
+        run.x = x;
+        run.baseline = baseline;
+        if (run.kind == rkPicture && f.pictureAlign == paTop && f.base != 0) {
+          run.ascent = lineAscent_;
+          run.descent = run.height - run.ascent;
+        }
+        if (f.linkIndex != -1) RegisterLink(j);
+        x += run.width;
+        if (run.kind == rkWord && f.box != -1 && hooks_.wordInBox) {
+          hooks_.wordInBox(f.box, layoutY_);
+        }
+      }
+    }
+  }
+
+  layoutY_ += lineSpacing_ >= 0 ? lineDescent_ + lineSpacing_ : std::abs(lineSpacing_) / 3;
+  if (i < count && At(i).kind == rkParagraph) {
+    xIndent_ = 0;
+    layoutY_ += emptyLine ? lastLineHeight_ : lineHeight_;
+    docHeight_ = std::max(docHeight_, layoutY_);
+  }
+  if (lineHeight_ > 0) lastLineHeight_ = lineHeight_;
+  if (lineAscent_ > 0) lastLineAscent_ = lineAscent_;
+  advance_ = lineHeight_ = lineAscent_ = lineDescent_ = 0;
+  page_.lines.push_back(i);
+  lineStart_ = i;
+}
+
+void TPageLayouter::RegisterLink(int j) {
+  TXText& run = At(j);
+  tHTML_format& f = run.format;
+  const Rect rect{run.x, run.baseline - run.ascent, run.x + run.width,
+                  run.baseline + run.descent};
+  if (IsGapText(run.text) && f.taskIndex >= 0 && f.taskIndex <= 254) {
+    if (hooks_.placeAnswerField) hooks_.placeAnswerField(run, j);
+    return;
+  }
+  if (IsGapText(run.text) && f.taskIndex >= 255) {
+    if (hooks_.addDragGap) f.taskIndex += hooks_.addDragGap(rect, run.text);
+    return;
+  }
+  if (run.kind == rkPicture) {
+    RegisterPicture(j);
+    return;
+  }
+  // Line breaks, paragraphs and box markers have nothing to click.
+  if (run.kind != rkWord && run.kind != rkBlank && run.kind != rkCheckBox) return;
+  if (f.hasHover) {
+    rects_.AddRectWithImages(f.linkIndex, j, rect);
+  } else {
+    rects_.AddRect(f.linkIndex, j, rect);
+  }
+}
+
+// The picture scaled to its laid-out size.
+Bitmap Scaled(const Bitmap& pic, int width, int height) {
+  if (pic.Width() == width && pic.Height() == height) return pic;
+  Bitmap out(width, height);
+  out.StretchFrom(pic, pic.Bounds(), out.Bounds());
+  return out;
+}
+
+void TPageLayouter::RegisterPicture(int j) {
+  TXText& run = At(j);
+  const tHTML_format& f = run.format;
+  const int top = run.baseline - run.ascent;
+  const int bottom = run.baseline + run.descent;
+  // Floating pictures are painted from the area's left edge (centred and right-aligned
+  // ones moved by FinishPageLayout); the others stand in the line at x.
+  const bool floating =
+      f.pictureAlign == paLeft || f.pictureAlign == paCenter || f.pictureAlign == paRight;
+  const int left = floating ? f.areaLeft : run.x;
+  const bool hoverIsPicture = f.hoverPicture >= 0 && f.hoverPicture < 0x0A000000;
+  const Bitmap* pic = Picture(f.picture);
+  const Bitmap* hoverPic = hoverIsPicture ? Picture(f.hoverPicture) : nullptr;
+
+  if (!f.mapName.empty()) {
+    const int mapIndex = page_.maps.FindMap(f.mapName);
+    if (mapIndex < 0) return;
+    // Map areas have no run, so they are put at the painted place right away.
+    int mapLeft = left;
+    if (f.pictureAlign == paCenter) mapLeft += (f.areaWidth - run.width) / 2;
+    if (f.pictureAlign == paRight) mapLeft += f.areaWidth - run.width;
+    Bitmap scaled, scaledHover;
+    if (pic) scaled = Scaled(*pic, run.width, run.height);
+    if (hoverPic) scaledHover = Scaled(*hoverPic, run.width, run.height);
+    for (const auto& area : page_.maps[mapIndex].areas) {
+      const int name = rects_.AddName(area->target);
+      const Rect r{mapLeft + area->left, top + area->top, mapLeft + area->right,
+                   top + area->bottom};
+      if (f.hoverPicture == -1) {
+        rects_.AddRect(name, -1, r);
+        continue;
+      }
+      const int index = rects_.AddRectWithImages(name, -1, r);
+      const Rect part{area->left, area->top, area->right, area->bottom};
+      if (pic) rects_[index].normal->CopyFrom(scaled, part, 0, 0);
+      if (hoverPic) rects_[index].hover->CopyFrom(scaledHover, part, 0, 0);
+    }
+    return;
+  }
+  const Rect r{left, top, left + run.width, bottom};
+  if (f.hoverPicture == -1) {
+    rects_.AddRect(f.linkIndex, j, r);
+    return;
+  }
+  const int index = rects_.AddRectWithImages(f.linkIndex, j, r);
+  if (hoverIsPicture) {
+    if (pic) *rects_[index].normal = Scaled(*pic, run.width, run.height);
+    if (hoverPic) *rects_[index].hover = Scaled(*hoverPic, run.width, run.height);
+  }
+}
+
+}  // namespace
+
+void TXPage::LayoutPage() {
+  TLayoutHooks& hooks = LayoutHooksOf(*this);
+  if (hooks.measurer) {
+    TPageLayouter(*this, *hooks.measurer, hooks).Run();
+    return;
+  }
+  Canvas canvas(Buffer());
+  CanvasTextMeasurer measurer(canvas);
+  TPageLayouter(*this, measurer, hooks).Run();
+}
 
 }  // namespace kiv

@@ -5,12 +5,6 @@
 namespace kiv {
 
 void TagKlotz(TTagContext&) {}
-void TagBox(TTagContext&) {}
-void TagEllipse(TTagContext&) {}
-void TagAnchor(TTagContext&) {}
-void TagEndAnchor(TTagContext&) {}
-void TagImg(TTagContext&) {}
-void TagBody(TTagContext&) {}
 void TagButton(TTagContext&) {}
 void TagMultiple(TTagContext&) {}
 void TagEdit(TTagContext&) {}

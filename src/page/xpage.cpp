@@ -4,6 +4,8 @@
 
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "view/interaction.h"
+#include "view/render.h"
 
 namespace kiv {
 
@@ -18,6 +20,8 @@ TXPage::TXPage(Control* parent) : Control(parent) {
   scrollBar_ = std::make_unique<TXScrollBar>(this);
   scrollBar_->SetBounds(Width() - TXScrollBar::kWidth, 0, TXScrollBar::kWidth, Height());
   cursor = CursorKind::Default;
+  AttachPageView(*this);
+  AttachInteraction(*this);
 }
 
 TXPage::~TXPage() {
@@ -37,6 +41,8 @@ void TXPage::ResetColours() {
   klotzColor = 0xC0C0C0;
   kbgrColor = 0x00FF00;
   dragTop = 350;
+  choiceOnColor = 0x0000FF;
+  choiceOffColor = 0x808080;
 }
 
 void TXPage::SetColorBGR(TColor value) {
@@ -107,8 +113,7 @@ void TXPage::RenderPage() {
     RenderHook();
     return;
   }
-  if (OnTitleChange) OnTitleChange(title);
-  Invalidate();
+  RenderFullPage(*this);
 }
 
 }  // namespace kiv

@@ -38,6 +38,9 @@ class tButtonListe;             // page buttons
 class TXRecorder;               // voice recorder
 class TLomoBox;                 // photo wall
 class TParser;
+struct TRenderSeams;            // calls from the rendering into later parts
+struct TLayoutHooks;            // what the layout needs from other parts
+struct TInteraction;            // pointer, key and link state (view/interaction.h)
 
 // User message an answer field posts to the page so its reaction runs afterwards.
 constexpr int kMsgFieldReaction = 0x042A;
@@ -143,6 +146,11 @@ class TXPage : public Control {
   void RenderPage();
   // Name -> file path, relative to XPath ("..\" steps, leading "\", "*", "@", "ex ... file=").
   std::string ResolvePath(std::string_view name) const;
+  // Links (view/links.cpp): executes a link name with its rectangle (document
+  // coordinates; the client rectangle when no link rectangle is involved), and the first
+  // link of the page whose target is missing.
+  void ExecuteLink(const std::string& name, const Rect& rect);
+  std::string FindBadLink();
   // Opens an exercise collection ("KIV!", two-digit count, text with <EX> markers) from a
   // text ending in CR and NUL, and shows a random exercise. False when the ID is wrong.
   bool OpenCollection(const std::string& text);
@@ -176,6 +184,8 @@ class TXPage : public Control {
   TColor klotzColor = 0xC0C0C0;
   TColor kbgrColor = 0x00FF00;
   int dragTop = 350;                // top of the drag-block area
+  TColor choiceOnColor = 0x0000FF;  // BODY MCHAN
+  TColor choiceOffColor = 0x808080; // BODY MCHAUS
 
   std::string title = "ohne Titel";
   tHTML_format pageFormat;          // every new run copies this one
@@ -218,6 +228,7 @@ class TXPage : public Control {
   std::unique_ptr<TXAliasList> aliases;         // created on first use
   OwnedPtr<tNamed_rectangle_list> linkRects;
   OwnedPtr<TWordList> words;
+  OwnedPtr<TLayoutHooks> layoutHooks;          // made on first use (LayoutHooksOf)
   OwnedPtr<tPicture_list> pictures;
   OwnedPtr<TBoxList> boxes;
   OwnedPtr<TCheckBoxList> checkBoxes;
@@ -231,6 +242,8 @@ class TXPage : public Control {
   OwnedPtr<TXPicture> backgroundPicture;
   OwnedPtr<TXBitmap> composeBitmap;             // made by the rendering when needed
   OwnedPtr<TXPlayer> ownPlayer;                 // made when a page plays without XPlayer
+  OwnedPtr<TRenderSeams> renderSeams;           // made by the rendering on first use
+  OwnedPtr<TInteraction> interaction;           // made by the pointer handling on first use
   Bitmap dragBitmap;
   std::unique_ptr<Control> inputField;          // INPUT
   std::string inputFieldName;
@@ -276,6 +289,18 @@ class TXPage : public Control {
   bool WantsFocus() const override { return tabStop_; }
   void HandleMessage(int number, std::intptr_t parameter) override;
   void Resized() override;
+  // Rendering (view/render.cpp): the visible band of the buffer, scrolling.
+  void Paint(Canvas& canvas) override;
+  void MouseWheel(int delta, int shift, int x, int y) override;
+  // Pointer and keys (view/pointer*.cpp).
+  void MouseDown(MouseButton button, int shift, int x, int y) override;
+  void MouseUp(MouseButton button, int shift, int x, int y) override;
+  void MouseMove(int shift, int x, int y) override;
+  void MouseLeave() override;
+  void KeyDown(int& key, int shift) override;
+  void TextInput(const std::string& cp1252Text) override;
+  void SetScrollPosition(int position);
+  void ScrollBarChanged();
 
  private:
   // Scan internals (scan.cpp).

@@ -46,6 +46,16 @@ void BlendGlyph(Bitmap& bmp, const fonts::GlyphImage& g, int x, int y, Rect clip
   }
 }
 
+// Adds the origin without overflowing for absurd coordinates.
+int Shift(int v, int by) {
+  constexpr std::int64_t kLimit = 1 << 29;  // widths stay inside int
+  return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + by, -kLimit, kLimit));
+}
+
+Rect Shift(Rect r, Point by) {
+  return {Shift(r.left, by.x), Shift(r.top, by.y), Shift(r.right, by.x), Shift(r.bottom, by.y)};
+}
+
 }  // namespace
 
 Canvas::Canvas(Bitmap& target) : target_(&target) {}
@@ -58,10 +68,13 @@ Rect Canvas::EffectiveClip() const {
 
 fonts::FontInstance* Canvas::CurrentFont() {
   const int style = font.style & (fsBold | fsItalic);
-  if (cachedStyle_ == style && cachedHeight_ == font.height && cachedName_ == font.name) {
+  fonts::FontEngine& engine = fonts::FontEngine::Instance();
+  if (cachedStyle_ == style && cachedHeight_ == font.height && cachedName_ == font.name &&
+      cachedGeneration_ == engine.Generation()) {
     return cachedFont_;
   }
-  cachedFont_ = fonts::FontEngine::Instance().Get(font.name, font.height, style);
+  cachedFont_ = engine.Get(font.name, font.height, style);
+  cachedGeneration_ = engine.Generation();
   cachedName_ = font.name;
   cachedHeight_ = font.height;
   cachedStyle_ = style;
@@ -100,8 +113,8 @@ void Canvas::TextOutBaseline(int x, int y, std::string_view text) {
   if (!f) return;
   const Rect clip = EffectiveClip();
   if (clip.IsEmpty()) return;
-  const int startX = x + origin_.x;
-  const int baseline = y + origin_.y;
+  const int startX = Shift(x, origin_.x);
+  const int baseline = Shift(y, origin_.y);
   int penX = startX;
   const FontMetrics& m = f->Metrics();
   // Only characters whose cells can touch the clip need their glyphs drawn.
@@ -126,7 +139,7 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
 
 void Canvas::FillRect(Rect r) {
   if (brush.clear) return;
-  target_->FillRect(r.Offset(origin_.x, origin_.y).Intersect(EffectiveClip()), brush.color);
+  target_->FillRect(Shift(r, origin_).Intersect(EffectiveClip()), brush.color);
 }
 
 void Canvas::Rectangle(Rect r) {
@@ -172,7 +185,8 @@ void Canvas::CopyRect(Rect dst, const Bitmap& src, Rect srcRect) {
   if (srcRect.right < srcRect.left) { std::swap(srcRect.left, srcRect.right); mirrorX = !mirrorX; }
   if (srcRect.bottom < srcRect.top) { std::swap(srcRect.top, srcRect.bottom); mirrorY = !mirrorY; }
   if (dst.IsEmpty() || srcRect.IsEmpty()) return;
-  dst = dst.Offset(origin_.x, origin_.y);
+  dst = Shift(dst, origin_);
+  srcRect = Shift(srcRect, {0, 0});
   const Rect clip = EffectiveClip();
   if (!mirrorX && !mirrorY && dst.Width() == srcRect.Width() && dst.Height() == srcRect.Height()) {
     // Plain copy: clip the destination, then copy the matching source part.

@@ -1,6 +1,7 @@
 // GDI-like drawing on a Bitmap: fonts through FreeType and fontconfig, aliased shapes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,6 +118,7 @@ class Canvas {
   std::string cachedName_;
   int cachedHeight_ = 0;
   int cachedStyle_ = -1;
+  std::uint32_t cachedGeneration_ = 0;
 };
 
 // Font families fontconfig knows, sorted; and whether a face name counts as installed

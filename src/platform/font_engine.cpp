@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kMaxPixelHeight = 600;  // larger requests are drawn at this size
 constexpr int kInkScanLimit = 160;
+constexpr std::size_t kMaxInstances = 400;
 const char* const kFallbackFamily = "DejaVu Sans";
 
 // Windows faces that Debian replaces with metric-compatible Liberation faces.
@@ -100,10 +101,10 @@ FontInstance::FontInstance(FaceHandle& face, int height, bool bold, bool italic,
     if (std::abs(height) > kInkScanLimit) return;  // big glyphs stay within the design metrics
     for (int c = 0x21; c <= 0xFF; ++c) {
       if (c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) continue;
-      const GlyphImage& g = Glyph(static_cast<unsigned char>(c));
-      if (g.height <= 0) continue;
-      top = std::max(top, g.top);
-      bottom = std::max(bottom, g.height - g.top);
+      int glyphTop, glyphBottom;
+      if (!InkRows(static_cast<unsigned char>(c), glyphTop, glyphBottom)) continue;
+      top = std::max(top, glyphTop);
+      bottom = std::max(bottom, glyphBottom);
     }
   };
   int ppem;
@@ -157,18 +158,36 @@ FontInstance::~FontInstance() {
   }
 }
 
-void FontInstance::Load(unsigned char c, GlyphImage& g) {
-  g.loaded = true;
-  if (!size_) return;
+bool FontInstance::LoadOutline(unsigned char c) {
+  if (!size_) return false;
   FT_Face f = face_.face;
   face_.Activate(size_);
   FT_UInt index = FT_Get_Char_Index(f, Cp1252ToUnicode(c));
-  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
+  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
   FT_GlyphSlot slot = f->glyph;
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     if (synthItalic_) FT_GlyphSlot_Oblique(slot);
     if (synthBold_) FT_GlyphSlot_Embolden(slot);
   }
+  return true;
+}
+
+bool FontInstance::InkRows(unsigned char c, int& top, int& bottom) {
+  if (!LoadOutline(c)) return false;
+  FT_GlyphSlot slot = face_.face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return false;
+  // The rows the rendered bitmap will cover: the control box on the pixel grid.
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  top = static_cast<int>((box.yMax + 63) >> 6);
+  bottom = -static_cast<int>(box.yMin >> 6);
+  return true;
+}
+
+void FontInstance::Load(unsigned char c, GlyphImage& g) {
+  g.loaded = true;
+  if (!LoadOutline(c)) return;
+  FT_GlyphSlot slot = face_.face->glyph;
   g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
   const FT_Bitmap& bm = slot->bitmap;
@@ -342,6 +361,11 @@ FontInstance* FontEngine::Get(std::string_view name, int height, int style) {
   key += italic ? 'i' : 'u';
   auto it = instances_.find(key);
   if (it != instances_.end()) return it->second.get();
+  if (instances_.size() >= kMaxInstances) {
+    // Pages with ever new sizes would otherwise keep every glyph they ever drew.
+    instances_.clear();
+    ++generation_;
+  }
   Resolution res = Resolve(name, bold, italic);
   std::unique_ptr<FontInstance> instance;
   if (res.face) {

@@ -53,6 +53,8 @@ class FontInstance {
   int strikeThickness = 1;
 
  private:
+  bool LoadOutline(unsigned char c);  // into the face's glyph slot, styles applied
+  bool InkRows(unsigned char c, int& top, int& bottom);
   void Load(unsigned char c, GlyphImage& g);
 
   FaceHandle& face_;
@@ -63,13 +65,16 @@ class FontInstance {
   std::array<GlyphImage, 256> glyphs_;
 };
 
+// One per process; used from the user-interface thread only.
 class FontEngine {
  public:
   static FontEngine& Instance();
   ~FontEngine();
 
-  // The instance for a face name (Windows-1252), GDI height and style bits.
+  // The instance for a face name (Windows-1252), GDI height and style bits. Instances stay
+  // valid until Generation() changes (the cache is emptied when it grows too large).
   FontInstance* Get(std::string_view name, int height, int style);
+  std::uint32_t Generation() const { return generation_; }
 
   const std::vector<std::string>& Families();  // Windows-1252, sorted, unique
   bool IsInstalled(std::string_view name);
@@ -89,6 +94,7 @@ class FontEngine {
   FaceHandle* OpenFace(const std::string& file, int index);
 
   bool initialised_ = false;
+  std::uint32_t generation_ = 0;
   FT_Library library_ = nullptr;
   std::vector<std::string> families_;                  // Windows-1252 for callers
   std::unordered_map<std::string, bool> familyLower_;  // UTF-8 lower case

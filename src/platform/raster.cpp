@@ -133,7 +133,10 @@ void DrawOutlined(Painter& p, Rect r, RowFn row, const ShapeStyle& s) {
 }  // namespace
 
 Painter::Painter(Bitmap& bmp, Rect clip, Point origin)
-    : bmp_(bmp), clip_(clip.Intersect(bmp.Bounds())), origin_(origin) {}
+    : bmp_(bmp),
+      clip_(clip.Intersect(bmp.Bounds())),
+      // An absurd origin only moves everything out of sight; clamped, no sum can overflow.
+      origin_{std::clamp(origin.x, -(1 << 29), 1 << 29), std::clamp(origin.y, -(1 << 29), 1 << 29)} {}
 
 void Painter::SetColor(TColor c) {
   b_ = static_cast<std::uint8_t>(BlueOf(c));
@@ -205,14 +208,15 @@ void DrawPolygon(Painter& p, const std::vector<Point>& points, bool winding, con
     }
     p.SetColor(s.brushColor);
     std::vector<std::pair<std::int64_t, int>> xs;
-    // A pixel is filled when its centre lies inside; crossings are taken at row centres.
+    // Vertices are pixel centres, as for the outline drawn over the fill: pixel (x, y) is
+    // filled when the point (x, y) lies inside, edges on the right and bottom excluded.
     for (int y = std::max(minY, p.FirstRow()); y < std::min(maxY, p.EndRow()); ++y) {
       xs.clear();
       for (const Edge& e : edges) {
         if (y < e.y0 || y >= e.y1) continue;
         const std::int64_t den = e.y1 - e.y0;
-        const std::int64_t num = 2 * e.x0 * den + (2 * static_cast<std::int64_t>(y) + 1 - 2 * e.y0) * (e.x1 - e.x0);
-        xs.emplace_back(CeilDiv(num - den, 2 * den), e.dir);
+        const std::int64_t num = e.x0 * den + (static_cast<std::int64_t>(y) - e.y0) * (e.x1 - e.x0);
+        xs.emplace_back(CeilDiv(num, den), e.dir);
       }
       std::sort(xs.begin(), xs.end());
       if (!winding) {

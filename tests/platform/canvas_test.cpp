@@ -198,6 +198,20 @@ TEST_F(CanvasFixture, PolygonFillModes) {
   EXPECT_EQ(InkBox(bmp), (Rect{2, 2, 13, 13})) << Picture(bmp);
   EXPECT_EQ(bmp.Pixel(12, 12), kPen);
   EXPECT_EQ(bmp.Pixel(7, 7), kFill);
+
+  // Fill and outline meet without gaps along slanted edges.
+  bmp.Fill(kPaper);
+  c.Polygon({{3, 2}, {37, 13}, {8, 27}});
+  for (int y = 0; y < 30; ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < 40; ++x)
+      if (bmp.Pixel(x, y) != kPaper) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    for (int x = first + 1; first >= 0 && x < last; ++x)
+      EXPECT_NE(bmp.Pixel(x, y), kPaper) << x << "," << y << Picture(bmp);
+  }
 }
 
 TEST_F(CanvasFixture, LineToExcludesTheEndPoint) {
@@ -313,7 +327,12 @@ TEST_F(CanvasFixture, DegenerateAndHugeShapesAreHarmless) {
   c.RoundRect({-2000000000, 0, 2000000000, 29}, 2000000000, 2000000000);
   c.Polygon({{-2000000000, 0}, {2000000000, 0}, {0, 2000000000}});
   c.CopyRect({0, 0, 2000000000, 2000000000}, bmp, {0, 0, 1, 1});
+  c.SetOrigin(2000000000, -2000000000);
   c.Draw(2000000000, 2000000000, bmp);
+  c.CopyRect({-2000000000, 0, 2000000000, 10}, bmp, {-2000000000, 0, 2000000000, 10});
+  c.FillRect({-2000000000, -2000000000, 2000000000, 2000000000});
+  c.TextOut(2000000000, 2000000000, "x");
+  c.Ellipse({-2000000000, -2000000000, 2000000000, 2000000000});
   SUCCEED();
 }
 

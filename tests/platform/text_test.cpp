@@ -169,7 +169,8 @@ TEST(Text, BoldIsWiderAndDarker) {
 }
 
 TEST(Text, StylesAreSynthesisedForAFaceWithOnlyARegularStyle) {
-  // fonts-dejavu-core ships this family in one style only.
+  // fonts-dejavu-extra ships this family in one style only.
+  if (!IsFontInstalled("DejaVu Math TeX Gyre")) GTEST_SKIP() << "no face with a single style";
   Bitmap upright(200, 100, kWhite), slanted(200, 100, kWhite), bold(200, 100, kWhite);
   Canvas a(upright), b(slanted), c(bold);
   a.font.name = b.font.name = c.font.name = "DejaVu Math TeX Gyre";
@@ -238,6 +239,20 @@ TEST(Text, EveryByteDrawsWithoutHarm) {
   EXPECT_LE(c.Metrics().height, 2000);
   c.font.height = -1;
   c.TextOut(0, 0, all);
+}
+
+TEST(Text, ManySizesEmptyTheCacheSafely) {
+  Bitmap bmp(60, 30, kWhite);
+  Canvas early(bmp), other(bmp);
+  early.font.height = -12;
+  const int width = early.TextWidth("Hamburg");
+  for (int h = 1; h <= 450; ++h) {  // more instances than the cache keeps
+    other.font.height = h % 2 ? h : -h;
+    other.font.name = h % 3 ? "Arial" : "Courier New";
+    other.TextWidth("x");
+  }
+  EXPECT_EQ(early.TextWidth("Hamburg"), width);  // the old instance is not used after release
+  early.TextOut(0, 0, "Hamburg");
 }
 
 }  // namespace

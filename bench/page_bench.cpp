@@ -1,0 +1,65 @@
+// Scanning realistic page texts of growing size; the work must grow linearly.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "page/xpage.h"
+
+namespace {
+
+// A learning page: title, definitions, conditions, formatted paragraphs, entities,
+// variable insertions and maps, repeated to the wanted size.
+std::string MakePage(std::size_t bytes) {
+  std::string head =
+      "<HTML><TITLE>Im Haus</TITLE><COLORS hell=#F0F0E0 dunkel=#203040>"
+      "<DEFINE $gruss=\"{B}Hallo{/B}\" $ort=\"K&uuml;che\">"
+      "<FONT SIZE=6 COLOR=dunkel ID=HEAD><FONT FACE=\"Arial\" SIZE=3 ID=BODY>\r\n";
+  std::string block =
+      "<+HEAD>Die $[ort] <+BODY><P>\r\n"
+      "In der <B>K&uuml;che</B> stehen ein Tisch, vier St&uuml;hle und ein gro&szlig;er "
+      "<I>Schrank</I>. <FONT COLOR=#FF0000>Rot</FONT> ist der <U>Topf</U> auf dem Herd.<BR>\r\n"
+      "<IF $user>$[gruss], $[user]!<ELSE>Willkommen!</IF> <X5>Seite <X!50>zwei<BR>\r\n"
+      "<CENTER><H2>&Uuml;bung</H2></CENTER><TT>code</TT> <EM>wichtig</EM> &lt;&gt; AT&amp;T\r\n"
+      "<MAP NAME=\"k\"><AREA SHAPE=rect COORDS=\"0,0,50,50\" HREF=\"tisch.htx\"></MAP>\r\n"
+      "<!-- ein Kommentar --> <W>ein ganzer Satz</W> <+BODY>Ende des Absatzes.<P>\r\n";
+  std::string page = head;
+  while (page.size() < bytes) page += block;
+  page += "</HTML>";
+  kiv::TXPage::EnsurePageEnding(page);
+  return page;
+}
+
+void BM_ScanPage(benchmark::State& state) {
+  std::string text = MakePage(static_cast<std::size_t>(state.range(0)));
+  kiv::TXPage page;
+  page.SetBounds(0, 0, 800, 600);
+  page.SetVariable("user", "Anna");
+  for (auto _ : state) {
+    page.ClearPage();
+    page.ScanText(text, true);
+    benchmark::DoNotOptimize(page.runs.Count());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+  state.counters["runs"] = page.runs.Count();
+}
+BENCHMARK(BM_ScanPage)->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_ShowPageText(benchmark::State& state) {
+  std::string text = MakePage(static_cast<std::size_t>(state.range(0)));
+  kiv::TXPage page;
+  page.SetBounds(0, 0, 800, 600);
+  for (auto _ : state) {
+    std::string copy = text;
+    page.ClearPage();
+    page.ShowPageText(copy);
+    benchmark::DoNotOptimize(page.runs.Count());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ShowPageText)->Arg(50 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

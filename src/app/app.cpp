@@ -1,0 +1,32 @@
+#include "app/app.h"
+
+#include <chrono>
+
+#include "app/sprache.h"
+#include "platform/files.h"
+#include "platform/settings_store.h"
+
+namespace kiv {
+
+App::App() : App(ExecutableFolder()) {}
+
+App::App(std::string programFolder) {
+  settings.programFolder = IncludeTrailingSlash(NormalizeSlashes(programFolder));
+  settingsPath = SettingsStore::DefaultPath();
+  SeedRandom();
+}
+
+App::~App() = default;
+
+void App::SeedRandom() {
+  auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
+             std::chrono::system_clock::now().time_since_epoch().count();
+  random.seed(static_cast<std::uint32_t>(now ^ (now >> 32)));
+}
+
+int App::RandomInt(int n) {
+  if (n <= 0) return 0;
+  return std::uniform_int_distribution<int>(0, n - 1)(random);
+}
+
+}  // namespace kiv

@@ -1,0 +1,304 @@
+#include "app/automation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+#include <sstream>
+
+#include "app/main_window.h"
+#include "page/xpage.h"
+#include "platform/encoding.h"
+#include "platform/event_loop.h"
+#include "platform/image_io.h"
+#include "platform/keys.h"
+#include "platform/message_box.h"
+#include "platform/system.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr int kMaxWaitMs = 10 * 60 * 1000;
+
+bool ParseInt(std::string_view s, int& value) {
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::vector<std::string> Words(std::string_view s) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(s)};
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+std::string LineBreaksAsBars(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += '|';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The key code a typed character also produces, as a keyboard would send it.
+int KeyOfChar(char c) {
+  char u = ToUpper1252(c);
+  if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ') return u;
+  return 0;
+}
+
+}  // namespace
+
+ProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
+  ProgramOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--script") {
+      if (i + 1 >= args.size()) {
+        o.error = "--script needs a file";
+      } else {
+        o.scriptFile = args[++i];
+      }
+    } else if (a.rfind("--script=", 0) == 0) {
+      o.scriptFile = a.substr(9);
+    } else if (a.rfind("--", 0) == 0) {
+      o.error = "unknown option " + a;
+    } else {
+      o.rest.push_back(a);
+    }
+  }
+  return o;
+}
+
+std::string UsageText() {
+  return "Usage: kiv626 [--headless] [--script FILE] [i=LANGUAGE] [l=LANGUAGE] [n=NAME]\n"
+         "              [window] [nosex] [qpe] [register]\n"
+         "\n"
+         "  --help          print this text and exit\n"
+         "  --version       print the version and exit\n"
+         "  --headless      run without a display; message boxes go to standard error\n"
+         "  --script FILE   run the commands of FILE once the start page is shown\n"
+         "  i=LANGUAGE      interface language (a file of the interface folder)\n"
+         "  l=LANGUAGE      language to learn\n"
+         "  n=NAME          user name\n"
+         "  window          framed window instead of full screen (F5 switches)\n"
+         "  nosex, qpe, register   content filter, partner edition, offer shortcuts\n";
+}
+
+int ScriptKeyCode(const std::string& name) {
+  static const std::pair<const char*, int> kNames[] = {
+      {"return", VK_RETURN}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},
+      {"backspace", VK_BACK}, {"tab", VK_TAB},     {"up", VK_UP},         {"down", VK_DOWN},
+      {"left", VK_LEFT},     {"right", VK_RIGHT},  {"space", VK_SPACE},   {"delete", VK_DELETE},
+      {"home", VK_HOME},     {"end", VK_END},      {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT}};
+  std::string lower = LowerCase(name);
+  for (const auto& [n, code] : kNames)
+    if (lower == n) return code;
+  int f = 0;
+  if (lower.size() >= 2 && lower[0] == 'f' && ParseInt(lower.substr(1), f) && f >= 1 && f <= 12)
+    return VK_F1 + f - 1;
+  if (name.size() == 1) {
+    char c = ToUpper1252(name[0]);
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+  }
+  return 0;
+}
+
+bool ParseScript(const std::string& utf8Text, std::vector<ScriptLine>& out, std::string& error) {
+  std::istringstream in(utf8Text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    std::size_t space = line.find_first_of(" \t");
+    std::string verb = LowerCase(line.substr(0, space));
+    std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
+    std::vector<std::string> words = Words(rest);
+    ScriptLine s;
+    s.lineNumber = number;
+    auto fail = [&](const std::string& why) {
+      error = "script line " + std::to_string(number) + ": " + why + ": " + raw;
+      return false;
+    };
+    auto numbers = [&](std::size_t count) {
+      if (words.size() != count) return false;
+      for (const std::string& w : words) {
+        int v = 0;
+        if (!ParseInt(w, v)) return false;
+        s.numbers.push_back(v);
+      }
+      return true;
+    };
+    auto text = [&]() {
+      bool lossless = true;
+      s.text = Utf8ToCp1252(rest, &lossless);
+      return lossless;
+    };
+    if (verb == "move" || verb == "click" || verb == "rclick") {
+      s.op = verb == "move" ? ScriptOp::Move : verb == "click" ? ScriptOp::Click : ScriptOp::RightClick;
+      if (!numbers(2)) return fail("expected X Y");
+    } else if (verb == "drag") {
+      s.op = ScriptOp::Drag;
+      if (!numbers(4)) return fail("expected X1 Y1 X2 Y2");
+    } else if (verb == "key") {
+      s.op = ScriptOp::Key;
+      int code = words.size() == 1 ? ScriptKeyCode(words[0]) : 0;
+      if (code == 0) return fail("unknown key");
+      s.numbers.push_back(code);
+      s.text = words[0].size() == 1 ? words[0] : std::string();
+    } else if (verb == "type") {
+      s.op = ScriptOp::Type;
+      // The text is everything after "type " as written, blanks included.
+      rest = space == std::string::npos ? std::string() : raw.substr(raw.find_first_not_of(" \t") + 4 + 1);
+      if (!text()) return fail("text has characters outside Windows-1252");
+    } else if (verb == "wait") {
+      s.op = ScriptOp::Wait;
+      if (!numbers(1) || s.numbers[0] < 0 || s.numbers[0] > kMaxWaitMs)
+        return fail("expected milliseconds (0 to 600000)");
+    } else if (verb == "shot") {
+      s.op = ScriptOp::Shot;
+      if (rest.empty()) return fail("expected a file name");
+      s.text = rest;  // stays UTF-8: it goes to the OS as it is
+    } else if (verb == "show" || verb == "command" || verb == "print") {
+      s.op = verb == "show" ? ScriptOp::Show : verb == "command" ? ScriptOp::Command : ScriptOp::Print;
+      if (rest.empty()) return fail("expected an argument");
+      if (!text()) return fail("text has characters outside Windows-1252");
+    } else if (verb == "answer") {
+      s.op = ScriptOp::Answer;
+      std::string a = words.size() == 1 ? LowerCase(words[0]) : std::string();
+      int answer = a == "yes" ? IDYES : a == "no" ? IDNO : a == "ok" ? IDOK : a == "cancel" ? IDCANCEL : 0;
+      if (answer == 0) return fail("expected yes, no, ok or cancel");
+      s.numbers.push_back(answer);
+    } else if (verb == "quit") {
+      s.op = ScriptOp::Quit;
+      if (!words.empty()) return fail("quit takes no argument");
+    } else {
+      return fail("unknown command");
+    }
+    out.push_back(std::move(s));
+  }
+  return true;
+}
+
+MessageBoxPrinter::MessageBoxPrinter(std::ostream& err) : err_(err) {
+  SetMessageBoxHandler([this](const MessageBoxCall& call) {
+    int answer = nextAnswer_ ? nextAnswer_ : DefaultAnswer(call.flags);
+    nextAnswer_ = 0;
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "0x%02X", call.flags);
+    err_ << "message box: [" << Cp1252ToUtf8(call.caption) << "] flags=" << flags << " "
+         << Cp1252ToUtf8(LineBreaksAsBars(call.text)) << " -> " << answer << std::endl;
+    return answer;
+  });
+}
+
+MessageBoxPrinter::~MessageBoxPrinter() { SetMessageBoxHandler(nullptr); }
+
+int RunScript(TFX& fx, const std::vector<ScriptLine>& lines, MessageBoxPrinter* boxes,
+              std::ostream& out, std::ostream& err) {
+  EventLoop& loop = EventLoop::Instance();
+  TXPage& xp = fx.XP();
+  auto at = [&](int x, int y) { return xp.ClientToForm({x, y}); };
+  for (const ScriptLine& s : lines) {
+    loop.ProcessMessages();
+    if (loop.Terminated()) return 0;
+    const std::vector<int>& n = s.numbers;
+    switch (s.op) {
+      case ScriptOp::Move: {
+        Point p = at(n[0], n[1]);
+        fx.InjectMouseMove(p.x, p.y);
+        break;
+      }
+      case ScriptOp::Click:
+      case ScriptOp::RightClick: {
+        MouseButton b = s.op == ScriptOp::Click ? MouseButton::Left : MouseButton::Right;
+        Point p = at(n[0], n[1]);
+        fx.InjectMouseMove(p.x, p.y);
+        fx.InjectMouseDown(b, p.x, p.y);
+        loop.ProcessMessages();
+        fx.InjectMouseUp(b, p.x, p.y);
+        break;
+      }
+      case ScriptOp::Drag: {
+        Point a = at(n[0], n[1]);
+        Point b = at(n[2], n[3]);
+        fx.InjectMouseMove(a.x, a.y);
+        fx.InjectMouseDown(MouseButton::Left, a.x, a.y);
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i) {
+          loop.ProcessMessages();
+          fx.InjectMouseMove(a.x + (b.x - a.x) * i / kSteps, a.y + (b.y - a.y) * i / kSteps, ssLeft);
+        }
+        fx.InjectMouseUp(MouseButton::Left, b.x, b.y);
+        break;
+      }
+      case ScriptOp::Key: {
+        int key = n[0];
+        fx.InjectKeyDown(key);
+        if (!s.text.empty()) fx.InjectText(LowerCase(s.text));
+        fx.InjectKeyUp(key);
+        break;
+      }
+      case ScriptOp::Type:
+        for (char c : s.text) {
+          int key = KeyOfChar(c);
+          if (key) fx.InjectKeyDown(key, (c >= 'A' && c <= 'Z') ? ssShift : 0);
+          fx.InjectText(std::string(1, c));
+          if (key) fx.InjectKeyUp(key);
+          loop.ProcessMessages();
+        }
+        break;
+      case ScriptOp::Wait: {
+        std::uint32_t start = TickCount();
+        while (!loop.Terminated() && TickCount() - start < static_cast<std::uint32_t>(n[0])) {
+          loop.ProcessMessages();
+          SleepMs(2);
+        }
+        break;
+      }
+      case ScriptOp::Shot: {
+        fx.Repaint();
+        std::string path = Utf8ToCp1252(s.text);
+        if (!SavePng(fx.Surface(), path)) {
+          err << "script line " << s.lineNumber << ": cannot write " << s.text << std::endl;
+          return 2;
+        }
+        break;
+      }
+      case ScriptOp::Show:
+        fx.ShowPage(s.text);
+        break;
+      case ScriptOp::Command:
+        if (xp.OnCommand) xp.OnCommand(s.text);
+        break;
+      case ScriptOp::Print:
+        out << Cp1252ToUtf8(xp.GetVariable(s.text)) << std::endl;
+        break;
+      case ScriptOp::Answer:
+        if (boxes) boxes->SetNextAnswer(n[0]);
+        break;
+      case ScriptOp::Quit:
+        return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace kiv

@@ -1,0 +1,62 @@
+// Running the program without a person: the program's own switches (--help, --version,
+// --headless, --script FILE), message boxes printed instead of shown, and scripts of
+// pointer, key and page commands for end-to-end tests and benchmarks.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kiv {
+
+class TFX;
+
+struct ProgramOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string scriptFile;           // UTF-8 path as given
+  std::vector<std::string> rest;    // the program's own switches (i=, window, ...)
+  std::string error;                // a switch that cannot be used
+};
+
+ProgramOptions ParseProgramOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+enum class ScriptOp {
+  Move, Click, RightClick, Drag, Key, Type, Wait, Shot, Show, Command, Print, Answer, Quit
+};
+
+struct ScriptLine {
+  int lineNumber = 0;
+  ScriptOp op = ScriptOp::Quit;
+  std::vector<int> numbers;  // coordinates, milliseconds, key code
+  std::string text;          // Windows-1252 text, file or page name, variable name
+};
+
+// Parses a whole script; false with a message "script line N: ..." on the first bad line.
+bool ParseScript(const std::string& utf8Text, std::vector<ScriptLine>& out, std::string& error);
+
+// The key code of a script key name (Return, F5, a, ...), or 0.
+int ScriptKeyCode(const std::string& name);
+
+// Prints every message box as one line on `err` and answers it: the pending answer of a
+// script when there is one, else OK (Yes for questions).
+class MessageBoxPrinter {
+ public:
+  explicit MessageBoxPrinter(std::ostream& err);
+  ~MessageBoxPrinter();
+  void SetNextAnswer(int answer) { nextAnswer_ = answer; }
+
+ private:
+  std::ostream& err_;
+  int nextAnswer_ = 0;
+};
+
+// Runs script lines on the main window. Returns 0, or 2 when a line could not be carried
+// out (reported on `err`). Stops early when the program is ending.
+int RunScript(TFX& fx, const std::vector<ScriptLine>& lines, MessageBoxPrinter* boxes,
+              std::ostream& out, std::ostream& err);
+
+}  // namespace kiv

@@ -1,0 +1,185 @@
+#include "app/main_window.h"
+
+#include "app/app.h"
+#include "app/helpers.h"
+#include "app/settings.h"
+#include "app/sprache.h"
+#include "games/objectbase.h"
+#include "page/xpage.h"
+#include "platform/keys.h"
+#include "sound/music.h"
+#include "sound/xplayer.h"
+
+namespace kiv {
+
+TFX::TFX(App& app) : Form(kPageWidth, kPageHeight, app.headless), app_(app) {
+  app_.mainWindow = this;
+  SetCaption("*kiv 626");
+  color = kWhite;
+  name = "FX";
+
+  xp_ = std::make_unique<TXPage>(this);
+  xp_->name = "XP";
+  xp_->SetProgramFolder(app_.settings.programFolder);
+  xp_->SetBounds(0, 0, kPageWidth, kPageHeight);
+  xp_->SetHTMLChild(false);
+  xp_->SetColorBGR(kWhite);
+  xp_->SetColorTXT(kBlack);
+  xp_->OnClick = [this] { XPClick(); };
+  xp_->OnKeyDown = [this](int& key, int shift) { XPKeyDown(key, shift); };
+  xp_->OnMoveCommand = [this](std::string& code) { XPMoveCommand(code); };
+  xp_->OnHintChange = [this](const std::string& text) { XPHintChange(text); };
+  xp_->OnCommand = [this](const std::string& command) { XPCommand(command); };
+  xp_->OnDrag = [this](const std::string& text) { XPDrag(text); };
+  xp_->OnSpecialCode = [this](std::string& code) { XPSpecialCode(code); };
+
+  OnKeyDown = [this](int& key, int shift) { FormKeyDown(key, shift); };
+  OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+  OnMessage = [this](int number, std::intptr_t parameter) { FormMessage(number, parameter); };
+
+  FormCreate();
+}
+
+TFX::~TFX() { FormDestroy(); }
+
+void TFX::FormCreate() {
+  Settings& s = app_.settings;
+  app_.SeedRandom();
+
+  // One player for page sounds, words and effects.
+  player_ = std::make_unique<TXPlayer>();
+  xp_->SetXPlayer(player_.get());
+  app_.playSound = [this](const std::string& fileName) { PlaySoundFile(*player_, fileName, {}); };
+
+  xp_->SetCondition("QPE", s.partnerEdition);
+  xp_->SetCondition("nosex", s.nosex);
+
+  music_ = std::make_unique<TMusic>(app_, s.musicFolder);
+  app_.music = music_.get();
+  music_->SetNotifyWindow(this);
+  music_->SetVolume(s.musicVolume);
+  xp_->SetVariable("mp3vol", std::to_string(music_->Volume()));
+  xp_->SetVariable("mp3dir", music_->Folder());
+  xp_->SetVariable("mp3count", std::to_string(music_->TrackCount()));
+
+  SetWindowMode(s.windowMode);
+
+  objectbase_ = std::make_unique<TXObjectbase>(app_);
+  app_.objectbase = objectbase_.get();
+
+  if (!s.interfaceLanguage.empty()) InstallModules(false);
+  ShowStartPage();
+  objectbase_->SetPage(xp_.get());
+}
+
+void TFX::FormDestroy() {
+  WriteSettings(app_);
+  app_.playSound = nullptr;
+  if (xp_) xp_->SetXPlayer(nullptr);
+  player_.reset();
+  if (music_) music_->SetNotifyWindow(nullptr);
+  music_.reset();
+  app_.music = nullptr;
+  objectbase_.reset();
+  app_.objectbase = nullptr;
+  app_.sprache.reset();
+  // The page goes before the form it lives on.
+  xp_.reset();
+  app_.mainWindow = nullptr;
+}
+
+void TFX::SetWindowMode(bool on) {
+  Hide();
+  ScreenInfo screen = app_.Screen();
+  if (on) {
+    SetFullScreen(false);
+    SetBorder(true);
+    xp_->SetBounds(0, 0, kPageWidth, kPageHeight);
+    SetClientSize(xp_->Width(), xp_->Height());
+    CenterOnScreen();
+  } else {
+    SetBorder(false);
+    SetClientSize(screen.width, screen.height);
+    SetFullScreen(true);
+    int left = (screen.width - xp_->Width()) / 2;
+    int top = (screen.height - xp_->Height()) / 2;
+    xp_->SetBounds(left, top, xp_->Width(), xp_->Height());
+  }
+  Invalidate();
+  Show();
+  app_.settings.windowMode = on;
+}
+
+void TFX::ShowPage(const std::string& fileName) {
+  std::string path = fileName.find('/') == std::string::npos ? PageFolder(app_) + fileName : fileName;
+  if (OnPageShown) OnPageShown(path);
+  xp_->SetXFile(path);
+}
+
+void TFX::ShowStartPage() {
+  Settings& s = app_.settings;
+  if (s.interfaceLanguage.empty()) {
+    std::string list;
+    if (app_.sprache) app_.sprache->BuildInterfaceList(false, list);
+    xp_->SetVariable("welcome", list);
+    xp_->SetVariable("moddir", s.moduleFolder);
+    ShowPage("welcome.htx");
+    return;
+  }
+  xp_->SetVariable("langs", BuildLanguageList(app_, ""));
+  if (objectbase_->Language() != s.learningLanguage) objectbase_->SetLanguage(s.learningLanguage);
+  xp_->SetVariable("sprache", s.learningLanguage);
+  if (s.offerShortcuts) OfferShortcuts();
+  if (!objectbase_->Language().empty()) {
+    if (!s.userName.empty()) {
+      xp_->SetVariable("user", s.userName);
+      ShowPage("menu.htx");
+    } else {
+      ShowPage("name.htx");
+      Show();
+      // Once more now that the window is visible, so the name field gets the focus.
+      ShowPage("name.htx");
+    }
+  } else if (s.learningLanguageCount == 0) {
+    xp_->SetVariable("moddir", s.moduleFolder);
+    ShowPage("nolang.htx");
+  } else {
+    xp_->SetVariable("back", "");
+    ShowPage("languages.htx");
+  }
+}
+
+void TFX::Minimize1Click() { Minimize(); }
+
+void TFX::FormKeyDown(int& key, int shift) {
+  if (music_ && music_->PlayerActive() && (key == VK_UP || key == VK_RIGHT || key == VK_DOWN)) {
+    if (key == VK_RIGHT) {
+      music_->NextTrack(true);
+      SetCaption(music_->CurrentTrack());
+    } else {
+      music_->ChangeVolume(key == VK_UP ? 2 : -2);
+      int volume = music_->Volume();
+      SetCaption("Volume: " + std::to_string(volume));
+      app_.settings.musicVolume = volume;
+      xp_->SetVariable("mp3vol", std::to_string(volume));
+    }
+    key = 0;
+    return;
+  }
+  if (key == VK_F5) SetWindowMode(!app_.settings.windowMode);
+}
+
+void TFX::FormCloseQuery(bool& canClose) {
+  // Game loops running inside a command must return so the window can close.
+  if (objectbase_) objectbase_->stop = true;
+  // Hangman and Vegas games set their own stop flags here once they exist.
+  canClose = true;
+}
+
+void TFX::FormMessage(int number, std::intptr_t parameter) {
+  if (number != kMsgMusicEvent || !music_) return;
+  music_->TrackEnded();
+  SetCaption(music_->CurrentTrack());
+}
+
+}  // namespace kiv

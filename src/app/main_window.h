@@ -1,0 +1,79 @@
+// The main window: one form holding the page control that shows every page, the keys the
+// window handles itself, full screen and window mode, and the choice of the start page.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/form.h"
+#include "platform/system.h"
+
+namespace kiv {
+
+struct App;
+class TXPage;
+class TXObjectbase;
+class TMusic;
+class TXPlayer;
+
+// Posted by the music's player when a track changes state.
+constexpr int kMsgMusicEvent = 0x042C;
+
+inline constexpr int kPageWidth = 800;
+inline constexpr int kPageHeight = 600;
+
+class TFX : public Form {
+ public:
+  // Creates the window and runs FormCreate (which shows the start page).
+  explicit TFX(App& app);
+  ~TFX() override;  // FormDestroy
+
+  TXPage& XP() { return *xp_; }
+  App& GetApp() { return app_; }
+  TXObjectbase& Objectbase() { return *objectbase_; }
+  TMusic* Music() { return music_.get(); }
+  TXPlayer& Player() { return *player_; }
+
+  void SetWindowMode(bool on);
+  void ShowStartPage();
+  void Minimize1Click();
+
+  // Form events.
+  void FormKeyDown(int& key, int shift);
+  void FormCloseQuery(bool& canClose);
+  void FormMessage(int number, std::intptr_t parameter);
+
+  // Page control events: the command vocabulary lives behind these.
+  void XPClick();
+  void XPKeyDown(int& key, int shift);
+  void XPMoveCommand(std::string& code);
+  void XPHintChange(const std::string& text);
+  void XPCommand(const std::string& command);
+  void XPDrag(const std::string& text);
+  void XPSpecialCode(std::string& code);
+
+  // Installs modules waiting in the module folder (with the file dialog when asked).
+  void InstallModules(bool withDialog);
+  // Offers the desktop and menu shortcuts once, when the command line asked for it.
+  void OfferShortcuts();
+
+  // Shows a page file of the page folder ("menu.htx") or a full path.
+  void ShowPage(const std::string& fileName);
+  // Raised whenever ShowPage sets the page control's file (start pages, commands).
+  std::function<void(const std::string& path)> OnPageShown;
+
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void RunCommand(const std::string& command, bool& stopAll);
+
+  App& app_;
+  std::unique_ptr<TXPage> xp_;
+  std::unique_ptr<TXPlayer> player_;
+  std::unique_ptr<TMusic> music_;
+  std::unique_ptr<TXObjectbase> objectbase_;
+};
+
+}  // namespace kiv

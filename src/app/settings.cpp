@@ -1,0 +1,159 @@
+#include "app/settings.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/helpers.h"
+#include "app/sprache.h"
+#include "games/objectbase.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/settings_store.h"
+#include "sound/music.h"
+
+namespace kiv {
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+// A stored folder as a program folder path ("/" separators, trailing "/"), or empty.
+std::string FolderValue(const SettingsStore& store, const char* name) {
+  std::string v = Trim(store.ReadString(kSettingsKey, name).value_or(""));
+  if (v.empty()) return {};
+  return IncludeTrailingSlash(NormalizeSlashes(v));
+}
+
+// The name becomes part of a path: a bare file name only.
+bool IsInterfaceName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
+         name != "..";
+}
+
+int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+
+}  // namespace
+
+std::string PageFolder(const App& app) { return app.settings.programFolder + "hkiv/"; }
+std::string InterfaceFolder(const App& app) { return app.settings.programFolder + "interface/"; }
+std::string SoundFolder(const App& app) { return app.settings.programFolder + "sound/"; }
+std::string DefaultMusicFolder(const App& app) { return app.settings.programFolder + "mp3/"; }
+
+void ReadCommandLine(App& app, const std::vector<std::string>& args) {
+  Settings& s = app.settings;
+  for (const std::string& arg : args) {
+    std::string p = LowerCase(arg);
+    if (StartsWith(p, "i=")) {
+      std::string name = p.substr(2);
+      if (IsInterfaceName(name) && FileExists(InterfaceFolder(app) + name + ".txt"))
+        s.interfaceLanguage = name;
+    } else if (p == "window") {
+      s.windowMode = true;
+    } else if (p == "register") {
+      s.offerShortcuts = true;
+    } else if (p == "nosex") {
+      s.nosex = true;
+    } else if (p == "qpe") {
+      s.partnerEdition = true;
+      s.nosex = true;
+    } else if (StartsWith(p, "l=")) {
+      // Names keep the case they were typed in.
+      s.commandLineLearn = Trim(arg.substr(2));
+    } else if (StartsWith(p, "n=")) {
+      s.commandLineName = Trim(arg.substr(2));
+    }
+  }
+}
+
+void ReadSettings(App& app) {
+  Settings& s = app.settings;
+  s.settingsLoaded = true;
+  if (s.programFolder.empty()) s.programFolder = ExecutableFolder();
+
+  SettingsStore store(app.settingsPath);
+  store.Load();  // a missing file reads as an empty store; nothing is created
+  const char* key = kSettingsKey;
+
+  if (s.interfaceLanguage.empty()) {
+    // Like "i=": a stored language whose file is gone would leave every text empty and
+    // the welcome page out of reach, so it counts as not chosen.
+    std::string name = store.ReadString(key, "interface").value_or("");
+    if (IsInterfaceName(name) && FileExists(InterfaceFolder(app) + name + ".txt"))
+      s.interfaceLanguage = name;
+  }
+  s.learningLanguage = store.ReadString(key, "learn").value_or("");
+  if (!s.partnerEdition && store.ReadString(key, "edition").value_or("") == "Q-Portal") {
+    s.partnerEdition = true;
+    s.nosex = true;
+  }
+  if (!s.nosex) s.nosex = store.ReadBool(key, "nosex").value_or(false);
+  s.userName = store.ReadString(key, "name").value_or("");
+
+  s.languageDataFolder = FolderValue(store, "obj");
+  if (s.languageDataFolder.empty() || !DirectoryExists(s.languageDataFolder))
+    s.languageDataFolder = s.programFolder + "obj/";
+  s.moduleFolder = FolderValue(store, "mod");
+  if (s.moduleFolder.empty() || !DirectoryExists(s.moduleFolder))
+    s.moduleFolder = s.programFolder + "mod/";
+  s.sourceFolder = FolderValue(store, "source");
+  s.musicFolder = FolderValue(store, "mp3");
+  if (!s.musicFolder.empty() && !DirectoryExists(s.musicFolder)) s.musicFolder.clear();
+
+  s.vegasSpeed = Clamp(store.ReadInteger(key, "vegas").value_or(kVegasDefault), kVegasMin, kVegasMax);
+  s.musicVolume = Clamp(store.ReadInteger(key, "MusicVolume").value_or(kMusicVolumeDefault),
+                        kMusicVolumeMin, kMusicVolumeMax);
+  if (store.ReadBool(key, "Window").value_or(false)) s.windowMode = true;
+
+  // Names given on the command line win over the stored ones.
+  if (!s.commandLineLearn.empty()) s.learningLanguage = s.commandLineLearn;
+  if (!s.commandLineName.empty()) s.userName = s.commandLineName;
+  s.autoLogin = !s.userName.empty();
+}
+
+bool WriteSettings(App& app) {
+  Settings& s = app.settings;
+  if (!s.settingsLoaded) return false;
+  SettingsStore store(app.settingsPath);
+  store.Load();  // keeps what other parts stored below the key
+  const char* key = kSettingsKey;
+  store.CreateKey(key);
+
+  if (!s.interfaceLanguage.empty()) store.WriteString(key, "interface", s.interfaceLanguage);
+  store.WriteString(key, "learn", app.objectbase ? app.objectbase->Language() : s.learningLanguage);
+  store.WriteString(key, "edition", s.partnerEdition ? "Q-Portal" : "*kiv");
+  store.WriteBool(key, "nosex", s.nosex);
+  if (s.autoLogin)
+    store.WriteString(key, "name", s.userName);
+  else
+    store.DeleteValue(key, "name");
+  store.WriteBool(key, "autologin", s.autoLogin);
+  std::string musicFolder = app.music ? app.music->Folder() : s.musicFolder;
+  if (!musicFolder.empty() && !SameText(musicFolder, DefaultMusicFolder(app)))
+    store.WriteString(key, "mp3", musicFolder);
+  store.WriteInteger(key, "vegas", s.vegasSpeed);
+  store.WriteInteger(key, "MusicVolume", s.musicVolume);
+  if (s.windowMode) store.WriteBool(key, "Window", true);
+  return store.Save();
+}
+
+void RemoveSettingsKey(App& app) {
+  SettingsStore store(app.settingsPath);
+  store.Load();
+  std::string path = kSettingsKey;
+  if (!store.KeyExists(kSettingsKey)) {
+    ShowKeyMessage(app, "#errnokey", {path}, MB_ICONERROR);
+    return;
+  }
+  if (ShowKeyMessage(app, "#delkey", {path}, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+  if (!store.DeleteKey(kSettingsKey) || !store.Save()) {
+    ShowKeyMessage(app, "#errdelkey", {path}, MB_ICONERROR);
+    return;
+  }
+  // The stored settings are gone: do not bring them back at exit.
+  app.settings.settingsLoaded = false;
+}
+
+}  // namespace kiv

@@ -1,0 +1,33 @@
+// The tags that give a page its look beyond text: BODY, BOX, ELLIPSE and IMG.
+#pragma once
+
+#include <string>
+
+#include "page/xpage.h"
+
+namespace kiv {
+
+class TBoxList;
+
+// A hover picture value from here upward holds a frame colour (IMG FCOLOR) instead.
+constexpr int kFrameColourBase = 0x0A000000;
+
+void TagBody(TTagContext& ctx);
+void TagBox(TTagContext& ctx);
+void TagEllipse(TTagContext& ctx);
+void TagImg(TTagContext& ctx);
+
+// The page's box list, created by the first box of a page.
+TBoxList& EnsureBoxes(TXPage& page);
+
+// "!+" / "!-": the next or previous numbered page next to the current one, or empty when
+// that file does not exist; sets or removes the condition "next" or "prev".
+std::string NextOrPreviousPage(TXPage& page, const std::string& value);
+
+// Loads the page's background picture; a file that cannot be loaded is ignored.
+void LoadBackgroundPicture(TXPage& page, const std::string& path);
+
+// Starts the timed jump of BODY WAIT: after `ms` the link is executed when AutoJump is on.
+void StartTimedJump(TXPage& page, int ms, const std::string& link);
+
+}  // namespace kiv

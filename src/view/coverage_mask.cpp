@@ -1,0 +1,77 @@
+#include "view/coverage_mask.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "platform/bitmap.h"
+
+namespace kiv {
+
+namespace {
+// Mask rows drawn at a time; bounds the temporary 24-bit drawing surface.
+constexpr int kBandRows = 256;
+}  // namespace
+
+CoverageMask::CoverageMask(int maskWidth, int maskHeight, Rect window,
+                           const std::function<void(Canvas&)>& draw) {
+  const Rect blocks{0, 0, (maskWidth + 3) / 4, (maskHeight + 3) / 4};
+  window_ = window.Intersect(blocks);
+  if (window_.IsEmpty() || maskWidth <= 0 || maskHeight <= 0) {
+    window_ = {};
+    return;
+  }
+  // Whole bytes: two blocks per byte.
+  byteLeft_ = window_.left / 2;
+  const int byteRight = (window_.right + 1) / 2;
+  rowBytes_ = byteRight - byteLeft_;
+  const int rows = window_.Height() * 4;
+  bits_.assign(static_cast<std::size_t>(rowBytes_) * rows, 0);
+
+  // Mask pixels drawn: the stored bytes' columns, cut to the mask's own width.
+  const int mx0 = byteLeft_ * 8;
+  const int mx1 = std::min(byteRight * 8, maskWidth);
+  const int my0 = window_.top * 4;
+  const int my1 = std::min(window_.bottom * 4, maskHeight);
+  if (mx1 <= mx0 || my1 <= my0) return;
+
+  Bitmap band;
+  for (int top = my0; top < my1; top += kBandRows) {
+    const int height = std::min(kBandRows, my1 - top);
+    band.SetSize(mx1 - mx0, height, kBlack);
+    Canvas canvas(band);
+    canvas.SetOrigin(-mx0, -top);
+    draw(canvas);
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* src = band.Row(y);
+      std::uint8_t* dst = bits_.data() + static_cast<std::size_t>(top - my0 + y) * rowBytes_;
+      const int width = band.Width();
+      for (int x = 0; x < width; ++x) {
+        if (src[x * 3] | src[x * 3 + 1] | src[x * 3 + 2]) {
+          dst[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+        }
+      }
+    }
+  }
+}
+
+std::uint8_t CoverageMask::Byte(int bx, int by, int row) const {
+  const int y = (by - window_.top) * 4 + row;
+  return bits_[static_cast<std::size_t>(y) * rowBytes_ + (bx / 2 - byteLeft_)];
+}
+
+int CoverageMask::Count(int bx, int by) const {
+  const unsigned nibbleMask = (bx & 1) ? 0x0Fu : 0xF0u;
+  int count = 0;
+  for (int row = 0; row < 4; ++row) count += std::popcount(Byte(bx, by, row) & nibbleMask);
+  return count;
+}
+
+bool CoverageMask::Full(int bx, int by) const {
+  return Byte(bx, by, 0) == 255 && Byte(bx, by, 3) == 255;
+}
+
+bool CoverageMask::Touched(int bx, int by) const {
+  return Byte(bx, by, 0) != 0 || Byte(bx, by, 3) != 0;
+}
+
+}  // namespace kiv

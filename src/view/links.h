@@ -1,0 +1,32 @@
+// Link names: their layers and the helpers link execution and the pointer share.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kiv {
+
+class TXPage;
+
+constexpr char kCommandMark = '\xA7';  // "§": the link is a command
+constexpr char kRightMark = '\xB0';    // "°": what follows is the right-click target
+
+// Splits at the first occurrence of `mark`: before and after (after empty when absent).
+void SplitAt(std::string_view name, char mark, std::string& before, std::string& after);
+
+// The file extension of a link name: from the last "." of its last path component
+// (after the last "\", "/" or ":"), with the "."; empty when there is none.
+std::string LinkExtension(std::string_view name);
+
+// A target part that the pointer treats as no real link for anchor changes and hover
+// sounds: it begins with "@", is "+", "%", "-" or "ex", or begins with "EX".
+bool IsSpecialTarget(std::string_view target);
+
+// Link names whose "#" alias has to be looked up: the alias value, or the name unchanged
+// when the page has no aliases.
+std::string AliasValue(TXPage& page, const std::string& name);
+
+// The exercise series link ("EX PICK=n FILE=name.kiv WEITER=page").
+void ExecuteSeriesLink(TXPage& page, const std::string& name);
+
+}  // namespace kiv

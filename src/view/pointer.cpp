@@ -1,0 +1,281 @@
+// Pointer moves, presses, releases and keys of the page: hit testing against the link
+// rectangles, hover images, cursors, anchor and hint changes, clicks and shortcuts.
+#include "view/pointer.h"
+
+#include "page/named_rects.h"
+#include "page/word_list.h"
+#include "page/xpage.h"
+#include "platform/event_loop.h"
+#include "platform/files.h"
+#include "sound/xplayer.h"
+#include "view/interaction.h"
+#include "view/links.h"
+#include "view/key_list.h"
+#include "view/popup_label.h"
+#include "view/render_seams.h"
+
+namespace kiv {
+
+namespace {
+
+struct Hit {
+  std::string target;
+  std::string label;
+  Rect rect{};
+  int hover = -1;
+};
+
+Hit HitAt(TXPage& page, int x, int y) {
+  Hit hit;
+  if (page.linkRects) hit.hover = page.linkRects->HitRect(x, y + page.scrollOffset, hit.target, hit.label, hit.rect);
+  return hit;
+}
+
+Rect GroupRect(const tNamed_rectangle_list& rects, int first, int last) {
+  Rect r{};
+  if (first < 0) return r;
+  for (int i = first; i <= last && i < rects.Count(); ++i) r = r.Union(rects[i].rect);
+  return r;
+}
+
+bool OnDragItem(TXPage& page, int x, int y) {
+  TInteraction& in = InteractionOf(page);
+  const int docY = y + page.scrollOffset;
+  if (in.blocks.blockTextAt && !in.blocks.blockTextAt(x, docY).empty()) return true;
+  return in.sentences.hitTest && in.sentences.hitTest(x, docY);
+}
+
+// A hover sound: the part after "°" of the label, a ".wav" file in the page folder.
+void PlayHoverSound(TXPage& page, const std::string& label) {
+  const std::size_t mark = label.find(kRightMark);
+  if (mark == std::string::npos) return;
+  const std::string sound = label.substr(mark + 1);
+  if (LinkExtension(sound) != ".wav") return;
+  const std::string path = NormalizeSlashes(page.XPath() + sound);
+  if (!FileExists(path)) return;
+  TXPlayer& player = PagePlayer(page);
+  player.fileName = path;
+  player.Play();
+}
+
+void ChangeHint(TXPage& page, const std::string& target, const std::string& label) {
+  TInteraction& in = InteractionOf(page);
+  const bool shown = !label.empty() && label.front() != kRightMark;
+  if (page.OnHintChange && !(page.destRect == Rect{0, 0, 0, 0})) {
+    // The owner shows hints in its own display; no hint window then.
+    if (label != page.lastHint && (label.empty() || label.front() != kRightMark)) {
+      page.OnHintChange(label);
+      page.lastHint = label;
+    }
+    HideHint(page);
+  } else if (shown) {
+    in.hintText = label;
+    HideHint(page);
+    if (!target.empty()) StartHintTimer(page);
+  } else {
+    HideHint(page);
+  }
+}
+
+}  // namespace
+
+void ShowHoverGroup(TXPage& page, int index) {
+  if (!page.linkRects) return;
+  tNamed_rectangle_list& rects = *page.linkRects;
+  const int oldFirst = rects.LitFirst(), oldLast = rects.LitLast();
+  // The lit group is shown by the paint over the band; the buffer keeps the normal images.
+  Bitmap none;
+  Canvas nowhere(none);
+  rects.ShowHover(index, &nowhere, page.scrollOffset);
+  if (rects.LitFirst() == oldFirst && rects.LitLast() == oldLast) return;
+  Rect dirty = GroupRect(rects, oldFirst, oldLast).Union(GroupRect(rects, rects.LitFirst(), rects.LitLast()));
+  if (dirty.IsEmpty()) return;
+  page.Invalidate(dirty.Offset(0, -page.scrollOffset));
+  page.Update();
+}
+
+void PaintInteractionOverlay(TXPage& page, Canvas& canvas) {
+  if (page.linkRects && page.linkRects->LitFirst() >= 0) {
+    const tNamed_rectangle_list& rects = *page.linkRects;
+    for (int i = rects.LitFirst(); i <= rects.LitLast() && i < rects.Count(); ++i) {
+      if (rects[i].hover) canvas.Draw(rects[i].rect.left, rects[i].rect.top - page.scrollOffset, *rects[i].hover);
+    }
+  }
+  TInteraction& in = InteractionOf(page);
+  if (in.frameShown) canvas.Draw(in.frameRect.left, in.frameRect.top, page.dragBitmap);
+}
+
+void ClearPointerState(TXPage& page) {
+  TInteraction& in = InteractionOf(page);
+  in.dragKind = TDragKind::None;
+  in.draggedBlock = -1;
+  in.draggedImage = Bitmap();
+  in.frameShown = false;
+  in.leftPressed = false;
+  page.popupLabel.reset();
+}
+
+// ---- TXPage input ----
+
+void TXPage::MouseMove(int shift, int x, int y) {
+  TInteraction& in = InteractionOf(*this);
+  if (in.dragKind != TDragKind::None && dragX != -1 && (shift & ssLeft)) {
+    DragMove(*this, x, y);
+    return;
+  }
+  lastMouseX = x;
+  lastMouseY = y;
+  Hit hit = HitAt(*this, x, y);
+  std::string& t = hit.target;
+  std::string& l = hit.label;
+
+  if (OnDragItem(*this, x, y)) {
+    cursor = CursorKind::Grip;
+  } else if (!t.empty()) {
+    if (t.front() == '#' && aliases) {
+      t = AliasValue(*this, t);
+      if (t.find('@') != std::string::npos) {
+        std::string whole = t;
+        SplitAt(whole, '@', t, l);
+      }
+    }
+    if (!t.empty() && t.front() == kCommandMark && OnMoveCommand) OnMoveCommand(t);
+    cursor = !t.empty() && t != "%" ? CursorKind::Hand : CursorKind::Default;
+  } else {
+    cursor = CursorKind::Default;
+  }
+
+  if (hit.hover != lastLink && (hit.hover == -1 || (!t.empty() && t != "%"))) {
+    ShowHoverGroup(*this, hit.hover);
+    lastLink = hit.hover;
+  }
+
+  const Point screen = ClientToForm({x + 12, y + 16});
+  in.hintPosition = screen;
+
+  if (t == in.lastTarget && l == in.lastLabel) return;
+  if (t.empty() || !IsSpecialTarget(t)) {
+    if (OnAnkerChange) OnAnkerChange(t);
+    if (!t.empty() && !l.empty()) {
+      PlayHoverSound(*this, l);
+    } else {
+      EventLoop::Instance().ProcessMessages();
+    }
+  }
+  ChangeHint(*this, t, l);
+  in.lastTarget = t;
+  in.lastLabel = l;
+}
+
+void TXPage::MouseLeave() {
+  ShowHoverGroup(*this, -1);
+  lastLink = -1;
+  lastMouseX = lastMouseY = -1;
+}
+
+void TXPage::MouseDown(MouseButton button, int shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(button, shift, x, y);
+  TInteraction& in = InteractionOf(*this);
+  if (!InputEnabled() || in.blocked) return;
+  if (button == MouseButton::Left) in.leftPressed = true;
+
+  if (button == MouseButton::Right) {
+    // Words are kept in page coordinates.
+    std::string word = words ? words->HitWord(x, y + scrollOffset) : std::string();
+    if (!word.empty() && OnRightClick) {
+      OnRightClick(words->LastHit(), word);
+      return;
+    }
+    Hit hit = HitAt(*this, x, y);
+    std::string left, right;
+    SplitAt(hit.target, kRightMark, left, right);
+    if (right.empty() && in.popupMenu) {
+      const Point screen = ClientToForm({x, y});
+      in.popupMenu(screen.x, screen.y);
+    }
+    return;
+  }
+  if (button != MouseButton::Left) return;
+
+  Hit hit = HitAt(*this, x, y);
+  if (!hit.target.empty()) return;  // a link acts on release
+  if (!hit.label.empty()) {
+    ExecuteLink("@" + hit.label, hit.rect);
+    return;
+  }
+  if (popupLabel && popupLabel->Visible()) {
+    if (auto* label = dynamic_cast<TPopupLabel*>(popupLabel.get()))
+      label->Reset();
+    else
+      popupLabel->SetVisible(false);
+  }
+  if (HTMLChild()) {
+    SetVisible(false);
+    return;
+  }
+  StartDrag(*this, x, y);
+}
+
+void TXPage::MouseUp(MouseButton button, int shift, int x, int y) {
+  TInteraction& in = InteractionOf(*this);
+  const bool pressed = in.leftPressed;
+  if (button == MouseButton::Left) in.leftPressed = false;
+  if (!InputEnabled() || in.blocked) return;
+
+  if (button == MouseButton::Left && Dragging(*this)) {
+    EndDragAt(*this);
+    return;
+  }
+  // A click (press and release inside the page) comes before the release itself.
+  if (button == MouseButton::Left && pressed && ClientRect().Contains(x, y)) {
+    if (OnClick) OnClick();
+    if (!clickTarget.empty()) {
+      std::string target = clickTarget;
+      ExecuteLink(target, ClientRect());
+    }
+  }
+
+  Hit hit = HitAt(*this, x, y);
+  std::string t = hit.target;
+  if (!t.empty() && t.front() == '#' && aliases) t = AliasValue(*this, t).substr(0, AliasValue(*this, t).find('@'));
+  if (t.empty()) return;
+  std::string left, right;
+  SplitAt(t, kRightMark, left, right);
+  const std::string& chosen = button == MouseButton::Left ? left : right;
+  if (!chosen.empty()) ExecuteLink(chosen, hit.rect);
+}
+
+void TXPage::KeyDown(int& key, int shift) {
+  if (OnKeyDown) OnKeyDown(key, shift);
+  if (key == VK_RETURN && !enterTarget.empty()) {
+    // One shot: cleared before it runs.
+    std::string target = enterTarget;
+    enterTarget.clear();
+    ExecuteLink(target, ClientRect());
+    key = 0;
+    return;
+  }
+  if (key == VK_ESCAPE && keys) {
+    std::string link;
+    if (keys->Find("\x1B", link)) {
+      try {
+        ExecuteLink(link, ClientRect());
+      } catch (...) {
+      }
+      key = 0;
+    }
+  }
+}
+
+void TXPage::TextInput(const std::string& cp1252Text) {
+  if (!keys || cp1252Text.size() != 1) return;
+  std::string link;
+  if (!keys->Find(cp1252Text, link)) return;
+  try {
+    ExecuteLink(link, ClientRect());
+  } catch (...) {
+    // Shortcut errors leave the page as it is.
+  }
+}
+
+}  // namespace kiv

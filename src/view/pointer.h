@@ -1,0 +1,32 @@
+// Pointer, keyboard, hover and hint handling of the page; the TXPage input overrides live
+// in pointer.cpp, the drag protocol in pointer_drag.cpp, hints in pointer_hint.cpp.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/types.h"
+
+namespace kiv {
+
+class TXPage;
+
+// Lights the link group of rectangle `index` on the screen (-1: none lit).
+void ShowHoverGroup(TXPage& page, int index);
+// What the screen shows over the buffer band: the lit link group, the drag frame.
+void PaintInteractionOverlay(TXPage& page, Canvas& canvas);
+// Forgets what belongs to the page being cleared (drag, popup label).
+void ClearPointerState(TXPage& page);
+
+// Hints: the timer's tick, and hiding (stops the timer, frees the window).
+void HintTimerTick(TXPage& page);
+void HideHint(TXPage& page);
+void StartHintTimer(TXPage& page);
+
+// Dragging blocks and sentence tiles (client coordinates).
+bool StartDrag(TXPage& page, int x, int y);
+void DragMove(TXPage& page, int x, int y);
+void EndDragAt(TXPage& page);
+void MoveDraggedImage(TXPage& page, int x, int y);
+void FlyBack(TXPage& page, Point home);
+bool Dragging(TXPage& page);
+
+}  // namespace kiv

@@ -1,0 +1,443 @@
+#include "view/render.h"
+
+#include <algorithm>
+
+#include "platform/canvas.h"
+#include "platform/files.h"
+#include "platform/image_io.h"
+#include "page/layout.h"
+#include "page/named_rects.h"
+#include "page/word_list.h"
+#include "view/body_tags.h"
+#include "view/boxes.h"
+#include "view/boxes_draw.h"
+#include "view/picture_list.h"
+#include "view/render_seams.h"
+#include "view/xbitmap.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr unsigned char kInvisibleChar = 255;
+
+bool IsInvisible(const std::string& text) {
+  return text.size() == 1 && static_cast<unsigned char>(text[0]) == kInvisibleChar;
+}
+
+Rect RunRect(const TXText& run) {
+  return {run.x, run.baseline - run.ascent, run.x + run.width, run.baseline + run.descent};
+}
+
+// Text with its reference point on the baseline; an opaque brush fills the text cell first.
+void DrawRunText(Canvas& canvas, int x, int baseline, const std::string& text) {
+  if (!canvas.brush.clear && !text.empty()) {
+    FontMetrics m = canvas.Metrics();
+    int w = canvas.TextWidth(text);
+    canvas.FillRect({x, baseline - m.ascent, x + w, baseline + m.descent});
+  }
+  canvas.TextOutBaseline(x, baseline, text);
+}
+
+void SetRunFont(const TXPage& page, Canvas& canvas, const tHTML_format& fmt) {
+  ApplyFontFormat(canvas.font, fmt);
+  ApplyBackground(canvas, fmt);
+  canvas.font.color = ResolveRunColor(page, fmt.color);
+  if (fmt.hintLabel) canvas.font.style |= fsUnderline;
+  canvas.charExtra = fmt.tracking;
+}
+
+bool HasHoverColour(const tHTML_format& fmt) { return fmt.hoverColor != kColorNone; }
+
+// Copies the part `r` of `from` into `image`, which takes the size of `r`.
+void Capture(Bitmap& image, const Bitmap& from, Rect r) {
+  if (image.Width() != r.Width() || image.Height() != r.Height())
+    image.SetSize(std::max(0, r.Width()), std::max(0, r.Height()));
+  image.CopyFrom(from, r, 0, 0);
+}
+
+class TextPainter {
+ public:
+  TextPainter(TXPage& page, Bitmap& buffer) : page_(page), buffer_(buffer), canvas_(buffer) {}
+
+  void Run() {
+    tFormatted_text_list& runs = *page_.layoutRuns;
+    const int count = runs.Count();
+    for (int i = 0; i < count;) {
+      TXText& run = runs[i];
+      const tHTML_format& fmt = run.format;
+      if (run.kind == rkCheckBox) {
+        if (RenderSeams(page_).paintCheckBox)
+          RenderSeams(page_).paintCheckBox(canvas_, fmt.checkBoxIndex, run.x,
+                                           run.baseline - run.ascent);
+        ++i;
+        continue;
+      }
+      if (!Painted(run)) {
+        ++i;
+        continue;
+      }
+      int n = GroupLength(i);
+      if (n > 0) {
+        PaintGroup(i, n);
+        i += n;
+        continue;
+      }
+      PaintSingle(i, run);
+      ++i;
+    }
+  }
+
+ private:
+  static bool Painted(const TXText& run) {
+    const tHTML_format& f = run.format;
+    if (run.kind == rkWord) return !run.text.empty();
+    if (run.kind == rkBlank)
+      return f.picture == -1 && ((f.style & stUnderline) || f.hintLabel || !f.transparent);
+    return false;
+  }
+
+  int RectOfRun(int i) const {
+    return page_.linkRects ? page_.linkRects->FindRectOfRun(i) : -1;
+  }
+
+  int GroupLength(int start) const {
+    tFormatted_text_list& runs = *page_.layoutRuns;
+    int n = 0;
+    for (int i = start; i < runs.Count(); ++i) {
+      const tHTML_format& f = runs[i].format;
+      if (!HasHoverColour(f) || f.linkIndex == -1 || RectOfRun(i) == -1) break;
+      ++n;
+    }
+    return n;
+  }
+
+  void Register(const TXText& run, bool newPhrase) {
+    WordsOf(page_).AddWord(run.text, RunRect(run), newPhrase);
+  }
+
+  void PaintSingle(int index, TXText& run) {
+    const tHTML_format& fmt = run.format;
+    SetRunFont(page_, canvas_, fmt);
+    const int baseline = run.baseline - page_.scrollOffset;
+    if (fmt.taskIndex > 254 && run.text != " ") {
+      // A hole of a drag task: a block-coloured rectangle, the word is the answer.
+      if (RenderSeams(page_).dragHoleFont) RenderSeams(page_).dragHoleFont(canvas_.font, run.height);
+      buffer_.FillRect(RunRect(run), page_.klotzColor);
+      return;
+    }
+    if (fmt.taskIndex >= 0 && fmt.taskIndex <= 254 && run.text != " ") {
+      // A typing gap: the word goes into its task's picture, the page keeps the gap.
+      Rect r{run.x, run.baseline - run.ascent, run.x + run.width, run.baseline - run.ascent + run.height + 1};
+      Bitmap saved;
+      Capture(saved, buffer_, r);
+      DrawRunText(canvas_, run.x, baseline, run.text);
+      if (RenderSeams(page_).typingGapBitmap) {
+        if (Bitmap* target = RenderSeams(page_).typingGapBitmap(fmt.taskIndex)) Capture(*target, buffer_, r);
+      }
+      buffer_.CopyFrom(saved, saved.Bounds(), r.left, r.top);
+      return;
+    }
+    if (IsInvisible(run.text)) return;
+    DrawRunText(canvas_, run.x, baseline, run.text);
+    const bool newPhrase = fmt.phrase == -1 || fmt.phrase != phrase_;
+    Register(run, newPhrase);
+    phrase_ = fmt.phrase;
+  }
+
+  // Linked runs with a hover colour: normal and hover images are captured here so that
+  // hovering costs two copies later.
+  void PaintGroup(int start, int n) {
+    tFormatted_text_list& runs = *page_.layoutRuns;
+    tNamed_rectangle_list& rects = *page_.linkRects;
+    const tHTML_format& first = runs[start].format;
+    const bool newPhrase = first.phrase == -1 || first.phrase != phrase_;
+    auto each = [&](auto&& fn) {
+      for (int i = start; i < start + n; ++i) fn(runs[i], rects[rects.FindRectOfRun(i)]);
+    };
+    // 1: the background without the text.
+    each([&](TXText&, tNamedRect& r) { Capture(NormalImage(r), buffer_, r.rect); });
+    // 2: the text in the hover colour.
+    each([&](TXText& run, tNamedRect&) {
+      SetRunFont(page_, canvas_, run.format);
+      canvas_.charExtra = first.tracking;
+      canvas_.font.color = run.format.hoverColor;
+      if (IsInvisible(run.text)) return;
+      DrawRunText(canvas_, run.x, run.baseline - page_.scrollOffset, run.text);
+      Register(run, newPhrase);
+    });
+    // 3: hover images, then the background back.
+    each([&](TXText&, tNamedRect& r) {
+      Capture(HoverImage(r), buffer_, r.rect);
+      buffer_.CopyFrom(NormalImage(r), NormalImage(r).Bounds(), r.rect.left, r.rect.top);
+    });
+    // 4: the text as it normally looks.
+    each([&](TXText& run, tNamedRect&) {
+      SetRunFont(page_, canvas_, run.format);
+      if (IsInvisible(run.text)) return;
+      DrawRunText(canvas_, run.x, run.baseline - page_.scrollOffset, run.text);
+    });
+    // 5: normal images.
+    each([&](TXText&, tNamedRect& r) {
+      Capture(NormalImage(r), buffer_, r.rect);
+    });
+  }
+
+  static Bitmap& NormalImage(tNamedRect& r) {
+    if (!r.normal) r.normal = std::make_unique<Bitmap>();
+    return *r.normal;
+  }
+  static Bitmap& HoverImage(tNamedRect& r) {
+    if (!r.hover) r.hover = std::make_unique<Bitmap>();
+    return *r.hover;
+  }
+
+  TXPage& page_;
+  Bitmap& buffer_;
+  Canvas canvas_;
+  int phrase_ = -1;  // the phrase of the last registered word
+};
+
+void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, const TXText& run,
+                 TXPicture& picture) {
+  const tHTML_format& fmt = run.format;
+  const int w = run.width;
+  const int h = run.height;
+  const int areaWidth = fmt.areaWidth == -1 ? PageTextWidth(page) : fmt.areaWidth;
+  int x;
+  switch (fmt.pictureAlign) {
+    case paLeft: x = fmt.areaLeft; break;
+    case paCenter: x = fmt.areaLeft + (areaWidth - w) / 2; break;
+    case paRight: x = fmt.areaLeft + areaWidth - w; break;
+    default: x = run.x; break;
+  }
+  const int y = run.baseline - page.scrollOffset - run.ascent;
+  picture.drawnX = x;
+  picture.drawnY = y;
+  picture.OnChange = [&page](TXPicture& changed) { RedrawChangedPicture(page, changed); };
+  const Bitmap& bmp = picture.bitmap;
+  const Rect dst{x, y, x + w, y + h};
+
+  if (fmt.scale != 100) {
+    target.StretchFrom(bmp, bmp.Bounds(), dst);
+  } else if ((fmt.radius > 0 || fmt.alpha != 255 || fmt.mode != 0) && compose != nullptr &&
+             static_cast<Bitmap*>(compose) == &target) {
+    // Rounded corners through a mask of the picture's size: beyond a sane size the
+    // picture is blended with square corners.
+    const bool maskOk = static_cast<long long>(w) * h <= 16LL * 1024 * 1024;
+    const int corner = maskOk ? fmt.radius : 0;
+    compose->SetXAlpha(fmt.alpha);
+    const int rectIndex = page.linkRects ? page.linkRects->FindRectOfRun(runIndex) : -1;
+    if (fmt.hoverPicture >= kFrameColourBase && rectIndex != -1) {
+      tNamedRect& r = (*page.linkRects)[rectIndex];
+      if (!r.normal) r.normal = std::make_unique<Bitmap>();
+      if (!r.hover) r.hover = std::make_unique<Bitmap>();
+      Capture(*r.normal, *compose, dst);
+      compose->SetXColor(static_cast<TColor>(fmt.hoverPicture - kFrameColourBase));
+      compose->BlendPicture(x, y, bmp, tmColor, corner, corner, y + h, x + w);
+      Capture(*r.hover, *compose, dst);
+      compose->CopyFrom(*r.normal, r.normal->Bounds(), x, y);
+      compose->SetXColor(fmt.tint);
+      compose->BlendPicture(x, y, bmp, fmt.mode, corner, corner, y + h, x + w);
+      Capture(*r.normal, *compose, dst);
+    } else {
+      compose->SetXColor(fmt.tint);
+      compose->BlendPicture(x, y, bmp, fmt.mode, corner, corner, y + h, x + w);
+    }
+  } else {
+    target.CopyFrom(bmp, bmp.Bounds(), x, y);
+  }
+  if (!fmt.altText.empty()) WordsOf(page).AddWord(fmt.altText, dst, true);
+}
+
+void PaintPage(TXPage& page) {
+  page.Invalidate();
+  page.Update();
+}
+
+}  // namespace
+
+TColor ResolveRunColor(const TXPage& page, TColor color) {
+  if (color == kColorPageText) return page.ColorTXT();
+  if (color == kColorPageLink) return page.linkColor;
+  return color;
+}
+
+void RedrawChangedPicture(TXPage& page, TXPicture& picture) {
+  // Drawn on the screen only; the buffer keeps what the render painted.
+  page.Invalidate(MakeRect(picture.drawnX, picture.drawnY, picture.bitmap.Width(), picture.bitmap.Height()));
+  TRenderSeams& seams = RenderSeams(page);
+  seams.changedPictures.push_back(&picture);
+  page.Update();
+  seams.changedPictures.clear();
+}
+
+void PaintPictures(TXPage& page, Bitmap& target) {
+  if (!page.layoutRuns || !page.pictures) return;
+  TXBitmap* compose = page.composeBitmap.get();
+  tFormatted_text_list& runs = *page.layoutRuns;
+  for (int i = 0; i < runs.Count(); ++i) {
+    const TXText& run = runs[i];
+    if (run.format.picture == -1) continue;
+    TXPicture* picture = page.pictures->Item(run.format.picture);
+    if (picture == nullptr) continue;
+    DrawPicture(page, target, compose, i, run, *picture);
+  }
+}
+
+void PaintText(TXPage& page, Bitmap& buffer) {
+  if (!page.layoutRuns) return;
+  TextPainter(page, buffer).Run();
+}
+
+void PrepareHoverBoxes(TXPage& page) {
+  if (!page.boxes || !page.linkRects) return;
+  Bitmap& buffer = page.Buffer();
+  for (int i = 0; i < page.boxes->Count(); ++i) {
+    const TBox& box = (*page.boxes)[i];
+    if (!box.HasOnColor() || box.hoverRect < 0 || box.hoverRect >= page.linkRects->Count()) continue;
+    tNamedRect& r = (*page.linkRects)[box.hoverRect];
+    const Rect rc = r.rect.Intersect(buffer.Bounds());
+    if (rc.IsEmpty()) continue;
+    if (!r.normal) r.normal = std::make_unique<Bitmap>();
+    if (!r.hover) r.hover = std::make_unique<Bitmap>();
+    Bitmap capture;
+    Capture(capture, buffer, r.rect);
+    // Dark pixels of the capture take the tint, light ones show the background colour.
+    TXBitmap tint(capture.Width(), capture.Height());
+    tint.SetXAlpha(255);
+    tint.FillColor(box.onBackground, false);
+    tint.SetXColor(box.onColor);
+    tint.BlendBitmap(0, 0, tmColor, capture);
+    *r.hover = static_cast<const Bitmap&>(tint);
+    if (box.HasOffColor()) {
+      tint.FillColor(box.offBackground, false);
+      tint.SetXColor(box.offColor);
+      tint.BlendBitmap(0, 0, tmColor, capture);
+      *r.normal = static_cast<const Bitmap&>(tint);
+    } else {
+      // Without an off-colour the box keeps its painted look until hovered.
+      *r.normal = capture;
+    }
+    buffer.CopyFrom(*r.normal, r.normal->Bounds(), r.rect.left, r.rect.top);
+  }
+}
+
+void RenderFullPage(TXPage& page) {
+  // A render always shows the top of the page.
+  page.SetScrollPosition(0);
+  if (page.OnTitleChange) page.OnTitleChange(page.title);
+  TRenderSeams& seams = RenderSeams(page);
+
+  Bitmap& buffer = page.Buffer();
+  const int clientHeight = page.Height();
+  const int docHeight = std::min(page.docHeight, kMaxBufferHeight - 16);
+  const int height = clientHeight < docHeight ? docHeight + 16 : clientHeight;
+  if (buffer.Width() != page.Width() || buffer.Height() != height)
+    buffer.SetSize(page.Width(), height, page.ColorBGR());
+
+  // Background, boxes and pictures go to the compose bitmap when the page blends.
+  Bitmap* target = &buffer;
+  TXBitmap* compose = nullptr;
+  if (page.composeMode) {
+    if (!page.composeBitmap) page.composeBitmap = MakeOwned<TXBitmap>();
+    compose = page.composeBitmap.get();
+    if (compose->Width() != buffer.Width() || compose->Height() != buffer.Height())
+      compose->SetSize(buffer.Width(), buffer.Height());
+    target = compose;
+  }
+  const Bitmap* background = page.backgroundPicture ? &page.backgroundPicture->bitmap : nullptr;
+  PaintBackground(*target, page.ColorBGR(), background);
+  page.focusGiven = false;
+  if (page.words) page.words->ClearWords();
+
+  const RandomFn random = [&page](int n) { return page.Random(n); };
+  if (page.boxes) DrawBoxLayer(*page.boxes, 0, *target, compose, random);
+  if (page.lomoBox && seams.startLomo) seams.startLomo(*target);
+  PaintPictures(page, *target);
+  if (page.boxes) DrawBoxLayer(*page.boxes, 1, *target, compose, random);
+  if (compose != nullptr) buffer.CopyFrom(*compose, compose->Bounds(), 0, 0);
+
+  PaintText(page, buffer);
+  PrepareHoverBoxes(page);
+  if (seams.placeDragBlocks) seams.placeDragBlocks();
+  if (seams.paintSentenceTiles) seams.paintSentenceTiles();
+
+  if (!page.onShow.empty()) {
+    if (ExtractFileExt(page.onShow) == ".mp3") {
+      if (seams.executeLink) seams.executeLink(page.onShow, Rect{});
+    } else if (page.OnCommand) {
+      page.OnCommand(page.onShow);
+    }
+  }
+  if (page.recorder && seams.showRecorder) seams.showRecorder();
+  PaintPage(page);
+  if (page.keys && page.IsShowing() && page.CanFocus()) page.SetFocus();
+  if (seams.showFieldsAndButtons) seams.showFieldsAndButtons();
+}
+
+TRenderSeams& RenderSeams(TXPage& page) {
+  if (!page.renderSeams) page.renderSeams = MakeOwned<TRenderSeams>();
+  return *page.renderSeams;
+}
+
+void LoadBackgroundPicture(TXPage& page, const std::string& path) {
+  auto picture = std::make_unique<TXPicture>();
+  if (!LoadImageFile(NormalizeSlashes(path), picture->bitmap) || picture->bitmap.Empty()) return;
+  picture->name = path;
+  page.backgroundPicture = AdoptOwned<TXPicture>(picture.release());
+}
+
+// ---- TXPage: painting and scrolling ----
+
+void TXPage::Paint(Canvas& canvas) {
+  Bitmap& buffer = Buffer();
+  if (buffer.Width() < Width() || buffer.Height() < Height()) {
+    Bitmap larger(std::max(buffer.Width(), Width()), std::max(buffer.Height(), Height()), ColorBGR());
+    larger.CopyFrom(buffer, buffer.Bounds(), 0, 0);
+    buffer = std::move(larger);
+  }
+  const bool barShown = ScrollBar().Visible();
+  const int visibleWidth = Width() - (barShown ? TXScrollBar::kWidth + 1 : 0);
+  canvas.CopyRect({0, 0, visibleWidth, Height()}, buffer,
+                  {0, scrollOffset, visibleWidth, scrollOffset + Height()});
+  // A picture that changed after the render is shown over the band, not in the buffer.
+  for (TXPicture* picture : RenderSeams(*this).changedPictures)
+    canvas.Draw(picture->drawnX, picture->drawnY - scrollOffset, picture->bitmap);
+  if (RenderSeams(*this).paintOverlay) RenderSeams(*this).paintOverlay(canvas);
+}
+
+void TXPage::SetScrollPosition(int position) {
+  TXScrollBar& bar = ScrollBar();
+  bar.OnChange = [this] { ScrollBarChanged(); };
+  const int p = std::max(0, position);
+  const int doc = std::min(docHeight, kMaxBufferHeight - 16);
+  if (bar.Height() < doc || p != 0) {
+    bar.SetParams(p, 0, doc - bar.Height() + 16);
+    bar.SetSteps(5, bar.Height() - 16);
+    bar.pageSize = bar.Height();
+    bar.wheelStep = 40;
+    bar.SetEnabled(true);
+    bar.SetVisible(true);
+  } else {
+    if (bar.Visible()) bar.SetVisible(false);
+    bar.SetEnabled(false);
+  }
+  scrollOffset = p;
+}
+
+void TXPage::ScrollBarChanged() {
+  TXScrollBar& bar = ScrollBar();
+  if (!bar.Visible()) return;
+  const int old = scrollOffset;
+  SetScrollPosition(bar.Position());
+  Invalidate();
+  Update();
+  if (old != scrollOffset && RenderSeams(*this).moveButtons) RenderSeams(*this).moveButtons(old - scrollOffset);
+}
+
+void TXPage::MouseWheel(int delta, int shift, int x, int y) {
+  if (ScrollBar().Visible()) ScrollBar().MouseWheel(delta, shift, x, y);
+}
+
+}  // namespace kiv

@@ -1,0 +1,95 @@
+// A temporary program folder with its own settings file, for tests of the application shell.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/message_box.h"
+
+namespace kiv::testing {
+
+// A zlib stream of bytes, as compressed pages and the object file are stored.
+inline std::string Deflate(const std::string& bytes) {
+  uLongf size = compressBound(bytes.size());
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+            reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 9);
+  out.resize(size);
+  return out;
+}
+
+class TempProgram {
+ public:
+  TempProgram() {
+    static int counter = 0;
+    root_ = std::filesystem::temp_directory_path() /
+            ("kiv626_app_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "prog");
+  }
+  ~TempProgram() {
+    std::error_code ec;
+    std::filesystem::permissions(root_, std::filesystem::perms::all, ec);
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::string Folder() const { return (root_ / "prog").string() + "/"; }
+  std::string SettingsPath() const { return (root_ / "settings.ini").string(); }
+  std::string Root() const { return root_.string() + "/"; }
+
+  void Write(const std::string& relative, const std::string& bytes) const {
+    auto path = root_ / "prog" / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  void MakeDir(const std::string& relative) const {
+    std::filesystem::create_directories(root_ / "prog" / relative);
+  }
+  void WriteSettings(const std::string& iniText) const {
+    std::ofstream(SettingsPath(), std::ios::binary) << iniText;
+  }
+  std::string ReadSettingsFile() const {
+    std::ifstream in(SettingsPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool SettingsFileExists() const { return std::filesystem::exists(SettingsPath()); }
+
+  // An App whose program folder and settings file are the temporary ones.
+  std::unique_ptr<App> MakeApp() const {
+    auto app = std::make_unique<App>(Folder());
+    app->settingsPath = SettingsPath();
+    app->headless = true;
+    app->screenOverride = ScreenInfo{1024, 768, 24};
+    return app;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Records message boxes and answers them with a chosen button.
+class BoxRecorder {
+ public:
+  explicit BoxRecorder(int answer = IDOK) : answer_(answer) {
+    SetMessageBoxHandler([this](const MessageBoxCall& call) {
+      calls.push_back(call);
+      return answer_;
+    });
+  }
+  ~BoxRecorder() { SetMessageBoxHandler(nullptr); }
+  void SetAnswer(int answer) { answer_ = answer; }
+  std::vector<MessageBoxCall> calls;
+
+ private:
+  int answer_;
+};
+
+}  // namespace kiv::testing

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/app.h"
+#include "app/app_test_support.h"
+#include "app/automation.h"
+#include "app/main_window.h"
+#include "app/sprache.h"
+#include "page/xpage.h"
+#include "platform/event_loop.h"
+#include "platform/keys.h"
+
+namespace kiv {
+namespace {
+
+using testing::BoxRecorder;
+using testing::TempProgram;
+
+TEST(ProgramOptions, SeparatesOwnSwitchesFromTheProgramOnes) {
+  ProgramOptions o = ParseProgramOptions({"--headless", "i=english", "--script", "s.txt", "window"});
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.scriptFile, "s.txt");
+  EXPECT_EQ(o.rest, (std::vector<std::string>{"i=english", "window"}));
+  EXPECT_TRUE(o.error.empty());
+  EXPECT_FALSE(ParseProgramOptions({"--script"}).error.empty());
+  EXPECT_FALSE(ParseProgramOptions({"--frobnicate"}).error.empty());
+  EXPECT_TRUE(ParseProgramOptions({"--help"}).help);
+  EXPECT_TRUE(ParseProgramOptions({"--version"}).version);
+}
+
+TEST(Script, KeyNames) {
+  const std::pair<const char*, int> cases[] = {
+      {"Return", VK_RETURN}, {"escape", VK_ESCAPE}, {"Backspace", VK_BACK}, {"Tab", VK_TAB},
+      {"Up", VK_UP},         {"Down", VK_DOWN},     {"Left", VK_LEFT},      {"Right", VK_RIGHT},
+      {"F1", VK_F1},         {"F5", VK_F5},         {"F12", VK_F12},        {"a", 'A'},
+      {"Z", 'Z'},            {"F13", 0},            {"F0", 0},              {"Hyper", 0},
+      {"", 0},
+  };
+  for (const auto& [name, code] : cases) EXPECT_EQ(ScriptKeyCode(name), code) << name;
+}
+
+TEST(Script, ParsesGoodLinesAndNamesTheFirstBadOne) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  ASSERT_TRUE(ParseScript("# comment\n\nmove 1 2\r\nclick 3 4\nrclick 5 6\ndrag 1 2 3 4\nkey F5\n"
+                          "type Hello  W\xC3\xB6rld\nwait 10\nshot a b.png\nshow menu.htx\n"
+                          "command lang=x,startup\nprint user\nanswer No\nquit\n",
+                          lines, error))
+      << error;
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0].op, ScriptOp::Move);
+  EXPECT_EQ(lines[0].numbers, (std::vector<int>{1, 2}));
+  EXPECT_EQ(lines[0].lineNumber, 3);
+  EXPECT_EQ(lines[3].numbers, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(lines[4].numbers, (std::vector<int>{VK_F5}));
+  EXPECT_EQ(lines[5].text, "Hello  W\xF6rld");
+  EXPECT_EQ(lines[7].text, "a b.png");
+  EXPECT_EQ(lines[9].text, "lang=x,startup");
+  EXPECT_EQ(lines[11].numbers, (std::vector<int>{IDNO}));
+  EXPECT_EQ(lines[12].op, ScriptOp::Quit);
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"jump 1 2", "script line 1: unknown command"},
+      {"quit\nmove 1", "script line 2: expected X Y"},
+      {"click a b", "script line 1: expected X Y"},
+      {"drag 1 2 3", "script line 1: expected X1 Y1 X2 Y2"},
+      {"key Hyper", "script line 1: unknown key"},
+      {"wait -5", "script line 1: expected milliseconds"},
+      {"wait 99999999999999", "script line 1: expected milliseconds"},
+      {"answer maybe", "script line 1: expected yes, no, ok or cancel"},
+      {"\n\nshot", "script line 3: expected a file name"},
+      {"type \xE2\x82\xAC\xE4\xB8\xAD", "script line 1: text has characters outside Windows-1252"},
+      {"quit now", "script line 1: quit takes no argument"},
+  };
+  for (const auto& [text, message] : bad) {
+    std::vector<ScriptLine> out;
+    std::string err;
+    EXPECT_FALSE(ParseScript(text, out, err)) << text;
+    EXPECT_EQ(err.rfind(message, 0), 0u) << err;
+  }
+}
+
+TEST(Script, RunsOnTheMainWindow) {
+  TempProgram prog;
+  for (const char* page : {"welcome", "menu"})
+    prog.Write(std::string("hkiv/") + page + ".htx", testing::Deflate(std::string(page) + "\r\n"));
+  prog.Write("interface/english.txt", "welcome=Welcome\n");
+  auto app = prog.MakeApp();
+  ReadSettings(*app);
+  app->sprache = std::make_unique<TSprache>(*app);
+  std::ostringstream out, err;
+  MessageBoxPrinter boxes(err);
+  TFX fx(*app);
+  std::string shot = prog.Root() + "shot.png";
+  std::vector<ScriptLine> lines;
+  std::string error;
+  ASSERT_TRUE(ParseScript("print moddir\ncommand intl=english.txt\nkey F5\nshow menu.htx\n"
+                          "answer no\nshow missing.htx\nshot " + shot + "\nprint none\nquit\nprint moddir\n",
+                          lines, error));
+  EXPECT_EQ(RunScript(fx, lines, &boxes, out, err), 0);
+  EXPECT_EQ(out.str(), prog.Folder() + "mod/\n\n");
+  EXPECT_EQ(app->settings.interfaceLanguage, "english");
+  EXPECT_TRUE(app->settings.windowMode);
+  EXPECT_EQ(fx.XP().XFile(), "menu.htx");
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  // The missing page's box went to the error stream with the chosen answer.
+  EXPECT_NE(err.str().find("missing.htx"), std::string::npos);
+  EXPECT_NE(err.str().find("-> 7"), std::string::npos);
+
+  std::vector<ScriptLine> badShot;
+  ASSERT_TRUE(ParseScript("shot " + prog.Root() + "no/such/folder/x.png\n", badShot, error));
+  std::ostringstream err2;
+  EXPECT_EQ(RunScript(fx, badShot, &boxes, out, err2), 2);
+  EXPECT_NE(err2.str().find("script line 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kiv

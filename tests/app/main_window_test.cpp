@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app.h"
+#include "app/app_test_support.h"
+#include "app/helpers.h"
+#include "app/main_window.h"
+#include "app/sprache.h"
+#include "games/objectbase.h"
+#include "page/xpage.h"
+#include "platform/event_loop.h"
+#include "platform/keys.h"
+#include "platform/settings_store.h"
+#include "sound/music.h"
+
+namespace kiv {
+namespace {
+
+using testing::BoxRecorder;
+using testing::TempProgram;
+
+// A program folder with the start pages and one interface language.
+void WriteStartPages(const TempProgram& prog) {
+  for (const char* page : {"welcome", "nolang", "languages", "name", "menu", "options"})
+    prog.Write(std::string("hkiv/") + page + ".htx",
+               testing::Deflate(std::string("<title>") + page + "</title>" + page + "\r\n"));
+  prog.Write("interface/english.txt", "welcome=Welcome\nanonym=NOBODY\nhello=Hello there\n");
+  prog.Write("interface/deutsch.txt", "welcome=Willkommen\nhello=Hallo\n");
+}
+
+std::unique_ptr<App> StartedApp(const TempProgram& prog, const std::vector<std::string>& args) {
+  auto app = prog.MakeApp();
+  ReadCommandLine(*app, args);
+  ReadSettings(*app);
+  app->sprache = std::make_unique<TSprache>(*app, app->settings.interfaceLanguage);
+  return app;
+}
+
+struct StartCase {
+  const char* title;
+  std::vector<std::string> args;
+  std::function<void(const TempProgram&)> setup;
+  std::vector<std::string> pages;
+  std::vector<std::pair<std::string, std::string>> variables;  // value "*" = not empty
+};
+
+TEST(StartPage, ChoosesAmongFourPages) {
+  auto language = [](const TempProgram& p) {
+    p.Write("obj/Spanish.txt", "cat=gato\n");
+    p.MakeDir("obj/Spanish/voc");
+  };
+  const StartCase cases[] = {
+      {"no interface language: welcome, whatever else is known", {"n=Ann"}, language,
+       {"welcome.htx"}, {{"welcome", "*"}, {"moddir", "mod/"}}},
+      {"no learning language installed: nolang", {"i=english"}, nullptr, {"nolang.htx"},
+       {{"moddir", "mod/"}, {"langs", ""}}},
+      {"installed languages that the object base cannot use: languages", {"i=english"},
+       [](const TempProgram& p) {
+         p.MakeDir("obj/Broken");
+         std::filesystem::create_symlink(p.Folder() + "obj/nowhere", p.Folder() + "obj/Broken.txt");
+       },
+       {"languages.htx"}, {{"back", ""}, {"langs", "*"}}},
+      {"no user name: name page, twice", {"i=english"}, language, {"name.htx", "name.htx"},
+       {{"sprache", "Spanish"}}},
+      {"known user: menu", {"i=english", "n=Ann"}, language, {"menu.htx"},
+       {{"user", "Ann"}, {"sprache", "Spanish"}}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempProgram prog;
+    WriteStartPages(prog);
+    if (c.setup) c.setup(prog);
+    BoxRecorder boxes;
+    auto app = StartedApp(prog, c.args);
+    TFX fx(*app);
+    ASSERT_FALSE(c.pages.empty());
+    EXPECT_EQ(fx.XP().XFile(), c.pages.back());
+    EXPECT_TRUE(fx.Shown());
+
+    // Again, as "startup" and "retry" do, watching every page set.
+    fx.XP().SetVariable("back", "x");
+    std::vector<std::string> shown;
+    fx.OnPageShown = [&](const std::string& path) { shown.push_back(path); };
+    fx.ShowStartPage();
+    std::vector<std::string> expected;
+    for (const std::string& p : c.pages) expected.push_back(prog.Folder() + "hkiv/" + p);
+    EXPECT_EQ(shown, expected);
+    for (const auto& [name, value] : c.variables) {
+      std::string got = fx.XP().GetVariable(name);
+      if (value == "*")
+        EXPECT_FALSE(got.empty()) << name;
+      else if (value == "mod/")
+        EXPECT_EQ(got, prog.Folder() + "mod/") << name;
+      else
+        EXPECT_EQ(got, value) << name;
+    }
+    EXPECT_TRUE(boxes.calls.empty()) << boxes.calls.front().text;
+  }
+}
+
+TEST(MainWindow, F5SwitchesBetweenFullScreenAndWindow) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {});
+  TFX fx(*app);  // full screen on a 1024 x 768 screen
+  EXPECT_EQ(fx.XP().Bounds(), MakeRect(112, 84, 800, 600));
+  EXPECT_EQ(fx.Width(), 1024);
+  EXPECT_EQ(fx.Height(), 768);
+
+  int key = VK_F5;
+  fx.FormKeyDown(key, 0);
+  EXPECT_EQ(key, VK_F5);  // not consumed
+  EXPECT_TRUE(app->settings.windowMode);
+  EXPECT_EQ(fx.XP().Bounds(), MakeRect(0, 0, 800, 600));
+  EXPECT_EQ(fx.Width(), 800);
+  EXPECT_EQ(fx.Height(), 600);
+
+  fx.InjectKeyDown(VK_F5);
+  EXPECT_FALSE(app->settings.windowMode);
+  EXPECT_EQ(fx.XP().Bounds(), MakeRect(112, 84, 800, 600));
+  EXPECT_TRUE(fx.Shown());
+}
+
+TEST(MainWindow, StartsInWindowModeWhenAsked) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {"window"});
+  TFX fx(*app);
+  EXPECT_EQ(fx.XP().Bounds(), MakeRect(0, 0, 800, 600));
+  EXPECT_EQ(fx.Width(), 800);
+}
+
+TEST(MainWindow, MusicKeysAreNotConsumedWhileNoMusicPlays) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {"i=english"});
+  TFX fx(*app);
+  ASSERT_NE(fx.Music(), nullptr);
+  for (int k : {VK_UP, VK_DOWN, VK_RIGHT, VK_LEFT}) {
+    int key = k;
+    fx.FormKeyDown(key, 0);
+    EXPECT_EQ(key, k);
+  }
+  EXPECT_EQ(app->settings.musicVolume, -12);
+  EXPECT_EQ(fx.XP().GetVariable("mp3vol"), "-12");
+}
+
+TEST(MainWindow, MusicEventShowsTheTrackAsCaption) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {});
+  TFX fx(*app);
+  EXPECT_EQ(fx.Caption(), "*kiv 626");
+  fx.FormMessage(kMsgMusicEvent + 1, 0);  // other messages leave it alone
+  EXPECT_EQ(fx.Caption(), "*kiv 626");
+  fx.FormMessage(kMsgMusicEvent, 0);
+  EXPECT_EQ(fx.Caption(), fx.Music()->CurrentTrack());
+}
+
+TEST(MainWindow, SpecialCodesAnswerFromTheInterfaceTexts) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {"i=english"});
+  TFX fx(*app);
+  struct Case {
+    std::string code;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"#hello", "Hello there"}, {"#HELLO", "Hello there"}, {"#unknown", ""},
+      {"prgdir", prog.Folder()}, {"version", VersionString()}, {"other", "other"},
+  };
+  for (const Case& c : cases) {
+    std::string code = c.code;
+    fx.XPSpecialCode(code);
+    EXPECT_EQ(code, c.expected) << c.code;
+  }
+}
+
+TEST(MainWindow, StartCommands) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  prog.Write("obj/Spanish.txt", "cat=gato\n");
+  prog.MakeDir("obj/Spanish");
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {});
+  TFX fx(*app);
+  EXPECT_EQ(fx.XP().XFile(), "welcome.htx");
+
+  // The welcome page's link: load the language, continue the start.
+  fx.XPCommand("intl=deutsch.txt,startup");
+  EXPECT_EQ(app->settings.interfaceLanguage, "deutsch");
+  EXPECT_EQ(fx.XP().XFile(), "name.htx");
+  std::string code = "#hello";
+  fx.XPSpecialCode(code);
+  EXPECT_EQ(code, "Hallo");
+
+  // A file name that leaves the interface folder is not loaded.
+  prog.Write("evil.txt", "welcome=x\nhello=evil\n");
+  fx.XPCommand("intl=../evil.txt");
+  EXPECT_EQ(app->settings.interfaceLanguage, "deutsch");
+
+  fx.XPCommand("intl=english.txt,interface");
+  EXPECT_EQ(fx.XP().GetVariable("interface"),
+            "<a href=\"\xA7[intl=deutsch.txt,interface]options.htx\">deutsch</a>  | <u>english</u> ");
+
+  // A language that cannot be used ends the whole command text.
+  fx.XP().SetVariable("name", "");
+  fx.XPCommand("lang=Klingon,name");
+  EXPECT_EQ(fx.XP().XFile(), "name.htx");
+  fx.XP().SetVariable("name", "jo\xE9 b");
+  fx.XPCommand("lang=Spanish,name");
+  EXPECT_EQ(app->settings.userName, "JO\xE9 B");
+  EXPECT_EQ(fx.XP().GetVariable("user"), "JO\xE9 B");
+  EXPECT_EQ(fx.XP().XFile(), "menu.htx");
+  fx.XP().SetVariable("name", "");
+  fx.XPCommand("name");
+  EXPECT_EQ(app->settings.userName, "NOBODY");
+
+  EventLoop::Instance().ResetTerminated();
+  fx.XPCommand("end");
+  EXPECT_TRUE(EventLoop::Instance().Terminated());
+  EventLoop::Instance().ResetTerminated();
+}
+
+TEST(MainWindow, DestroyWritesTheSettingsBack) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  prog.Write("obj/Spanish.txt", "cat=gato\n");
+  prog.MakeDir("obj/Spanish");
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {"i=english", "n=Ann"});
+  {
+    TFX fx(*app);
+    int key = VK_F5;
+    fx.FormKeyDown(key, 0);
+    EXPECT_EQ(app->objectbase, &fx.Objectbase());
+  }
+  EXPECT_EQ(app->objectbase, nullptr);
+  EXPECT_EQ(app->sprache, nullptr);
+  SettingsStore store(prog.SettingsPath());
+  store.Load();
+  EXPECT_EQ(store.ReadString(kSettingsKey, "interface"), "english");
+  EXPECT_EQ(store.ReadString(kSettingsKey, "learn"), "Spanish");
+  EXPECT_EQ(store.ReadString(kSettingsKey, "name"), "Ann");
+  EXPECT_EQ(store.ReadBool(kSettingsKey, "Window"), true);
+}
+
+TEST(MainWindow, CloseStopsGameLoops) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {});
+  TFX fx(*app);
+  bool canClose = false;
+  fx.FormCloseQuery(canClose);
+  EXPECT_TRUE(canClose);
+  EXPECT_TRUE(fx.Objectbase().stop);
+}
+
+TEST(MainWindow, MissingStartPageIsReportedAndTheWindowStays) {
+  TempProgram prog;
+  prog.Write("interface/english.txt", "welcome=Welcome\n");
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {"i=english"});
+  TFX fx(*app);
+  EXPECT_TRUE(fx.Shown());
+  EXPECT_FALSE(boxes.calls.empty());
+}
+
+}  // namespace
+}  // namespace kiv

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "app/app.h"
+#include "app/app_test_support.h"
+#include "app/sprache.h"
+
+namespace kiv {
+namespace {
+
+using testing::BoxRecorder;
+using testing::TempProgram;
+
+TEST(Sprache, ParsesLinesAsWritten) {
+  TempProgram prog;
+  prog.Write("interface/test.txt",
+             "welcome=Hello\r\n"
+             "# a comment\r\n"
+             "\r\n"
+             "plain=text\n"
+             "  spaced  =  value with blanks  \n"
+             "twoeq=a=b\n"
+             "tabbed\tvalue by tab\n"
+             "lonely\n"
+             "dropped=\n"
+             "=novalue\n"
+             "dup=first\n"
+             "Dup=second\n"
+             "Capital=Big\r"
+             "markup=<b>%s</b>|next\n"
+             "last=no line end");
+  auto app = prog.MakeApp();
+  TSprache s(*app, "test");
+  struct Case {
+    const char* key;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"#welcome", "Hello"}, {"#plain", "text"},        {"#spaced", "value with blanks"},
+      {"#twoeq", "a=b"},     {"#tabbed", "value by tab"}, {"#lonely", "ERROR!!!"},
+      {"#dropped", ""},      {"#", ""},                 {"#dup", "first"},
+      {"#DUP", "first"},     {"#capital", "Big"},       {"#markup", "<b>%s</b>|next"},
+      {"#last", "no line end"}, {"#a comment", ""},     {"#missing", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(s.Translate(c.key), c.value);
+  }
+  EXPECT_EQ(s.Keys().size(), s.Values().size());
+  EXPECT_EQ(app->settings.interfaceLanguage, "test");
+}
+
+TEST(Sprache, LanguageNameIsCutAtTheFirstDot) {
+  struct Case {
+    const char* file;
+    const char* name;
+  };
+  const Case cases[] = {{"english.txt", "english"}, {"en.gb.txt", "en"}, {"my lang .txt", "my lang "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempProgram prog;
+    prog.Write(std::string("interface/") + c.file, "welcome=Hi\nk=v\n");
+    auto app = prog.MakeApp();
+    TSprache s(*app);
+    s.Load(prog.Folder() + "interface/" + c.file);
+    EXPECT_EQ(app->settings.interfaceLanguage, c.name);
+    EXPECT_EQ(s.Translate("#k"), "v");
+  }
+}
+
+TEST(Sprache, MissingFileChangesNothing) {
+  TempProgram prog;
+  prog.Write("interface/english.txt", "welcome=Hi\nerr_open=Cannot open %s\n");
+  auto app = prog.MakeApp();
+  TSprache s(*app, "english");
+  BoxRecorder boxes;
+  s.Load(prog.Folder() + "interface/gone.txt");
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, "Cannot open " + prog.Folder() + "interface/gone.txt");
+  EXPECT_EQ(app->settings.interfaceLanguage, "english");
+  EXPECT_EQ(s.Translate("#welcome"), "Hi");
+
+  // Before any language is chosen the failure is silent.
+  auto fresh = prog.MakeApp();
+  TSprache none(*fresh);
+  none.Load(prog.Folder() + "interface/gone.txt");
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(fresh->settings.interfaceLanguage, "");
+}
+
+TEST(Sprache, BadFilesNeverFail) {
+  std::mt19937 rng(7);
+  std::string binary(200000, '\0');
+  for (char& c : binary) c = static_cast<char>(rng());
+  std::string many;
+  for (int i = 0; i < 100000; ++i) many += "key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
+  std::string longLine = "welcome=" + std::string(1 << 20, 'x');
+  struct Case {
+    const char* title;
+    std::string bytes;
+    std::size_t entries;
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"binary", binary, std::string::npos},
+      {"100,000 lines", many, 100000},
+      {"one very long line", longLine, 1},
+      {"only line ends", "\r\n\n\r\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempProgram prog;
+    prog.Write("interface/bad.txt", c.bytes);
+    auto app = prog.MakeApp();
+    TSprache s(*app, "bad");
+    if (c.entries != std::string::npos) EXPECT_EQ(s.Count(), c.entries);
+    EXPECT_EQ(app->settings.interfaceLanguage, "bad");
+    std::string list;
+    s.BuildInterfaceList(true, list);
+    s.BuildInterfaceList(false, list);
+  }
+  TempProgram prog;
+  prog.Write("interface/many.txt", many);
+  auto app = prog.MakeApp();
+  TSprache s(*app, "many");
+  EXPECT_EQ(s.Translate("#KEY99999"), "value 99999");
+  EXPECT_EQ(s.Translate("#key0"), "value 0");
+}
+
+class InterfaceList : public ::testing::Test {
+ protected:
+  void Files(const std::vector<std::pair<std::string, std::string>>& files) {
+    prog.MakeDir("interface");
+    for (const auto& [name, text] : files) prog.Write("interface/" + name, text);
+    app = prog.MakeApp();
+    sprache = std::make_unique<TSprache>(*app);
+  }
+  std::string Build(bool forOptions) {
+    std::string markup;
+    sprache->BuildInterfaceList(forOptions, markup);
+    return markup;
+  }
+  TempProgram prog;
+  std::unique_ptr<App> app;
+  std::unique_ptr<TSprache> sprache;
+};
+
+TEST_F(InterfaceList, WelcomeListsGreetingsOfValidFiles) {
+  Files({{"english.txt", "welcome=Welcome!\nx=y\n"},
+         {"Deutsch.txt", "welcome=Willkommen\r\n"},
+         {"french.txt", "Welcome=Bienvenue\n"},  // capital W: not offered
+         {"notes.md", "welcome=no\n"}});
+  prog.MakeDir("interface/folder.txt");
+  EXPECT_EQ(Build(false),
+            "<a href=\"\xA7intl=Deutsch.txt,startup\">Willkommen</a> "
+            "<a href=\"\xA7intl=english.txt,startup\">Welcome!</a> ");
+}
+
+TEST_F(InterfaceList, OptionsUnderlineTheCurrentLanguage) {
+  Files({{"alpha.txt", "welcome=A\n"}, {"beta.txt", "welcome=B\n"}});
+  app->settings.interfaceLanguage = "alpha";
+  EXPECT_EQ(Build(true),
+            "<u>alpha</u>  | <a href=\"\xA7[intl=beta.txt,interface]options.htx\">beta</a> ");
+}
+
+TEST_F(InterfaceList, SkippedFirstFileStillCountsForTheSeparator) {
+  Files({{"aaa.txt", "Welcome=skipped\n"}, {"beta.txt", "welcome=B\n"}});
+  app->settings.interfaceLanguage = "beta";
+  EXPECT_EQ(Build(true), " | <u>beta</u> ");
+}
+
+TEST_F(InterfaceList, CapitalFileStillLoadsByName) {
+  Files({{"french.txt", "Welcome=Bienvenue\nyes=oui\n"}});
+  sprache->Load(prog.Folder() + "interface/french.txt");
+  EXPECT_EQ(sprache->Translate("#yes"), "oui");
+  EXPECT_EQ(sprache->Translate("#Welcome"), "Bienvenue");
+}
+
+TEST_F(InterfaceList, UnreadableFolderGivesAnEmptyList) {
+  // The interface "folder" is a file.
+  prog.Write("interface", "not a folder");
+  app = prog.MakeApp();
+  sprache = std::make_unique<TSprache>(*app);
+  EXPECT_EQ(Build(false), "");
+  EXPECT_EQ(Build(true), "");
+
+  TempProgram locked;
+  locked.Write("interface/english.txt", "welcome=Hi\n");
+  std::filesystem::permissions(locked.Folder() + "interface", std::filesystem::perms::none);
+  auto lockedApp = locked.MakeApp();
+  TSprache s(*lockedApp);
+  std::string markup;
+  s.BuildInterfaceList(false, markup);  // whatever it can read, it must not fail
+  std::filesystem::permissions(locked.Folder() + "interface", std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace kiv
