@@ -16,7 +16,6 @@
 #include "app/sprache.h"
 #include "platform/canvas.h"
 #include "platform/event_loop.h"
-#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 

@@ -69,6 +69,9 @@ void TFX::FormCreate() {
   objectbase_ = std::make_unique<TXObjectbase>(app_);
   app_.objectbase = objectbase_.get();
 
+  // The page is the window's only control: it has the keyboard from the start.
+  if (xp_->CanFocus()) xp_->SetFocus();
+
   if (!s.interfaceLanguage.empty()) InstallModules(false);
   ShowStartPage();
   objectbase_->SetPage(xp_.get());
@@ -102,10 +105,12 @@ void TFX::SetWindowMode(bool on) {
     CenterOnScreen();
   } else {
     SetBorder(false);
-    SetClientSize(screen.width, screen.height);
     SetFullScreen(true);
-    int left = (screen.width - xp_->Width()) / 2;
-    int top = (screen.height - xp_->Height()) / 2;
+    // Without a window the form cannot ask the desktop; it takes the screen we know.
+    if (Width() != screen.width || Height() != screen.height)
+      SetClientSize(screen.width, screen.height);
+    int left = (Width() - xp_->Width()) / 2;
+    int top = (Height() - xp_->Height()) / 2;
     xp_->SetBounds(left, top, xp_->Width(), xp_->Height());
   }
   Invalidate();

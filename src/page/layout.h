@@ -1,6 +1,7 @@
 // Line layout of a page: measuring the runs, breaking them into lines, aligning them and
 // recording the link rectangles. TXPage::LayoutPage runs it on the page's scanned runs;
-// FinishPageLayout completes boxes and picture links afterwards.
+// FinishPageLayout completes boxes and picture links afterwards (LayoutPage installs it as
+// the page's FinishLayoutHook when nothing else is installed there).
 //
 // The layout only knows the page model. What belongs to other parts of the control
 // (pictures, boxes, typing and drag tasks) it reaches through TLayoutHooks, which those

@@ -429,6 +429,8 @@ void TPageLayouter::RegisterPicture(int j) {
 
 void TXPage::LayoutPage() {
   TLayoutHooks& hooks = LayoutHooksOf(*this);
+  // ShowPageText finishes boxes and picture links through this hook right after the layout.
+  if (!FinishLayoutHook) FinishLayoutHook = [this] { FinishPageLayout(*this); };
   if (hooks.measurer) {
     TPageLayouter(*this, *hooks.measurer, hooks).Run();
     return;

@@ -78,6 +78,9 @@ class Canvas {
   void ClearClip() { hasClip_ = false; }
 
   // Text is Windows-1252. Width includes charExtra after every character.
+  // The cell (ascent + descent) holds every hinted Windows-1252 glyph of the face: with a
+  // negative height it grows by a pixel where hinting lifts accents; with a positive
+  // height it stays exactly that high and the size shrinks a step instead.
   FontMetrics Metrics();
   TextSize TextExtent(std::string_view text);
   int TextWidth(std::string_view text) { return TextExtent(text).cx; }
@@ -95,6 +98,7 @@ class Canvas {
   void Rectangle(Rect r);
   void Ellipse(Rect r);                  // inscribed in r
   void RoundRect(Rect r, int ellipseWidth, int ellipseHeight);
+  // Vertices are pixel centres; the outline passes through every vertex.
   void Polygon(const std::vector<Point>& points);
   void MoveTo(int x, int y);
   void LineTo(int x, int y);             // end point excluded, like GDI

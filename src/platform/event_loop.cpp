@@ -1,5 +1,7 @@
 #include "platform/event_loop.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -40,7 +42,7 @@ struct EventLoop::Impl {
   std::uint32_t manualNow = 0;
 
   std::thread::id uiThread = std::this_thread::get_id();
-  std::uint32_t wakeEvent = 0;  // SDL user event that interrupts a wait
+  std::atomic<std::uint32_t> wakeEvent{0};  // SDL user event that interrupts a wait; read by other threads
 
   void CompactTimers() {
     if (dispatchDepth == 0) std::erase(timers, nullptr);

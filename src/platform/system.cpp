@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,7 +27,7 @@ namespace {
 // What InitVideo found out; set once at start-up on the user-interface thread.
 struct VideoState {
   bool initialised = false;
-  bool available = false;
+  std::atomic<bool> available{false};  // read by audio-thread notifications
   bool headless = false;
 };
 

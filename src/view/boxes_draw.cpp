@@ -14,6 +14,9 @@ namespace {
 // limits an ellipse would need an absurd mask and is not drawn.
 constexpr long long kMaxEllipseSide = 8192;
 constexpr long long kMaxEllipseArea = 16LL * 1024 * 1024;
+// Corners wider than this are wider than any page; drawing them smaller keeps the
+// coverage masks small.
+constexpr int kMaxDrawnRadius = 1024;
 
 long long ClampLL(long long v, long long lo, long long hi) { return std::clamp(v, lo, hi); }
 
@@ -57,13 +60,44 @@ void DrawRandomBars(Canvas& c, const TBox& box, long long left, long long top, l
   }
 }
 
+// A translucent round box of constant weight (mode 0 and the modes that act like it):
+// fully covered pixels get the plain translucent fill, so only the four corners go through
+// a coverage mask, on a small scratch bitmap that holds the corners side by side.
+bool BlendLargeRoundRect(TXBitmap& dst, Rect rc, int mode, int radius, int alpha, TColor color) {
+  const bool constantWeight = mode == 0 || mode >= 9;
+  if (!constantWeight || alpha <= 0 || alpha >= 255 || radius <= 0) return false;
+  const int e = (radius + 1) / 2 + 1;  // corner box, one pixel more than the arc
+  const int f = e;
+  if (rc.Width() < 2 * e + 8 || rc.Height() < 2 * f + 8) return false;
+
+  TXBitmap scratch(2 * e, 2 * f);
+  const Point corners[4] = {{rc.left, rc.top}, {rc.right - e, rc.top},
+                            {rc.left, rc.bottom - f}, {rc.right - e, rc.bottom - f}};
+  const Point places[4] = {{0, 0}, {e, 0}, {0, f}, {e, f}};
+  for (int i = 0; i < 4; ++i)
+    scratch.CopyFrom(dst, MakeRect(corners[i].x, corners[i].y, e, f), places[i].x, places[i].y);
+  scratch.Canvas().brush = {false, color};
+  scratch.SetXAlpha(alpha);
+  scratch.BlendRoundRect(0, 0, 2 * e, 2 * f, mode, radius, radius);
+  for (int i = 0; i < 4; ++i)
+    dst.CopyFrom(scratch, MakeRect(places[i].x, places[i].y, e, f), corners[i].x, corners[i].y);
+
+  dst.Canvas().brush = {false, color};
+  dst.SetXAlpha(alpha);
+  dst.BlendRect(rc.left, rc.top + f, rc.right, rc.bottom - f);
+  dst.BlendRect(rc.left + e, rc.top, rc.right - e, rc.top + f);
+  dst.BlendRect(rc.left + e, rc.bottom - f, rc.right - e, rc.bottom);
+  return true;
+}
+
 }  // namespace
 
 void DrawBox(const TBox& box, Bitmap& target, TXBitmap* compose, const RandomFn& random) {
   if (!box.Drawn() || target.Empty()) return;
   const bool onCompose = compose != nullptr && static_cast<Bitmap*>(compose) == &target;
   const long long x = box.x, y = box.y, w = box.width, h = box.height, o = box.offset;
-  const long long margin = static_cast<long long>(box.borderWidth) + box.radius + 4;
+  const int radius = std::min(box.radius, kMaxDrawnRadius);
+  const long long margin = static_cast<long long>(box.borderWidth) + radius / 2 + 4;
   // The shape's rectangle enlarged by the offset.
   const long long l = x - o, t = y - o, r = x + w + o, b = y + h + o;
 
@@ -84,15 +118,14 @@ void DrawBox(const TBox& box, Bitmap& target, TXBitmap* compose, const RandomFn&
     case TBoxShape::RoundRect: {
       Rect rc = ClampToTarget(l, t, r, b, target, margin);
       if (!onCompose) {
-        c.RoundRect({rc.left, rc.top, rc.right + 1, rc.bottom + 1}, box.radius, box.radius);
+        c.RoundRect({rc.left, rc.top, rc.right + 1, rc.bottom + 1}, radius, radius);
         break;
       }
       compose->SetXAlpha(box.alpha);
       if (box.alpha == 255 && box.mode == 0) {
-        compose->SmoothRoundRect(rc.left, rc.top, rc.right, rc.bottom, box.radius, box.radius);
-      } else {
-        compose->BlendRoundRect(rc.left, rc.top, rc.right, rc.bottom, box.mode, box.radius,
-                                box.radius);
+        compose->SmoothRoundRect(rc.left, rc.top, rc.right, rc.bottom, radius, radius);
+      } else if (!BlendLargeRoundRect(*compose, rc, box.mode, radius, box.alpha, box.fillColor)) {
+        compose->BlendRoundRect(rc.left, rc.top, rc.right, rc.bottom, box.mode, radius, radius);
       }
       break;
     }

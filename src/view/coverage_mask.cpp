@@ -1,7 +1,6 @@
 #include "view/coverage_mask.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "platform/bitmap.h"
 
@@ -44,34 +43,32 @@ CoverageMask::CoverageMask(int maskWidth, int maskHeight, Rect window,
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* src = band.Row(y);
       std::uint8_t* dst = bits_.data() + static_cast<std::size_t>(top - my0 + y) * rowBytes_;
+      // The shape is white on black: one channel tells set from clear.
       const int width = band.Width();
-      for (int x = 0; x < width; ++x) {
-        if (src[x * 3] | src[x * 3 + 1] | src[x * 3 + 2]) {
-          dst[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
-        }
+      const int whole = width / 8;
+      for (int b = 0; b < whole; ++b) {
+        const std::uint8_t* p = src + b * 24;
+        unsigned v = 0;
+        for (int k = 0; k < 8; ++k) v = (v << 1) | (p[k * 3] != 0);
+        dst[b] = static_cast<std::uint8_t>(v);
+      }
+      for (int x = whole * 8; x < width; ++x) {
+        if (src[x * 3]) dst[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
       }
     }
   }
 }
 
-std::uint8_t CoverageMask::Byte(int bx, int by, int row) const {
-  const int y = (by - window_.top) * 4 + row;
-  return bits_[static_cast<std::size_t>(y) * rowBytes_ + (bx / 2 - byteLeft_)];
+CoverageMask::BlockRow CoverageMask::Row(int by) const {
+  BlockRow r;
+  const std::size_t first = static_cast<std::size_t>(by - window_.top) * 4;
+  for (int k = 0; k < 4; ++k) r.rows_[k] = bits_.data() + (first + k) * rowBytes_;
+  r.byteLeft_ = byteLeft_;
+  return r;
 }
 
-int CoverageMask::Count(int bx, int by) const {
-  const unsigned nibbleMask = (bx & 1) ? 0x0Fu : 0xF0u;
-  int count = 0;
-  for (int row = 0; row < 4; ++row) count += std::popcount(Byte(bx, by, row) & nibbleMask);
-  return count;
-}
-
-bool CoverageMask::Full(int bx, int by) const {
-  return Byte(bx, by, 0) == 255 && Byte(bx, by, 3) == 255;
-}
-
-bool CoverageMask::Touched(int bx, int by) const {
-  return Byte(bx, by, 0) != 0 || Byte(bx, by, 3) != 0;
-}
+int CoverageMask::Count(int bx, int by) const { return Row(by).Count(bx); }
+bool CoverageMask::Full(int bx, int by) const { return Row(by).Full(bx); }
+bool CoverageMask::Touched(int bx, int by) const { return Row(by).Touched(bx); }
 
 }  // namespace kiv

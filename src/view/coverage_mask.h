@@ -36,9 +36,30 @@ class CoverageMask {
 
   const Rect& Window() const { return window_; }
 
- private:
-  std::uint8_t Byte(int bx, int by, int row) const;
+  // The four mask rows of one row of blocks, for loops that walk a row.
+  class BlockRow {
+   public:
+    int Count(int bx) const {
+      const int shift = (bx & 1) ? 0 : 4;
+      int count = 0;
+      for (const std::uint8_t* row : rows_) count += kNibbleBits[(Byte(row, bx) >> shift) & 15];
+      return count;
+    }
+    bool Full(int bx) const { return Byte(rows_[0], bx) == 255 && Byte(rows_[3], bx) == 255; }
+    bool Touched(int bx) const { return Byte(rows_[0], bx) != 0 || Byte(rows_[3], bx) != 0; }
+    int Coverage(int bx) const { return Full(bx) ? 16 : Count(bx); }
 
+   private:
+    friend class CoverageMask;
+    static constexpr std::uint8_t kNibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3,
+                                                     1, 2, 2, 3, 2, 3, 3, 4};
+    std::uint8_t Byte(const std::uint8_t* row, int bx) const { return row[(bx >> 1) - byteLeft_]; }
+    const std::uint8_t* rows_[4] = {};
+    int byteLeft_ = 0;
+  };
+  BlockRow Row(int by) const;
+
+ private:
   Rect window_;        // kept blocks, whole-mask block coordinates
   int byteLeft_ = 0;   // index of the first stored byte column in a whole-mask row
   int rowBytes_ = 0;   // stored bytes per mask row

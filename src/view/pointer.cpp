@@ -237,7 +237,10 @@ void TXPage::MouseUp(MouseButton button, int shift, int x, int y) {
 
   Hit hit = HitAt(*this, x, y);
   std::string t = hit.target;
-  if (!t.empty() && t.front() == '#' && aliases) t = AliasValue(*this, t).substr(0, AliasValue(*this, t).find('@'));
+  if (!t.empty() && t.front() == '#' && aliases) {
+    t = AliasValue(*this, t);
+    t = t.substr(0, t.find('@'));
+  }
   if (t.empty()) return;
   std::string left, right;
   SplitAt(t, kRightMark, left, right);

@@ -174,6 +174,7 @@ class TextPainter {
     // 4: the text as it normally looks.
     each([&](TXText& run, tNamedRect&) {
       SetRunFont(page_, canvas_, run.format);
+      canvas_.charExtra = first.tracking;
       if (IsInvisible(run.text)) return;
       DrawRunText(canvas_, run.x, run.baseline - page_.scrollOffset, run.text);
     });

@@ -35,6 +35,8 @@ void AttachPageView(TXPage& page) {
     if (p->pictures) p->pictures->Purge();
   });
 
+  if (!page.FinishLayoutHook) page.FinishLayoutHook = [p] { FinishPageLayout(*p); };
+
   TLayoutHooks& hooks = LayoutHooksOf(page);
   if (!hooks.picture) {
     hooks.picture = [p](int index) -> const Bitmap* {

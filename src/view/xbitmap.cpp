@@ -194,8 +194,9 @@ void TXBitmap::BlendPicture(int x, int y, const Bitmap& source, int mode, int co
   for (int r = blocks.top; r < blocks.bottom; ++r) {
     const std::uint8_t* srow = source.Row(r);
     std::uint8_t* drow = Row(y + r);
+    const CoverageMask::BlockRow cover = mask.Row(r);
     for (int k = blocks.left; k < blocks.right; ++k) {
-      const int c = mask.Coverage(k, r);
+      const int c = cover.Coverage(k);
       const std::uint8_t* s = srow + 3 * k;
       std::uint8_t* d = drow + 3 * (x + k);
       int v;
@@ -249,12 +250,13 @@ void TXBitmap::LayMask(const CoverageMask& mask, Rect blocks, int dx, int dy, TC
   const int target[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
   for (int by = blocks.top; by < blocks.bottom; ++by) {
     std::uint8_t* row = Row(dy + by);
+    const CoverageMask::BlockRow cover = mask.Row(by);
     for (int bx = blocks.left; bx < blocks.right; ++bx) {
       std::uint8_t* d = row + 3 * (dx + bx);
-      if (mask.Full(bx, by)) {
+      if (cover.Full(bx)) {
         for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<std::uint8_t>(target[ch]);
-      } else if (mask.Touched(bx, by)) {
-        const int c = mask.Count(bx, by);
+      } else if (cover.Touched(bx)) {
+        const int c = cover.Count(bx);
         for (int ch = 0; ch < 3; ++ch) d[ch] = Clamp255(d[ch] + ((c * (target[ch] - d[ch])) >> 4));
       }
     }
@@ -374,8 +376,9 @@ void TXBitmap::BlendRoundRect(int left, int top, int right, int bottom, int mode
   const bool constantWeight = !rule.weighted || mode == tmColor;
   for (int by = blocks.top; by < blocks.bottom; ++by) {
     std::uint8_t* row = Row(top + by);
+    const CoverageMask::BlockRow cover = mask.Row(by);
     for (int bx = blocks.left; bx < blocks.right; ++bx) {
-      const int c = mask.Count(bx, by);
+      const int c = cover.Count(bx);
       int v;
       if (constantWeight) {
         v = c * 16;

@@ -175,6 +175,15 @@ TEST(LanguageList, KeepsLanguagesWithWordFileAndFolder) {
   EXPECT_EQ(BuildLanguageList(*app, ""), "");
   EXPECT_EQ(app->settings.learningLanguage, "");
   EXPECT_EQ(app->settings.learningLanguageCount, 0);
+
+  // A language data "folder" that is a file reads as no languages.
+  TempProgram broken;
+  broken.Write("obj", "not a folder");
+  auto brokenApp = broken.MakeApp();
+  ReadSettings(*brokenApp);
+  brokenApp->settings.languageDataFolder = broken.Folder() + "obj/";
+  EXPECT_EQ(BuildLanguageList(*brokenApp, ""), "");
+  EXPECT_EQ(brokenApp->settings.learningLanguageCount, 0);
 }
 
 TEST(Sounds, PlayThroughTheSharedPlayer) {

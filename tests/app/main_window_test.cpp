@@ -123,6 +123,24 @@ TEST(MainWindow, F5SwitchesBetweenFullScreenAndWindow) {
   EXPECT_TRUE(fx.Shown());
 }
 
+TEST(MainWindow, FullScreenCentresThePageOnOtherScreens) {
+  const std::tuple<int, int, Rect> cases[] = {
+      {800, 600, MakeRect(0, 0, 800, 600)},
+      {1920, 1080, MakeRect(560, 240, 800, 600)},
+      {1025, 769, MakeRect(112, 84, 800, 600)},  // odd sizes round toward zero
+  };
+  for (const auto& [w, h, bounds] : cases) {
+    TempProgram prog;
+    WriteStartPages(prog);
+    BoxRecorder boxes;
+    auto app = StartedApp(prog, {});
+    app->screenOverride = ScreenInfo{w, h, 24};
+    TFX fx(*app);
+    EXPECT_EQ(fx.XP().Bounds(), bounds) << w << "x" << h;
+    EXPECT_EQ(fx.Width(), w);
+  }
+}
+
 TEST(MainWindow, StartsInWindowModeWhenAsked) {
   TempProgram prog;
   WriteStartPages(prog);
@@ -145,6 +163,8 @@ TEST(MainWindow, MusicKeysAreNotConsumedWhileNoMusicPlays) {
     fx.FormKeyDown(key, 0);
     EXPECT_EQ(key, k);
   }
+  // The page has the keyboard, so the keys go on to it.
+  EXPECT_EQ(fx.FocusedControl(), &fx.XP());
   EXPECT_EQ(app->settings.musicVolume, -12);
   EXPECT_EQ(fx.XP().GetVariable("mp3vol"), "-12");
 }

@@ -394,7 +394,9 @@ TEST_F(LayoutTest, FinishingMovesFloatingPictureLinksAndSizesBoxes) {
     heights.emplace_back(box, baseline);
   };
   Layout();
-  FinishPageLayout(page);
+  // The page finishes through its hook, which the layout installs.
+  ASSERT_TRUE(page.FinishLayoutHook);
+  page.FinishLayoutHook();
   tNamed_rectangle_list& rects = LinkRectsOf(page);
   ASSERT_EQ(rects.Count(), 2);
   EXPECT_EQ(rects[0].rect.left, 8 + (768 - 100) / 2);

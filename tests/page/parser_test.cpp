@@ -20,6 +20,10 @@ TEST(Parser, TagNameEndsOnlyAtSpaceOrCr) {
     EXPECT_EQ(kiv::ReadTagName(p, c.text), c.name) << c.text;
     EXPECT_TRUE(p.IsStrict());
   }
+  // A tag that is only a name leaves nothing for its handler.
+  TParser p("IF");
+  kiv::ReadTagName(p, "IF");
+  EXPECT_EQ(p.Rest(), "");
 }
 
 TEST(Parser, LastValueRunsToTheEndOfTheTag) {

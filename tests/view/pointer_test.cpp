@@ -259,3 +259,65 @@ TEST_F(Dragging, AWrongHoleSendsTheBlockHomeOnItsOwnHoleItStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sentence of two tiles through the seams of the sentence-task list.
+TEST_F(Pointer, SentenceTilesSwapWhileDraggedAndTheSolvedSentenceIsShown) {
+  Show("start.html", "<BODY KBGR=#FF00FF>Start");
+  kiv::Bitmap tile(60, 20, 0x00FFFF);
+  std::vector<kiv::Rect> rects = {kiv::MakeRect(100, 300, 60, 20), kiv::MakeRect(170, 300, 60, 20)};
+  int current = -1;
+  std::vector<std::pair<int, int>> swaps;
+  bool solvedShown = false;
+  kiv::TSentenceSeams& s = kiv::InteractionOf(page).sentences;
+  s.hitTest = [&](int x, int y) {
+    for (int i = 0; i < 2; ++i)
+      if (rects[static_cast<std::size_t>(i)].Contains(x, y)) current = i;
+    return current != -1;
+  };
+  s.currentTileRect = [&] { return rects[static_cast<std::size_t>(current)]; };
+  s.currentTileImage = [&] { return &tile; };
+  s.hasCurrentSentence = [] { return true; };
+  s.currentTile = [&] { return current; };
+  s.setCurrentTile = [&](int t) { current = t; };
+  s.slotTest = [](int& x, int&, kiv::Point) { return x > 200 ? 1 : -1; };
+  s.lastSlotSnapped = [] { return true; };
+  s.swapTiles = [&](int a, int b) { swaps.emplace_back(a, b); };
+  s.currentSentenceSolved = [&] { return !swaps.empty(); };
+  s.showSolvedSentence = [&] { solvedShown = true; };
+
+  Move({110, 305});
+  EXPECT_EQ(form.CurrentCursor(), kiv::CursorKind::Grip);
+  form.InjectMouseDown(MouseButton::Left, 110, 305);
+  EXPECT_EQ(page.Buffer().Pixel(120, 310), 0xFF00FFu);  // the lifted-tile colour
+  Move({150, 305}, kiv::ssLeft);
+  EXPECT_TRUE(swaps.empty());
+  Move({220, 305}, kiv::ssLeft);
+  EXPECT_EQ(swaps, (std::vector<std::pair<int, int>>{{0, 1}}));
+  EXPECT_EQ(current, 1);
+  form.InjectMouseUp(MouseButton::Left, 220, 305);
+  EXPECT_EQ(page.Buffer().Pixel(215, 310), 0x00FFFFu);  // dropped where it was let go
+  EXPECT_TRUE(solvedShown);
+  EXPECT_EQ(page.dragX, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pointer, AliasLinksAreLookedUpWhenUsed) {
+  Show("start.html", "<ALIAS #w=\"" + kSection + "go@Hinweis\" #fest=\"*fest.htx\">"
+                     "<A HREF=\"#w\">w</A> <A HREF=\"#fest\">f</A>");
+  EXPECT_EQ(LinkNames(), (std::vector<std::string>{"#w", "fest.htx"}));
+  std::vector<std::string> anchors;
+  page.OnAnkerChange = [&](const std::string& a) { anchors.push_back(a); };
+  ClickLink("#w");
+  EXPECT_EQ(anchors, std::vector<std::string>{kSection + "go"});
+  EXPECT_EQ(commands, std::vector<std::string>{"go"});
+  Advance(500);
+  ASSERT_NE(Hint(), nullptr);
+  EXPECT_EQ(Hint()->HintText(), "Hinweis");
+}
+
+}  // namespace

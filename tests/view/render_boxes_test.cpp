@@ -232,3 +232,39 @@ TEST(RenderBoxes, BackgroundIsTiledFromTheTopLeft) {
 
 }  // namespace
 }  // namespace kiv
+
+namespace kiv {
+namespace {
+
+// Large translucent round boxes take a shortcut: the result must be the same as blending
+// the whole shape through its coverage mask.
+TEST(RenderBoxes, TranslucentRoundBoxShortcutMatchesTheFullBlend) {
+  struct Case {
+    int x, y, w, h, radius, alpha, mode;
+  };
+  const Case cases[] = {
+      {10, 10, 200, 120, 30, 128, 0},  {5, 7, 301, 99, 31, 200, 0},   {-40, -30, 200, 150, 60, 90, 0},
+      {150, 100, 200, 150, 45, 10, 12}, {20, 20, 100, 100, 1, 128, 0}, {0, 0, 320, 240, 200, 128, 0},
+      {30, 30, 90, 70, 29, 128, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " r" << c.radius);
+    TXBitmap shortcut(320, 240, kWhite);
+    for (int x = 0; x < 320; x += 16) shortcut.FillRect({x, 0, x + 8, 240}, RGBColor(30, 160, 90));
+    TXBitmap full = shortcut;
+    TBox b = MakeBox(c.x, c.y, c.w, c.h, TBoxShape::RoundRect);
+    b.filled = true;
+    b.fillColor = RGBColor(200, 40, 120);
+    b.radius = c.radius;
+    b.alpha = c.alpha;
+    b.mode = c.mode;
+    DrawBox(b, shortcut, &shortcut, SeededRandom(1));
+    full.Canvas().brush = {false, b.fillColor};
+    full.SetXAlpha(c.alpha);
+    full.BlendRoundRect(c.x, c.y, c.x + c.w, c.y + c.h, c.mode, c.radius, c.radius);
+    EXPECT_TRUE(static_cast<Bitmap&>(shortcut) == static_cast<Bitmap&>(full));
+  }
+}
+
+}  // namespace
+}  // namespace kiv

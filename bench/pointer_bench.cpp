@@ -1,0 +1,44 @@
+// A pointer move over a page of 200 lit links that changes the lit group: hit test,
+// cursor, anchor change and the repaint of the two groups, nothing laid out or rendered.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "page/named_rects.h"
+#include "page/xpage.h"
+#include "platform/form.h"
+
+namespace {
+
+kiv::Point Centre(const kiv::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+void BM_PointerMoveChangesLitLink(benchmark::State& state) {
+  kiv::Form form(800, 600, true);
+  kiv::TXPage page(&form);
+  page.SetBounds(0, 0, 800, 600);
+  int renders = 0;
+  std::string markup;
+  for (int i = 0; i < 200; ++i)
+    markup += "<A HREF=\"ziel" + std::to_string(i) + ".htx\" FLASH=#FF0000>Wort" + std::to_string(i) + "</A> ";
+  page.ShowPageStream(markup);
+  page.RenderPage();
+  page.RenderHook = [&renders] { ++renders; };
+  form.Repaint();
+  const kiv::tNamed_rectangle_list& rects = *page.linkRects;
+  // The first and the last link: the hit test walks the whole list for the second.
+  const kiv::Point a = Centre(rects[0].rect);
+  const kiv::Point b = Centre(rects[rects.Count() - 1].rect);
+  bool flip = false;
+  for (auto _ : state) {
+    const kiv::Point p = flip ? a : b;
+    form.InjectMouseMove(p.x, p.y);
+    flip = !flip;
+  }
+  if (renders != 0 || page.linkRects->LitFirst() < 0) state.SkipWithError("the page was rendered again");
+  state.counters["links"] = static_cast<double>(rects.NameCount());
+}
+BENCHMARK(BM_PointerMoveChangesLitLink)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

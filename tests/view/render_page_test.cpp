@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "page/layout.h"
+#include "page/named_rects.h"
+#include "page/word_list.h"
+#include "platform/event_loop.h"
+#include "view/boxes.h"
+#include "view/render.h"
+#include "view/render_seams.h"
+#include "view/render_support.h"
+
+namespace kiv {
+namespace {
+
+using render_test::Messages;
+using render_test::RenderFixture;
+
+int CountColour(const Bitmap& b, Rect r, TColor c) {
+  int n = 0;
+  r = r.Intersect(b.Bounds());
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += b.Pixel(x, y) == c;
+  return n;
+}
+
+// Pixels close to a colour (text edges are blended).
+int CountNear(const Bitmap& b, Rect r, TColor c, int tolerance = 40) {
+  int n = 0;
+  r = r.Intersect(b.Bounds());
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      TColor p = b.Pixel(x, y);
+      if (std::abs(RedOf(p) - RedOf(c)) <= tolerance && std::abs(GreenOf(p) - GreenOf(c)) <= tolerance &&
+          std::abs(BlueOf(p) - BlueOf(c)) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+Rect RunRectOf(const TXText& run) {
+  return {run.x, run.baseline - run.ascent, run.x + run.width, run.baseline + run.descent};
+}
+
+// Builds a page from runs made here (the way the link tags would make them), then lays
+// it out and renders it.
+struct RunPage {
+  explicit RunPage(TXPage& p) : page(p) { page.ClearPage(); }
+  void Word(const tHTML_format& f, const std::string& text) { page.runs.Add(TXText(f, false, text)); }
+  void Blank(const tHTML_format& f) {
+    TXText t(f, false, " ");
+    t.kind = rkBlank;
+    page.runs.Add(t);
+  }
+  void Finish() {
+    page.LayoutPage();
+    if (page.FinishLayoutHook) page.FinishLayoutHook();
+    page.scrollOffset = 0;
+    page.RenderPage();
+  }
+  TXPage& page;
+};
+
+TEST_F(RenderFixture, ShortPageFillsTheClientAndHidesTheScrollBar) {
+  Show("<BODY BGCOLOR=#102030>Kurz");
+  EXPECT_EQ(page.Buffer().Width(), 800);
+  EXPECT_EQ(page.Buffer().Height(), 600);
+  EXPECT_FALSE(page.ScrollBar().Visible());
+  EXPECT_EQ(BufferPixel(790, 590), RGBColor(0x10, 0x20, 0x30));
+}
+
+TEST_F(RenderFixture, TallPageGetsAMarginAndAScrollBar) {
+  std::string markup;
+  for (int i = 0; i < 60; ++i) markup += "Zeile " + std::to_string(i) + "<P>";
+  Show(markup);
+  ASSERT_GT(page.docHeight, 600);
+  EXPECT_EQ(page.Buffer().Height(), page.docHeight + 16);
+  EXPECT_TRUE(page.ScrollBar().Visible());
+  EXPECT_EQ(page.ScrollBar().Max(), page.docHeight - 600 + 16);
+  EXPECT_EQ(page.ScrollBar().LargeChange(), 600 - 16);
+  EXPECT_EQ(page.ScrollBar().Position(), 0);
+}
+
+TEST_F(RenderFixture, BackgroundPictureIsTiledOrDrawnOnce) {
+  Bitmap tile = render_test::GradientPicture(30, 20, 40);
+  pictures.AddPicture("tile.png", tile);
+  Show("<BODY BGCOLOR=#00FF00 BACKGROUND=tile.png>");
+  for (Point p : {Point{0, 0}, Point{30, 20}, Point{795, 595}, Point{45, 25}})
+    EXPECT_EQ(BufferPixel(p.x, p.y), tile.Pixel(p.x % 30, p.y % 20)) << p.x << "," << p.y;
+
+  Bitmap big = render_test::GradientPicture(900, 700, 10);
+  pictures.AddPicture("big.png", big);
+  Show("<BODY BGCOLOR=#00FF00 BACKGROUND=big.png>");
+  EXPECT_EQ(BufferPixel(799, 599), big.Pixel(799, 599));
+
+  // A background that cannot be loaded is ignored without a message.
+  Messages messages;
+  Show("<BODY BGCOLOR=#00FF00 BACKGROUND=fehlt.png>");
+  EXPECT_EQ(BufferPixel(400, 300), RGBColor(0, 255, 0));
+  EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(RenderFixture, LinkColourIsResolvedWhenPainting) {
+  RunPage build(page);
+  tHTML_format f;
+  f.color = kColorPageLink;
+  f.size = 7;
+  build.Word(f, "Link");
+  // LINK arrives after the text.
+  std::string body = "<BODY LINK=#FF0000>\r";
+  body.push_back('\0');
+  page.ScanText(body, false);
+  build.Finish();
+  ASSERT_GE(page.layoutRuns->Count(), 1);
+  Rect r = RunRectOf((*page.layoutRuns)[0]);
+  EXPECT_GT(CountColour(page.Buffer(), r, RGBColor(255, 0, 0)), 20);
+  EXPECT_EQ(CountNear(page.Buffer(), r, 0x008000, 10), 0);
+}
+
+TEST_F(RenderFixture, InvisiblePlaceholderIsNeitherDrawnNorRegistered) {
+  Show("<FONT SIZE=7>a &yuml; b");
+  const tFormatted_text_list& runs = *page.layoutRuns;
+  int placeholder = -1;
+  for (int i = 0; i < runs.Count(); ++i)
+    if (runs[i].text == "\xFF") placeholder = i;
+  ASSERT_NE(placeholder, -1);
+  Rect r = RunRectOf(runs[placeholder]);
+  ASSERT_FALSE(r.IsEmpty());
+  EXPECT_EQ(CountColour(page.Buffer(), r, kWhite), r.Width() * r.Height());
+  EXPECT_EQ(WordsOf(page).Phrases(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(RenderFixture, HoverColourGivesEveryLinkedWordTwoImages) {
+  for (bool withHover : {true, false}) {
+    SCOPED_TRACE(withHover);
+    RunPage build(page);
+    tHTML_format f;
+    f.size = 7;
+    f.color = kColorPageLink;
+    f.linkIndex = LinkRectsOf(page).AddName("ziel.htx");
+    if (withHover) {
+      f.hoverColor = RGBColor(255, 0, 0);
+      f.hasHover = 1;
+    }
+    const char* words[] = {"eins", "zwei", "drei"};
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) build.Blank(f);
+      build.Word(f, words[i]);
+    }
+    build.Finish();
+    const tFormatted_text_list& runs = *page.layoutRuns;
+    const tNamed_rectangle_list& rects = *page.linkRects;
+    int wordsSeen = 0;
+    for (int i = 0; i < runs.Count(); ++i) {
+      if (runs[i].kind != rkWord) continue;
+      ++wordsSeen;
+      int k = rects.FindRectOfRun(i);
+      ASSERT_NE(k, -1);
+      const tNamedRect& r = rects[k];
+      if (!withHover) {
+        EXPECT_EQ(r.normal, nullptr);
+        EXPECT_EQ(r.hover, nullptr);
+        continue;
+      }
+      ASSERT_NE(r.normal, nullptr);
+      ASSERT_NE(r.hover, nullptr);
+      Rect all = r.normal->Bounds();
+      EXPECT_GT(CountNear(*r.normal, all, 0x008000, 10), 10);
+      EXPECT_EQ(CountNear(*r.normal, all, RGBColor(255, 0, 0), 10), 0);
+      EXPECT_GT(CountNear(*r.hover, all, RGBColor(255, 0, 0), 10), 10);
+      EXPECT_EQ(CountNear(*r.hover, all, 0x008000, 10), 0);
+    }
+    EXPECT_EQ(wordsSeen, 3);
+    // The buffer shows the link as painted, in the link colour.
+    EXPECT_GT(CountNear(page.Buffer(), RunRectOf(runs[0]), 0x008000, 10), 10);
+  }
+}
+
+TEST_F(RenderFixture, HoverBoxTintsItsNormalAndHoverImages) {
+  Show("<BOX COORDS=100,100,200,50 COLOR=#FFFFFF HREF=\"x.htx\" ONCOLOR=#FF0000 "
+       "OFFCOLOR=#0000FF ONCOL2=#FFFF00 OFFCOL2=#00FFFF>Hallo");
+  ASSERT_TRUE(page.boxes);
+  const TBox& box = (*page.boxes)[0];
+  ASSERT_GE(box.hoverRect, 0);
+  const tNamedRect& r = (*page.linkRects)[box.hoverRect];
+  ASSERT_NE(r.normal, nullptr);
+  ASSERT_NE(r.hover, nullptr);
+  // The body is black before tinting: dark pixels take the tint colours.
+  EXPECT_EQ(CountNear(*r.normal, {150, 45, 151, 46}, RGBColor(0, 0, 255), 2), 1);
+  EXPECT_EQ(CountNear(*r.hover, {150, 45, 151, 46}, RGBColor(255, 0, 0), 2), 1);
+  EXPECT_EQ(CountNear(page.Buffer(), {250, 145, 251, 146}, RGBColor(0, 0, 255), 2), 1);
+  // The framed text was white: it shows the backgrounds.
+  EXPECT_GT(CountNear(*r.normal, r.normal->Bounds(), RGBColor(0, 255, 255), 30), 20);
+  EXPECT_GT(CountNear(*r.hover, r.hover->Bounds(), RGBColor(255, 255, 0), 30), 20);
+}
+
+TEST_F(RenderFixture, AbsurdBoxesAreClippedAndTheBufferStaysBounded) {
+  Show("<BOX COORDS=-2000000000,-2000000000,2147483647,2147483647 COLOR=#FF0000 "
+       "SHAPE=ROUNDRECT ALPHA=100 RADIUS=10000 BWIDTH=500 OFFSET=500>Text "
+       "<ELLIPSE COORDS=10,10,2000000000,2000000000 COLOR=#00FF00>"
+       "<BOX COORDS=10,2000000000,100,100 COLOR=#00FF00 SHAPE=RANDOM RADIUS=1>mehr "
+       "<BOX COORDS=5,5,50,50 SHAPE=3D OFFSET=-500 BWIDTH=3 COLOR=#0000FF>");
+  EXPECT_LE(page.Buffer().Height(), kMaxBufferHeight);
+  EXPECT_EQ(page.Buffer().Width(), 800);
+}
+
+TEST_F(RenderFixture, PicturesThatFailAreReportedAndThePageGoesOn) {
+  pictures.AddFile("kaputt.jpg", std::string("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
+  pictures.AddPicture("gut.png", render_test::GradientPicture(40, 30, 5));
+  Messages messages;
+  Show("<BODY BGCOLOR=#FFFFFF><IMG SRC=\"fehlt.jpg\"> <IMG SRC=\"kaputt.jpg\"> "
+       "<IMG SRC=\"gut.png\" RADIUS=10 ALPHA=50> Text");
+  ASSERT_EQ(messages.calls.size(), 2u);
+  EXPECT_NE(messages.calls[0].text.find("fehlt.jpg"), std::string::npos);
+  EXPECT_NE(messages.calls[0].text.find("konnte nicht geladen werden!"), std::string::npos);
+  EXPECT_NE(messages.calls[1].text.find("kaputt.jpg"), std::string::npos);
+  // The good picture and the text are on the page.
+  int pictureRun = -1;
+  for (int i = 0; i < page.layoutRuns->Count(); ++i)
+    if ((*page.layoutRuns)[i].format.picture != -1) pictureRun = i;
+  ASSERT_NE(pictureRun, -1);
+  EXPECT_TRUE(page.composeMode);
+}
+
+TEST_F(RenderFixture, TimedJumpFiresOnlyWithAutoJump) {
+  EventLoop& loop = EventLoop::Instance();
+  loop.UseManualClock(true);
+  std::vector<std::string> executed;
+  RenderSeams(page).executeLink = [&](const std::string& name, const Rect& r) {
+    executed.push_back(name);
+    EXPECT_EQ(r, page.ClientRect());
+  };
+  page.SetVariable("ziel", "seite2.htx");
+  for (bool autoJump : {true, false}) {
+    SCOPED_TRACE(autoJump);
+    executed.clear();
+    page.SetAutoJump(autoJump);
+    Show("<BODY WAIT=\"3000,$ziel\">Warten");
+    loop.AdvanceClock(2999);
+    loop.ProcessMessages();
+    EXPECT_TRUE(executed.empty());
+    loop.AdvanceClock(2);
+    loop.ProcessMessages();
+    loop.AdvanceClock(3001);
+    loop.ProcessMessages();  // fires once only
+    EXPECT_EQ(executed, autoJump ? std::vector<std::string>{"seite2.htx"} : std::vector<std::string>{});
+  }
+  // Clearing the page stops a pending jump; a value without a comma sets nothing.
+  page.SetAutoJump(true);
+  executed.clear();
+  Show("<BODY WAIT=\"1000,weg.htx\">");
+  Show("<BODY WAIT=\"1000\">leer");
+  loop.AdvanceClock(5000);
+  loop.ProcessMessages();
+  EXPECT_TRUE(executed.empty());
+  loop.UseManualClock(false);
+}
+
+TEST_F(RenderFixture, PageShowActionPlaysMp3AndRaisesOtherValues) {
+  std::vector<std::string> executed, commands;
+  RenderSeams(page).executeLink = [&](const std::string& name, const Rect&) { executed.push_back(name); };
+  page.OnCommand = [&](const std::string& c) { commands.push_back(c); };
+  Show("<BODY ONSHOW=\"klang.mp3\">");
+  Show("<BODY ONSHOW=\"KLANG.MP3\">");
+  Show("<BODY ONSHOW=\"music on\">");
+  EXPECT_EQ(executed, std::vector<std::string>{"klang.mp3"});
+  EXPECT_EQ(commands, (std::vector<std::string>{"KLANG.MP3", "music on"}));
+}
+
+TEST_F(RenderFixture, TitleIsReportedOnEveryRender) {
+  std::vector<std::string> titles;
+  page.OnTitleChange = [&](const std::string& t) { titles.push_back(t); };
+  Show("<TITLE>Haus</TITLE>x");
+  Show("y");
+  EXPECT_EQ(titles, (std::vector<std::string>{"Haus", "ohne Titel"}));
+}
+
+TEST_F(RenderFixture, PaintCopiesTheVisibleBandAndScrollingMovesIt) {
+  std::string markup = "<BODY BGCOLOR=#FFFFFF>";
+  for (int i = 0; i < 80; ++i)
+    markup += "<BOX COORDS=0," + std::to_string(i * 20) + ",700,20 COLOR=#" +
+              (i % 2 ? std::string("FF0000") : std::string("0000FF")) + ">";
+  markup += "<BOX COORDS=0,2000,10,10 COLOR=#000000>";
+  for (int i = 0; i < 100; ++i) markup += "z<P>";
+  Show(markup);
+  ASSERT_TRUE(page.ScrollBar().Visible());
+  form.Repaint();
+  Bitmap& screen = form.Surface();
+  EXPECT_EQ(screen.Pixel(100, 5), RGBColor(0, 0, 255));
+  EXPECT_EQ(screen.Pixel(100, 25), RGBColor(255, 0, 0));
+
+  int offsets = 0;
+  page.ScrollBar().SetPosition(20);  // as if the user moved the bar
+  EXPECT_EQ(page.scrollOffset, 20);
+  form.Repaint();
+  EXPECT_EQ(screen.Pixel(100, 5), RGBColor(255, 0, 0));
+  page.MouseWheel(-120, 0, 100, 100);  // one notch down
+  EXPECT_EQ(page.scrollOffset, 60);
+  page.MouseWheel(120 * 100, 0, 100, 100);
+  EXPECT_EQ(page.scrollOffset, 0);
+  (void)offsets;
+
+  // A new background colour blanks the page until the next render.
+  page.SetColorBGR(RGBColor(1, 2, 3));
+  form.Repaint();
+  EXPECT_EQ(screen.Pixel(100, 5), RGBColor(1, 2, 3));
+}
+
+TEST_F(RenderFixture, GrowingBoxEndsBelowItsText) {
+  Show("<BOX COORDS=100,50,200 COLOR=#FFFF00>eins zwei drei vier f\xFCnf sechs sieben acht neun zehn "
+       "elf zw\xF6lf dreizehn vierzehn");
+  ASSERT_TRUE(page.boxes);
+  const TBox& box = (*page.boxes)[0];
+  int lastBaseline = 0;
+  for (const TXText& run : *page.layoutRuns)
+    if (run.kind == rkWord) lastBaseline = std::max(lastBaseline, run.baseline);
+  EXPECT_EQ(box.height, lastBaseline - box.y + 4);
+  EXPECT_GT(box.height, 20);
+  EXPECT_EQ(BufferPixel(101, 50 + box.height - 1), RGBColor(255, 255, 0));
+}
+
+}  // namespace
+}  // namespace kiv
