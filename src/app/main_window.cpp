@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/app.h"
+#include "app/command_dispatcher.h"
 #include "app/helpers.h"
 #include "app/settings.h"
 #include "app/sprache.h"
@@ -19,6 +20,7 @@ TFX::TFX(App& app) : Form(kPageWidth, kPageHeight, app.headless), app_(app) {
   name = "FX";
 
   xp_ = std::make_unique<TXPage>(this);
+  dispatcher_ = std::make_unique<TCommandDispatcher>(*this);
   xp_->name = "XP";
   xp_->SetProgramFolder(app_.settings.programFolder);
   xp_->SetBounds(0, 0, kPageWidth, kPageHeight);
@@ -83,6 +85,7 @@ void TFX::FormDestroy() {
   if (music_) music_->SetNotifyWindow(nullptr);
   music_.reset();
   app_.music = nullptr;
+  dispatcher_.reset();
   objectbase_.reset();
   app_.objectbase = nullptr;
   app_.sprache.reset();
@@ -177,7 +180,7 @@ void TFX::FormKeyDown(int& key, int shift) {
 void TFX::FormCloseQuery(bool& canClose) {
   // Game loops running inside a command must return so the window can close.
   if (objectbase_) objectbase_->stop = true;
-  // Hangman and Vegas games set their own stop flags here once they exist.
+  if (dispatcher_) dispatcher_->StopLoops();
   canClose = true;
 }
 

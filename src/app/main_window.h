@@ -16,6 +16,7 @@ class TXPage;
 class TXObjectbase;
 class TMusic;
 class TXPlayer;
+class TCommandDispatcher;
 
 // Posted by the music's player when a track changes state.
 constexpr int kMsgMusicEvent = 0x042C;
@@ -34,6 +35,7 @@ class TFX : public Form {
   TXObjectbase& Objectbase() { return *objectbase_; }
   TMusic* Music() { return music_.get(); }
   TXPlayer& Player() { return *player_; }
+  TCommandDispatcher& Dispatcher() { return *dispatcher_; }
 
   void SetWindowMode(bool on);
   void ShowStartPage();
@@ -67,13 +69,13 @@ class TFX : public Form {
  private:
   void FormCreate();
   void FormDestroy();
-  void RunCommand(const std::string& command, bool& stopAll);
 
   App& app_;
   std::unique_ptr<TXPage> xp_;
   std::unique_ptr<TXPlayer> player_;
   std::unique_ptr<TMusic> music_;
   std::unique_ptr<TXObjectbase> objectbase_;
+  std::unique_ptr<TCommandDispatcher> dispatcher_;
 };
 
 }  // namespace kiv

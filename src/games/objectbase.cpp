@@ -9,6 +9,7 @@
 #include "app/helpers.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "sound/sound_name.h"
 
 namespace kiv {
 
@@ -182,5 +183,23 @@ int TXObjectbase::FindByID(std::string_view id) const {
     if (objects_[i]->ID == id) return static_cast<int>(i);
   return -1;
 }
+
+void TXObjectbase::ChooseWord(int index) {
+  if (index < 0 || index >= Count()) return;
+  TXObject& o = Object(index);
+  int choices = o.Words[1].empty() ? 1 : o.Words[2].empty() ? 2 : 3;
+  o.Variant = 1 + app_.RandomInt(choices);
+}
+
+std::string TXObjectbase::SoundFileOf(int index) const {
+  if (index == -1) index = currentObject;
+  if (index < 0 || index >= Count() || soundFolder_.empty()) return {};
+  std::string name = SoundName(Object(index).CurrentWord());
+  if (name.empty()) return {};
+  std::string fileName = soundFolder_ + name + ".mp3";
+  return FileExists(fileName) ? fileName : std::string();
+}
+
+void TXObjectbase::PlayWord(int index) { PlayFile(app_, SoundFileOf(index), "klang"); }
 
 }  // namespace kiv

@@ -42,6 +42,15 @@ class TXObjectbase {
   const std::string& SoundFolder() const { return soundFolder_; }
 
   int FindByID(std::string_view id) const;  // exact comparison; -1 when missing
+
+  // Picks the object's current word at random among its non-empty words.
+  void ChooseWord(int index);
+  // Sound folder + sound name of the object's current word + ".mp3" (index -1: the current
+  // object); empty when the object or that file does not exist.
+  std::string SoundFileOf(int index) const;
+  // Plays the sound of the object's current word through the shared player; an object
+  // without sound plays nothing.
+  void PlayWord(int index);
   int Count() const { return static_cast<int>(objects_.size()); }
   TXObject& Object(int index) { return *objects_[static_cast<std::size_t>(index)]; }
   const TXObject& Object(int index) const { return *objects_[static_cast<std::size_t>(index)]; }

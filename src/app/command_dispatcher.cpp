@@ -1,0 +1,212 @@
+#include "app/command_dispatcher.h"
+
+#include "app/app.h"
+#include "app/command_args.h"
+#include "app/command_table.h"
+#include "app/helpers.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/sprache.h"
+#include "games/hangman.h"
+#include "games/object_games.h"
+#include "games/objectbase.h"
+#include "games/vegas.h"
+#include "lab/themen_liste.h"
+#include "page/xpage.h"
+#include "platform/event_loop.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "sound/music.h"
+
+namespace kiv {
+
+namespace {
+
+// A file name from a page that becomes part of a path: no folders, no way up.
+bool IsBareFileName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
+         name != "..";
+}
+
+constexpr int kMusicVolumeStep = 2;  // dB, as the cursor keys
+
+}  // namespace
+
+TCommandDispatcher::TCommandDispatcher(TFX& fx) : fx_(fx) {}
+
+TCommandDispatcher::~TCommandDispatcher() = default;
+
+App& TCommandDispatcher::app() { return fx_.GetApp(); }
+TXPage& TCommandDispatcher::page() { return fx_.XP(); }
+void TCommandDispatcher::Show(const std::string& fileName) { fx_.ShowPage(fileName); }
+
+TObjectGames* TCommandDispatcher::Games() const {
+  return dynamic_cast<TObjectGames*>(fx_.GetApp().objectbase);
+}
+
+void TCommandDispatcher::Execute(const std::string& text) {
+  EventLoop::Instance().ProcessMessages();
+  // Each step works on its own copy: commands that run game loops let further commands in.
+  std::string rest = text;
+  while (true) {
+    std::size_t comma = rest.find(',');
+    std::string command = rest.substr(0, comma);
+    if (!command.empty() && !RunOne(command)) return;
+    if (comma == std::string::npos) return;
+    rest.erase(0, comma + 1);
+  }
+}
+
+bool TCommandDispatcher::RunOne(const std::string& command) {
+  const CommandRule* rule = FindCommandRule(command);
+  if (!rule) return true;  // unknown commands are ignored
+  return (this->*rule->action)(command);
+}
+
+void TCommandDispatcher::StopLoops() {
+  if (hangman_) hangman_->Stop();
+  if (vegas_) vegas_->Stop();
+}
+
+// ---- start, user and settings ----
+
+bool TCommandDispatcher::Name(const std::string&) {
+  Settings& s = app().settings;
+  std::string user = page().GetVariable("name");
+  for (char& c : user)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (user.empty() && app().sprache) user = app().sprache->Translate("#anonym");
+  s.userName = user;
+  page().SetVariable("user", user);
+  Show("menu.htx");
+  if (page().CanFocus()) page().SetFocus();
+  return true;
+}
+
+bool TCommandDispatcher::NoName(const std::string&) {
+  Settings& s = app().settings;
+  if (s.userName.empty()) {
+    s.userName = app().sprache ? app().sprache->Translate("#anonym") : std::string();
+    page().SetVariable("user", s.userName);
+  }
+  if (page().CanFocus()) page().SetFocus();
+  return true;
+}
+
+bool TCommandDispatcher::Retry(const std::string&) {
+  fx_.InstallModules(true);
+  fx_.ShowStartPage();
+  return true;
+}
+
+bool TCommandDispatcher::AutoLog(const std::string&) {
+  page().SetVariable("name", app().settings.userName);
+  page().SetCondition("autolog", app().settings.autoLogin);
+  return true;
+}
+
+bool TCommandDispatcher::AutoLogOn(const std::string&) {
+  app().settings.autoLogin = true;
+  return true;
+}
+
+bool TCommandDispatcher::AutoLogOff(const std::string&) {
+  app().settings.autoLogin = false;
+  return true;
+}
+
+bool TCommandDispatcher::Languages(const std::string&) {
+  page().SetVariable("langs", BuildLanguageList(app(), app().settings.learningLanguage));
+  page().SetVariable("back", "menu.htx");
+  return true;
+}
+
+bool TCommandDispatcher::Lang(const std::string& command) {
+  std::string name = CharsFrom(command, 6, 255);
+  TXObjectbase* base = app().objectbase;
+  if (base) base->SetLanguage(name);
+  if (!base || base->Language() != name) return false;  // not installed: the rest of the text stops
+  page().SetVariable("sprache", name);
+  Show("menu.htx");
+  return true;
+}
+
+bool TCommandDispatcher::Intl(const std::string& command) {
+  std::string file = CharsFrom(command, 6, 255);
+  if (IsBareFileName(file) && app().sprache) app().sprache->Load(InterfaceFolder(app()) + file);
+  return true;
+}
+
+bool TCommandDispatcher::Interface(const std::string&) {
+  std::string list;
+  if (app().sprache) app().sprache->BuildInterfaceList(true, list);
+  page().SetVariable("interface", list);
+  return true;
+}
+
+bool TCommandDispatcher::Startup(const std::string&) {
+  if (app().settings.offerShortcuts) fx_.OfferShortcuts();
+  fx_.InstallModules(false);
+  fx_.ShowStartPage();
+  return true;
+}
+
+bool TCommandDispatcher::Unshort(const std::string&) {
+  // Without shortcut support there is nothing to remove, so nothing is asked either.
+  if (!MakeShortcut) return true;
+  if (ShowKeyMessage(app(), "#cunshort", {}, MB_ICONQUESTION | MB_YESNO) != IDYES) return true;
+  MakeShortcut("kiv626", 0, true);
+  MakeShortcut("kiv626", 4, true);
+  return true;
+}
+
+bool TCommandDispatcher::Unregistry(const std::string&) {
+  // Clears the write-back flag itself, and only when the key is really gone: a "no" keeps
+  // this run's settings.
+  RemoveSettingsKey(app());
+  return true;
+}
+
+bool TCommandDispatcher::End(const std::string&) {
+  fx_.Close();
+  return true;
+}
+
+// ---- background music ----
+
+bool TCommandDispatcher::MusicVolume(const std::string& command) {
+  TMusic* music = fx_.Music();
+  char sign = CharAt(command, 7);
+  if (!music || (sign != '+' && sign != '-')) return true;
+  music->ChangeVolume(sign == '+' ? kMusicVolumeStep : -kMusicVolumeStep);
+  app().settings.musicVolume = music->Volume();
+  page().SetVariable("mp3vol", std::to_string(music->Volume()));
+  return true;
+}
+
+bool TCommandDispatcher::MusicToggle(const std::string&) {
+  if (TMusic* music = fx_.Music()) music->Toggle();
+  return true;
+}
+
+bool TCommandDispatcher::MusicStop(const std::string&) {
+  if (TMusic* music = fx_.Music()) music->Stop();
+  return true;
+}
+
+bool TCommandDispatcher::MusicFolder(const std::string&) {
+  TMusic* music = fx_.Music();
+  if (!music || !ChooseFile) return true;
+  std::string start =
+      DirectoryExists(music->Folder()) ? music->Folder() : app().settings.programFolder;
+  std::string chosen;
+  if (!ChooseFile(start, "MP3|*.MP3", chosen) || chosen.empty()) return true;
+  music->SetFolder(ExtractFilePath(NormalizeSlashes(chosen)));
+  page().SetVariable("mp3dir", music->Folder());
+  page().SetVariable("mp3count", std::to_string(music->TrackCount()));
+  // Shown again so its variable references show the new folder.
+  if (!page().XFile().empty()) Show(page().XPath() + page().XFile());
+  return true;
+}
+
+}  // namespace kiv

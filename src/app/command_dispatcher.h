@@ -1,0 +1,129 @@
+// Runs the command texts pages send, and answers the page's other requests to the main
+// window. It holds the game and lab instances the commands create; everything else belongs
+// to the main window and the parts behind it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace kiv {
+
+struct App;
+class TFX;
+class TXPage;
+class THangman;
+class TVegas;
+class TThemenListe;
+class TObjectGames;
+struct CommandRule;
+
+class TCommandDispatcher {
+ public:
+  explicit TCommandDispatcher(TFX& fx);
+  ~TCommandDispatcher();
+  TCommandDispatcher(const TCommandDispatcher&) = delete;
+  TCommandDispatcher& operator=(const TCommandDispatcher&) = delete;
+
+  // A text of commands separated by ",": each runs in turn; empty ones are skipped.
+  void Execute(const std::string& text);
+  // One command; false when the rest of its text must not run.
+  bool RunOne(const std::string& command);
+
+  THangman* Hangman() const { return hangman_.get(); }
+  TVegas* Vegas() const { return vegas_.get(); }
+  TThemenListe* Labs() const { return labs_.get(); }
+  // The object base's games, once the object base provides them.
+  TObjectGames* Games() const;
+
+  // Asks every loop running inside a command to return (the window is closing).
+  void StopLoops();
+
+  // Work that lives elsewhere and may be missing; while unset the command does nothing.
+  // Lets the user pick a file: start folder, filter ("MP3|*.MP3"); true with the choice.
+  std::function<bool(const std::string& folder, const std::string& filter, std::string& chosen)>
+      ChooseFile;
+  // Creates or removes a shortcut of the given kind (0 desktop, 4 programs menu).
+  std::function<void(const std::string& name, int kind, bool remove)> MakeShortcut;
+
+ private:
+  friend std::span<const CommandRule> CommandRules();
+
+  App& app();
+  TXPage& page();
+  void Show(const std::string& fileName);
+
+  // Start, user and settings.
+  bool Name(const std::string&);
+  bool NoName(const std::string&);
+  bool Retry(const std::string&);
+  bool AutoLog(const std::string&);
+  bool AutoLogOn(const std::string&);
+  bool AutoLogOff(const std::string&);
+  bool Languages(const std::string&);
+  bool Lang(const std::string&);
+  bool Intl(const std::string&);
+  bool Interface(const std::string&);
+  bool Startup(const std::string&);
+  bool Unshort(const std::string&);
+  bool Unregistry(const std::string&);
+  bool End(const std::string&);
+
+  // Object-base games.
+  bool Background(const std::string&);
+  bool Super(const std::string&);
+  bool Senso(const std::string&);
+  bool SensoScore(const std::string&);
+  bool Halt(const std::string&);
+  bool SensoField(const std::string&);
+  bool Sound(const std::string&);
+  bool Obj(const std::string&);
+  bool Class(const std::string&);
+  bool Ram(const std::string&);
+  bool RamScore(const std::string&);
+  bool NewGame(const std::string&);
+  bool Mem(const std::string&);
+  bool Memory(const std::string&);
+  bool SuperSpeed(const std::string&);
+  bool SuperMode(const std::string&);
+  bool Gaps(const std::string&);
+  bool Gap(const std::string&);
+
+  // Hangman and Vegas.
+  bool HangmanStart(const std::string&);
+  bool HangmanContinue(const std::string&);
+  bool HangmanFree(const std::string&);
+  bool HangmanGiveUp(const std::string&);
+  bool HangmanStop(const std::string&);
+  bool HangmanGuess(const std::string&);
+  bool VegasClick(const std::string&);
+  bool VegasStop(const std::string&);
+  bool VegasStart(const std::string&);
+  bool VegasSpeed(const std::string&);
+
+  // Language lab.
+  bool LabOption(const std::string&);
+  bool Lab(const std::string&);
+  bool ExitLab(const std::string&);
+  bool LabPassed(const std::string&);
+  bool LabFailed(const std::string&);
+  bool LabNext(const std::string&);
+  bool LabList(const std::string&);
+  bool Thema(const std::string&);
+
+  // Music.
+  bool MusicVolume(const std::string&);
+  bool MusicToggle(const std::string&);
+  bool MusicFolder(const std::string&);
+  bool MusicStop(const std::string&);
+
+  TFX& fx_;
+  std::unique_ptr<THangman> hangman_;
+  std::unique_ptr<TVegas> vegas_;
+  std::unique_ptr<TThemenListe> labs_;
+  bool hangmanRunning_ = false;
+  bool freeHangmanAfterRun_ = false;
+};
+
+}  // namespace kiv

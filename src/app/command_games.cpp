@@ -1,0 +1,306 @@
+// The commands of the games and the language lab. Games run long loops inside their
+// command; clicks arriving meanwhile come back in here and only set flags of the game.
+#include "app/app.h"
+#include "app/command_args.h"
+#include "app/command_dispatcher.h"
+#include "app/helpers.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/sprache.h"
+#include "games/hangman.h"
+#include "games/object_games.h"
+#include "games/objectbase.h"
+#include "games/vegas.h"
+#include "lab/themen_liste.h"
+#include "page/xpage.h"
+#include "platform/event_loop.h"
+#include "platform/files.h"
+#include "platform/form.h"
+
+namespace kiv {
+
+// ---- object-base games ----
+
+bool TCommandDispatcher::Background(const std::string&) {
+  if (TObjectGames* games = Games()) {
+    games->NextTripColours();
+    games->ShowTripPage();
+  }
+  return true;
+}
+
+bool TCommandDispatcher::Super(const std::string&) {
+  if (TObjectGames* games = Games()) games->RunSuper();
+  return true;
+}
+
+bool TCommandDispatcher::Senso(const std::string&) {
+  TObjectGames* games = Games();
+  if (!games) return true;
+  Show("senso.htx");
+  games->OpenHighScores("senso");
+  games->StartSenso();
+  return true;
+}
+
+bool TCommandDispatcher::SensoScore(const std::string&) {
+  TObjectGames* games = Games();
+  if (!games) return true;
+  int score = games->SensoScore();
+  page().SetVariable("sensoscore", std::to_string(score));
+  games->EnterScore(score);
+  games->SetSensoScore(0);
+  return true;
+}
+
+bool TCommandDispatcher::Halt(const std::string&) {
+  if (app().objectbase) app().objectbase->stop = true;
+  return true;
+}
+
+bool TCommandDispatcher::SensoField(const std::string& command) {
+  char field = CharAt(command, 2);
+  if (field < '1' || field > '4') return true;
+  if (TObjectGames* games = Games()) games->SensoClick(field - '0');
+  return true;
+}
+
+bool TCommandDispatcher::Sound(const std::string& command) {
+  std::optional<int> index = ParseDecimal(CharsFrom(command, 5));
+  if (index && app().objectbase) app().objectbase->PlayWord(*index);
+  return true;
+}
+
+bool TCommandDispatcher::Obj(const std::string& command) {
+  TObjectGames* games = Games();
+  if (!games) return true;
+  char slot = CharAt(command, 5);
+  std::string id = CharsFrom(command, 6);
+  if (slot >= '0' && slot <= '8') {
+    games->TripMove(slot - '0', id);
+    fx_.XPHintChange("");
+  } else {
+    games->SaveTrip();
+    games->CentreOn(id);
+    games->ShowTripPage();
+  }
+  return true;
+}
+
+bool TCommandDispatcher::Class(const std::string& command) {
+  TObjectGames* games = Games();
+  if (!games) return true;
+  games->SaveTrip();
+  games->SelectClass(CharsFrom(command, 7));
+  games->ShowTripPage();
+  EventLoop::Instance().ProcessMessages();
+  return true;
+}
+
+bool TCommandDispatcher::Ram(const std::string&) {
+  if (TObjectGames* games = Games()) {
+    games->SetMemoryScore(0);
+    games->OpenHighScores("ram");
+    games->DealMemory();
+    games->ShowMemoryPage();
+  }
+  return true;
+}
+
+bool TCommandDispatcher::RamScore(const std::string&) {
+  if (TObjectGames* games = Games()) games->EnterScore(games->MemoryScore());
+  return true;
+}
+
+bool TCommandDispatcher::NewGame(const std::string&) {
+  if (TObjectGames* games = Games()) {
+    games->SetMemoryScore(0);
+    games->DealMemory();
+    games->ShowMemoryPage();
+  }
+  return true;
+}
+
+bool TCommandDispatcher::Mem(const std::string& command) {
+  char column = CharAt(command, 5), row = CharAt(command, 7);
+  bool wellFormed = column >= '0' && column <= '9' && CharAt(command, 6) == '/' && row >= '0' &&
+                    row <= '9';
+  if (!wellFormed) return true;
+  if (TObjectGames* games = Games()) games->TurnCard(column - '0', row - '0');
+  return true;
+}
+
+bool TCommandDispatcher::Memory(const std::string&) {
+  if (TObjectGames* games = Games()) games->ShowMemoryPage();
+  return true;
+}
+
+bool TCommandDispatcher::SuperSpeed(const std::string& command) {
+  char sign = CharAt(command, 7);
+  if (sign != '+' && sign != '-') return true;
+  if (TObjectGames* games = Games()) games->SuperSpeedStep(sign == '+' ? 1 : -1);
+  return true;
+}
+
+bool TCommandDispatcher::SuperMode(const std::string& command) {
+  if (CharAt(command, 7) != '+') return true;
+  if (TObjectGames* games = Games()) games->NextSuperMode();
+  return true;
+}
+
+bool TCommandDispatcher::Gaps(const std::string&) {
+  if (TObjectGames* games = Games()) games->StartGaps();
+  return true;
+}
+
+bool TCommandDispatcher::Gap(const std::string& command) {
+  // XPDrag stored the sound file of the word under the whole command's name.
+  std::string fileName = page().GetVariable(command);
+  if (!fileName.empty() && FileExists(fileName)) PlayFile(app(), fileName, "klang");
+  return true;
+}
+
+// ---- Hangman ----
+
+bool TCommandDispatcher::HangmanStart(const std::string&) {
+  // A second "hangman" from inside the running loop would run the same game twice.
+  if (hangmanRunning_) return true;
+  if (TObjectGames* games = Games()) games->OpenHighScores("hm");
+  if (!hangman_) hangman_ = std::make_unique<THangman>(app(), app().settings.userName);
+  hangman_->SetPage(&page());
+  if (Form* form = page().GetForm()) form->SetCursor(CursorKind::Default);
+  page().EnableInput();
+  if (page().CanFocus()) page().SetFocus();
+  hangmanRunning_ = true;
+  hangman_->stop = false;
+  hangman_->Run();
+  hangmanRunning_ = false;
+  if (freeHangmanAfterRun_) {
+    freeHangmanAfterRun_ = false;
+    hangman_.reset();
+  }
+  Show("freescore.htx");
+  return true;
+}
+
+bool TCommandDispatcher::HangmanContinue(const std::string&) {
+  if (hangman_) hangman_->Continue();
+  return true;
+}
+
+bool TCommandDispatcher::HangmanFree(const std::string&) {
+  if (!hangman_) return true;
+  if (hangmanRunning_) {
+    // Freed once its loop has returned; freeing it under the loop would pull the game away.
+    hangman_->Stop();
+    freeHangmanAfterRun_ = true;
+    return true;
+  }
+  hangman_.reset();
+  return true;
+}
+
+bool TCommandDispatcher::HangmanGiveUp(const std::string&) {
+  if (hangman_) hangman_->GiveUp();
+  return true;
+}
+
+bool TCommandDispatcher::HangmanStop(const std::string&) {
+  if (hangman_) hangman_->Stop();
+  return true;
+}
+
+bool TCommandDispatcher::HangmanGuess(const std::string& command) {
+  char letter = CharAt(command, 3);
+  if (hangman_ && letter != '\0') hangman_->Guess(static_cast<unsigned char>(letter));
+  return true;
+}
+
+// ---- Vegas ----
+
+bool TCommandDispatcher::VegasClick(const std::string&) {
+  if (vegas_) vegas_->Click();
+  return true;
+}
+
+bool TCommandDispatcher::VegasStop(const std::string&) {
+  if (vegas_) vegas_->Stop();
+  return true;
+}
+
+bool TCommandDispatcher::VegasStart(const std::string&) {
+  // While a game runs, a further "vegas" would free it under its own loop.
+  if (vegas_) return true;
+  vegas_ = std::make_unique<TVegas>(app(), app().settings.userName);
+  vegas_->SetPage(&page());
+  page().EnableInput();
+  vegas_->Run();
+  vegas_.reset();
+  return true;
+}
+
+bool TCommandDispatcher::VegasSpeed(const std::string& command) {
+  char sign = CharAt(command, 7);
+  if (vegas_ && (sign == '+' || sign == '-')) vegas_->ChangeSpeed(sign == '+' ? 10 : -10);
+  return true;
+}
+
+// ---- language lab ----
+
+bool TCommandDispatcher::LabOption(const std::string& command) {
+  if (labs_) labs_->SetOption(command.substr(1), command[0] == '+');
+  return true;
+}
+
+bool TCommandDispatcher::Lab(const std::string&) {
+  if (!labs_)
+    labs_ = std::make_unique<TThemenListe>(app(), app().settings.learningLanguage,
+                                           app().settings.interfaceLanguage);
+  labs_->SetPage(&page());
+  labs_->Publish();
+  return true;
+}
+
+bool TCommandDispatcher::ExitLab(const std::string&) {
+  labs_.reset();
+  return true;
+}
+
+bool TCommandDispatcher::LabPassed(const std::string&) {
+  if (!labs_) return true;
+  page().SetVariable("LabErgebnis", app().sprache ? app().sprache->Translate("#welldone") : "");
+  Show("laborergebnis.htx");
+  return true;
+}
+
+bool TCommandDispatcher::LabFailed(const std::string&) {
+  if (!labs_) return true;
+  page().SetVariable("LabErgebnis", app().sprache ? app().sprache->Translate("#noway") : "");
+  Show("laborergebnis.htx");
+  return true;
+}
+
+bool TCommandDispatcher::LabNext(const std::string&) {
+  if (!labs_) return true;
+  labs_->NextSentence();
+  labs_->Publish();
+  Show("labor.htx");
+  return true;
+}
+
+bool TCommandDispatcher::LabList(const std::string&) {
+  if (labs_) labs_->ShowTopicList();
+  return true;
+}
+
+bool TCommandDispatcher::Thema(const std::string& command) {
+  if (!labs_) return true;
+  std::optional<int> topic = ParseDecimal(CharsFrom(command, 6, 2));
+  if (!topic) return false;  // a broken topic number ends the command text
+  labs_->ChooseTopic(*topic);
+  labs_->Publish();
+  Show("labor.htx");
+  return true;
+}
+
+}  // namespace kiv

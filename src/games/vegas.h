@@ -1,0 +1,34 @@
+// Vegas: pictures and words flash by; the learner clicks when they belong together. The
+// whole game runs inside the command that starts it.
+#pragma once
+
+#include <string>
+
+namespace kiv {
+
+struct App;
+class TXPage;
+
+class TVegas {
+ public:
+  TVegas(App& app, std::string userName);
+  ~TVegas();
+
+  void SetPage(TXPage* page) { page_ = page; }
+  TXPage* Page() const { return page_; }
+
+  // The whole game; returns at its end or when stopped.
+  void Run();
+  void Click();                 // the player accepts the pair shown
+  void Stop() { stop = true; }
+  void ChangeSpeed(int step);   // +10 or -10, then the speed label is drawn
+
+  bool stop = false;
+
+ private:
+  App& app_;
+  std::string userName_;
+  TXPage* page_ = nullptr;
+};
+
+}  // namespace kiv

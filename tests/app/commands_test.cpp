@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/app.h"
+#include "app/app_test_support.h"
+#include "app/command_dispatcher.h"
+#include "app/command_table.h"
+#include "app/helpers.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/sprache.h"
+#include "games/hangman.h"
+#include "games/object_games.h"
+#include "games/objectbase.h"
+#include "lab/themen_liste.h"
+#include "page/xpage.h"
+#include "platform/keys.h"
+#include "sound/music.h"
+
+namespace kiv {
+namespace {
+
+using testing::BoxRecorder;
+using testing::Deflate;
+using testing::TempProgram;
+
+TEST(CommandTable, FirstMatchingRuleWins) {
+  const std::pair<const char*, int> cases[] = {
+      {"name", 1},        {"Name", 0},          {"names", 0},      {"senso", 6},
+      {"sensoscore", 7},  {"s1", 9},            {"sx", 9},         {"s12", 0},
+      {"snd=3", 10},      {"obj=9abc", 11},     {"class=fruit", 12}, {"hangman", 13},
+      {"hmcont", 14},     {"hmfree", 15},       {"hmgiveup", 16},  {"hmstop", 17},
+      {"hmx", 18},        {"hm", 18},           {"stop", 20},      {"+deutsch", 25},
+      {"-autoread", 30},  {"lab", 31},          {"lab+", 33},      {"labxyz+", 33},
+      {"lab-", 34},       {"labnext", 35},      {"thema03", 37},   {"mem=1/2", 41},
+      {"mp3vol+", 44},    {"lang=Spanish", 47}, {"intl=x.txt", 48}, {"vspeed-", 50},
+      {"gaps", 54},       {"gap=cat", 55},      {"unregistry", 58}, {"end", 59},
+      {"", 0},            {"unknown", 0},
+  };
+  for (const auto& [command, number] : cases) {
+    const CommandRule* rule = FindCommandRule(command);
+    EXPECT_EQ(rule ? rule->number : 0, number) << command;
+  }
+  int last = 0;
+  for (const CommandRule& rule : CommandRules()) {
+    EXPECT_GT(rule.number, last);
+    last = rule.number;
+  }
+}
+
+// Records what the dispatcher asks of the object base's games.
+class FakeGames : public TXObjectbase, public TObjectGames {
+ public:
+  using TXObjectbase::TXObjectbase;
+  std::vector<std::string> calls;
+  int senso = 0, memory = 0;
+
+  void OpenHighScores(const std::string& game) override { calls.push_back("open " + game); }
+  void EnterScore(int score) override { calls.push_back("score " + std::to_string(score)); }
+  void NextTripColours() override { calls.push_back("colours"); }
+  void ShowTripPage() override { calls.push_back("trip page"); }
+  void SaveTrip() override { calls.push_back("save"); }
+  void RestoreTrip() override { calls.push_back("restore"); }
+  void CentreOn(const std::string& id) override { calls.push_back("centre " + id); }
+  void SelectClass(const std::string& c) override { calls.push_back("class " + c); }
+  void TripMove(int slot, const std::string& id) override {
+    calls.push_back("move " + std::to_string(slot) + " " + id);
+  }
+  void StartGaps() override { calls.push_back("gaps"); }
+  int MemoryScore() const override { return memory; }
+  void SetMemoryScore(int score) override { memory = score; }
+  void DealMemory() override { calls.push_back("deal"); }
+  void ShowMemoryPage() override { calls.push_back("memory page"); }
+  void TurnCard(int c, int r) override {
+    calls.push_back("turn " + std::to_string(c) + "/" + std::to_string(r));
+  }
+  void RunSuper() override { calls.push_back("super"); }
+  void StartSenso() override { calls.push_back("senso"); }
+  int SensoScore() const override { return senso; }
+  void SetSensoScore(int score) override { senso = score; }
+  void SensoClick(int field) override { calls.push_back("field " + std::to_string(field)); }
+  void SuperSpeedStep(int step) override { calls.push_back("speed " + std::to_string(step)); }
+  void NextSuperMode() override { calls.push_back("mode"); }
+};
+
+// A started main window with one learning language ("Spanish": cat = gato, with a sound)
+// and an interface language, recording pages shown and sounds played.
+class Commands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* page : {"welcome", "nolang", "languages", "name", "menu", "freescore",
+                             "laborergebnis", "labor", "senso", "options"})
+      prog.Write(std::string("hkiv/") + page + ".htx",
+                 Deflate(std::string("<title>") + page + "</title>" + page + "\r\n"));
+    prog.Write("interface/english.txt",
+               "welcome=Welcome\nanonym=NOBODY\nwelldone=Well done\nnoway=No way\nhello=Hello there\n"
+               "cunshort=Remove?\n");
+    prog.Write("interface/deutsch.txt", "welcome=Willkommen\nhello=Hallo\n");
+    prog.Write("kiv.626", Deflate(std::string("ID=cat\0IC=cat.bmp\0ID=dog\0\0", 27)));
+    prog.Write("obj/Spanish.txt", "cat=gato\ndog=perro\n");
+    prog.Write("obj/Spanish/voc/gato.mp3", "not really a sound");
+    app = prog.MakeApp();
+    ReadCommandLine(*app, {"i=english"});
+    ReadSettings(*app);
+    app->sprache = std::make_unique<TSprache>(*app, app->settings.interfaceLanguage);
+    fx = std::make_unique<TFX>(*app);
+    fx->OnPageShown = [this](const std::string& path) {
+      shown.push_back(path.substr(path.rfind('/') + 1));
+    };
+    app->playSound = [this](const std::string& file) { played.push_back(file); };
+  }
+  void TearDown() override {
+    if (fake) app->objectbase = &fx->Objectbase();
+    fx.reset();
+  }
+  void Run(const std::string& text) { fx->XPCommand(text); }
+  TXPage& XP() { return fx->XP(); }
+  FakeGames& UseFakeGames() {
+    fake = std::make_unique<FakeGames>(*app);
+    app->objectbase = fake.get();
+    return *fake;
+  }
+  std::string Sound(const std::string& name) const {
+    return prog.Folder() + "obj/Spanish/voc/" + name + ".mp3";
+  }
+
+  TempProgram prog;
+  BoxRecorder boxes;
+  std::unique_ptr<App> app;
+  std::unique_ptr<TFX> fx;
+  std::unique_ptr<FakeGames> fake;
+  std::vector<std::string> shown;
+  std::vector<std::string> played;
+};
+
+TEST_F(Commands, TextRunsInOrderAndSkipsEmptyCommands) {
+  app->settings.autoLogin = true;
+  Run("-autolog,,autolog,+autolog");
+  EXPECT_FALSE(XP().HasCondition("autolog"));  // "autolog" saw the flag off
+  EXPECT_TRUE(app->settings.autoLogin);
+  Run(",unknown,,");
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Commands, LanguageThatCannotBeMadeCurrentStopsTheText) {
+  Run("lang=Klingon,+autolog");
+  EXPECT_FALSE(app->settings.autoLogin);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(fx->Objectbase().Language(), "Spanish");
+
+  prog.Write("obj/French.txt", "cat=chat\n");
+  Run("lang=French,+autolog");
+  EXPECT_EQ(fx->Objectbase().Language(), "French");
+  EXPECT_EQ(XP().GetVariable("sprache"), "French");
+  EXPECT_EQ(shown, std::vector<std::string>{"menu.htx"});
+  EXPECT_TRUE(app->settings.autoLogin);
+}
+
+TEST_F(Commands, NameAndSettings) {
+  XP().SetVariable("name", "ann-marie ö");
+  Run("name");
+  EXPECT_EQ(app->settings.userName, "ANN-MARIE ö");
+  EXPECT_EQ(XP().GetVariable("user"), "ANN-MARIE ö");
+  EXPECT_EQ(shown, std::vector<std::string>{"menu.htx"});
+
+  XP().SetVariable("name", "");
+  Run("name");
+  EXPECT_EQ(app->settings.userName, "NOBODY");
+
+  app->settings.userName.clear();
+  Run("noname");
+  EXPECT_EQ(XP().GetVariable("user"), "NOBODY");
+
+  Run("languages");
+  EXPECT_NE(XP().GetVariable("langs").find("<u>Spanish</u>"), std::string::npos);
+  EXPECT_EQ(XP().GetVariable("back"), "menu.htx");
+
+  Run("intl=deutsch.txt,interface");
+  std::string code = "#hello";
+  fx->XPSpecialCode(code);
+  EXPECT_EQ(code, "Hallo");
+  EXPECT_NE(XP().GetVariable("interface").find("<u>deutsch</u>"), std::string::npos);
+
+  // A name with a folder in it never leaves the interface folder.
+  Run("intl=../english.txt");
+  code = "#hello";
+  fx->XPSpecialCode(code);
+  EXPECT_EQ(code, "Hallo");
+}
+
+TEST_F(Commands, UnshortAsksNothingWithoutShortcuts) {
+  Run("unshort");
+  EXPECT_TRUE(boxes.calls.empty());
+
+  std::vector<int> removed;
+  fx->Dispatcher().MakeShortcut = [&](const std::string& name, int kind, bool remove) {
+    EXPECT_EQ(name, "kiv626");
+    EXPECT_TRUE(remove);
+    removed.push_back(kind);
+  };
+  boxes.SetAnswer(IDNO);
+  Run("unshort");
+  EXPECT_TRUE(removed.empty());
+  boxes.SetAnswer(IDYES);
+  Run("unshort");
+  EXPECT_EQ(removed, (std::vector<int>{0, 4}));
+  EXPECT_EQ(boxes.calls.size(), 2u);
+}
+
+TEST_F(Commands, SoundOfAnObject) {
+  int cat = fx->Objectbase().FindByID("cat");
+  int dog = fx->Objectbase().FindByID("dog");
+  Run("snd=" + std::to_string(cat) + ",snd=" + std::to_string(dog) + ",snd=x,snd=99,snd=-1");
+  EXPECT_EQ(played, std::vector<std::string>{Sound("gato")});  // "perro" has no sound file
+}
+
+TEST_F(Commands, DroppedWordsSetGapVariables) {
+  fx->XPDrag("gato");
+  fx->XPDrag("perro");
+  EXPECT_EQ(XP().GetVariable("gap=gato"), Sound("gato"));
+  EXPECT_EQ(XP().GetVariable("gap=perro"), "");
+  EXPECT_EQ(played, std::vector<std::string>{Sound("gato")});
+
+  // The pointer over a gap picture shows a link only once its word was dropped.
+  std::string code = "\xA7[gap=gato]";
+  fx->XPMoveCommand(code);
+  EXPECT_EQ(code, Sound("gato"));
+  code = "\xA7[gap=perro]";
+  fx->XPMoveCommand(code);
+  EXPECT_EQ(code, "");
+  code = "\xA7[snd=1]";
+  fx->XPMoveCommand(code);
+  EXPECT_EQ(code, "\xA7[snd=1]");
+
+  played.clear();
+  Run("gap=gato,gap=perro,gap=unknown");
+  EXPECT_EQ(played, std::vector<std::string>{Sound("gato")});
+}
+
+TEST_F(Commands, SpecialCodes) {
+  XP().SetVariable("_lomo0", "first");
+  XP().SetVariable("_lomo3", "third");
+  const std::pair<std::string, std::string> cases[] = {
+      {"#hello", "Hello there"}, {"#HELLO", "Hello there"}, {"#missing", ""},
+      {"prgdir", prog.Folder()}, {"version", VersionString()}, {"?lomo", "first"},
+      {"other", "other"},        {"lomo", "lomo"},
+  };
+  for (const auto& [in, out] : cases) {
+    std::string code = in;
+    fx->XPSpecialCode(code);
+    EXPECT_EQ(code, out) << in;
+  }
+  // With the lab open the current topic's pictures, falling back to the first topic's.
+  Run("lab,thema03");
+  std::string code = "?lomo";
+  fx->XPSpecialCode(code);
+  EXPECT_EQ(code, "third");
+  Run("thema07");
+  code = "?lomo";
+  fx->XPSpecialCode(code);
+  EXPECT_EQ(code, "first");
+}
+
+TEST_F(Commands, LabResultsNeedTheLab) {
+  Run("lab+,lab-");
+  EXPECT_EQ(XP().GetVariable("LabErgebnis"), "");
+  EXPECT_TRUE(shown.empty());
+
+  Run("lab");
+  ASSERT_NE(fx->Dispatcher().Labs(), nullptr);
+  Run("lab+");
+  EXPECT_EQ(XP().GetVariable("LabErgebnis"), "Well done");
+  Run("lab-");
+  EXPECT_EQ(XP().GetVariable("LabErgebnis"), "No way");
+  Run("labsatz2+");
+  EXPECT_EQ(XP().GetVariable("LabErgebnis"), "Well done");
+  EXPECT_EQ(shown, (std::vector<std::string>{"laborergebnis.htx", "laborergebnis.htx",
+                                             "laborergebnis.htx"}));
+
+  Run("+diktat,+deutsch,-deutsch");
+  EXPECT_TRUE(fx->Dispatcher().Labs()->Option("diktat"));
+  EXPECT_FALSE(fx->Dispatcher().Labs()->Option("deutsch"));
+
+  // A topic number that is not a number ends the text.
+  Run("thema0x,+autolog");
+  EXPECT_FALSE(app->settings.autoLogin);
+
+  Run("exitlab,lab+");
+  EXPECT_EQ(fx->Dispatcher().Labs(), nullptr);
+  EXPECT_EQ(XP().GetVariable("LabErgebnis"), "Well done");
+}
+
+TEST_F(Commands, GamesOfTheObjectBase) {
+  FakeGames& games = UseFakeGames();
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"obj=5cat", {"move 5 cat"}},
+      {"obj=9cat", {"save", "centre cat", "trip page"}},
+      {"obj=xcat", {"save", "centre cat", "trip page"}},
+      {"class=fruit", {"save", "class fruit", "trip page"}},
+      {"s1,s4,s5,s12", {"field 1", "field 4"}},
+      {"mem=3/4,mem=3-4,mem=", {"turn 3/4"}},
+      {"bgr", {"colours", "trip page"}},
+      {"ram", {"open ram", "deal", "memory page"}},
+      {"sspeed+,sspeed-,sspeed", {"speed 1", "speed -1"}},
+      {"smodus+,smodus-", {"mode"}},
+      {"gaps", {"gaps"}},
+      {"senso", {"open senso", "senso"}},
+      {"hangman", {"open hm"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    games.calls.clear();
+    Run(text);
+    EXPECT_EQ(games.calls, expected) << text;
+  }
+
+  games.senso = 17;
+  games.calls.clear();
+  Run("sensoscore");
+  EXPECT_EQ(XP().GetVariable("sensoscore"), "17");
+  EXPECT_EQ(games.senso, 0);
+  EXPECT_EQ(games.calls, std::vector<std::string>{"score 17"});
+
+  games.calls.clear();
+  int key = VK_BACK;
+  fx->XPKeyDown(key, 0);
+  EXPECT_EQ(games.calls, (std::vector<std::string>{"restore", "trip page"}));
+
+  Run("halt");
+  EXPECT_TRUE(games.stop);
+}
+
+TEST_F(Commands, HangmanLivesUntilFreed) {
+  Run("hmcont,hmx,hmstop");  // no game: nothing happens
+  EXPECT_EQ(fx->Dispatcher().Hangman(), nullptr);
+  app->settings.userName = "ANN";
+  Run("hangman");
+  ASSERT_NE(fx->Dispatcher().Hangman(), nullptr);
+  EXPECT_EQ(fx->Dispatcher().Hangman()->UserName(), "ANN");
+  EXPECT_EQ(shown.back(), "freescore.htx");
+  THangman* game = fx->Dispatcher().Hangman();
+  app->settings.userName = "BEA";
+  Run("hangman");
+  EXPECT_EQ(fx->Dispatcher().Hangman(), game);  // reused, with its own user
+  Run("hmstop");
+  EXPECT_TRUE(game->stop);
+  Run("hmfree");
+  EXPECT_EQ(fx->Dispatcher().Hangman(), nullptr);
+}
+
+TEST_F(Commands, MusicVolumeSteps) {
+  int before = fx->Music()->Volume();
+  Run("mp3vol+,mp3vol+,mp3vol-,mp3vol-,mp3vol-,mp3volx");
+  EXPECT_EQ(fx->Music()->Volume(), before - 2);
+  EXPECT_EQ(XP().GetVariable("mp3vol"), std::to_string(before - 2));
+  EXPECT_EQ(app->settings.musicVolume, before - 2);
+}
+
+TEST_F(Commands, MusicFolderFromTheChosenFile) {
+  prog.Write("songs/a.mp3", "x");
+  prog.Write("songs/b.mp3", "x");
+  Run("mp3dir");  // without a file chooser nothing changes
+  std::string before = XP().GetVariable("mp3dir");
+
+  std::string startedIn;
+  bool confirm = false;
+  fx->Dispatcher().ChooseFile = [&](const std::string& folder, const std::string& filter,
+                                    std::string& chosen) {
+    startedIn = folder;
+    EXPECT_EQ(filter, "MP3|*.MP3");
+    chosen = prog.Folder() + "songs/a.mp3";
+    return confirm;
+  };
+  Run("mp3dir");
+  EXPECT_EQ(XP().GetVariable("mp3dir"), before);
+  confirm = true;
+  shown.clear();
+  Run("mp3dir");
+  EXPECT_EQ(XP().GetVariable("mp3dir"), prog.Folder() + "songs/");
+  EXPECT_EQ(XP().GetVariable("mp3count"), "2");
+  EXPECT_EQ(shown.size(), 1u);  // the page again
+}
+
+}  // namespace
+}  // namespace kiv
