@@ -63,10 +63,11 @@ void TagEndIf(TTagContext& ctx) {
   ctx.page.currentCondition.clear();
 }
 
-void TagDefine(TTagContext& ctx) {
-  TParser& p = ctx.parser;
+// DEFINE and ALIAS list pairs written as LEAD name="value"; each complete pair is handed on.
+template <typename OnPair>
+void ReadQuotedPairs(TParser& p, const char* lead, OnPair onPair) {
   p.Quiet();
-  p.ReadUntil("$");
+  p.ReadUntil(lead);
   while (!p.TakeError()) {
     p.ReadUntil("=");
     if (p.TakeError()) break;
@@ -75,40 +76,31 @@ void TagDefine(TTagContext& ctx) {
     if (p.TakeError()) break;
     p.ReadUntil("\"");
     if (p.TakeError()) break;
-    std::string value = p.Token();
-    if (!name.empty()) {
-      // Braces let a value carry markup: {B} becomes <B>, 'x' becomes "x".
-      if (value.find('{') != std::string::npos) {
-        for (char& c : value) {
-          if (c == '\'') c = '"';
-          else if (c == '{') c = '<';
-          else if (c == '}') c = '>';
-        }
-      }
-      ctx.page.SetVariable(name, value);
-    }
-    p.ReadUntil("$");
+    if (!name.empty()) onPair(name, p.Token());
+    p.ReadUntil(lead);
   }
 }
 
+void TagDefine(TTagContext& ctx) {
+  ReadQuotedPairs(ctx.parser, "$", [&](const std::string& name, std::string value) {
+    // Braces let a value carry markup: {B} becomes <B>, 'x' becomes "x".
+    if (value.find('{') != std::string::npos) {
+      for (char& c : value) {
+        if (c == '\'') c = '"';
+        else if (c == '{') c = '<';
+        else if (c == '}') c = '>';
+      }
+    }
+    ctx.page.SetVariable(name, value);
+  });
+}
+
 void TagAlias(TTagContext& ctx) {
-  TParser& p = ctx.parser;
-  p.Quiet();
-  p.ReadUntil("#");
-  while (!p.TakeError()) {
-    p.ReadUntil("=");
-    if (p.TakeError()) break;
-    std::string name = Trim(p.Token());
-    p.Expect("\"");
-    if (p.TakeError()) break;
-    p.ReadUntil("\"");
-    if (p.TakeError()) break;
-    std::string value = p.Token();
+  ReadQuotedPairs(ctx.parser, "#", [&](const std::string& name, std::string value) {
     if (!value.empty() && value.front() == '!' && ctx.page.NumberedLinkHook)
       value = ctx.page.NumberedLinkHook(value);
-    if (!name.empty()) ctx.page.SetAlias("#" + name, value);
-    p.ReadUntil("#");
-  }
+    ctx.page.SetAlias("#" + name, value);
+  });
 }
 
 void TagColors(TTagContext& ctx) {

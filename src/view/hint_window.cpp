@@ -1,4 +1,5 @@
 #include "view/hint_window.h"
+#include "view/text_box.h"
 
 #include <algorithm>
 
@@ -97,18 +98,7 @@ void THintWindow::PlaceAt(int x, int y) {
 }
 
 void THintWindow::Paint(Canvas& canvas) {
-  canvas.brush.clear = false;
-  canvas.brush.color = kHintColor;
-  canvas.pen.clear = false;
-  canvas.pen.width = 1;
-  canvas.pen.color = kBlack;
-  canvas.Rectangle(ClientRect());
-  canvas.font = HintFont();
-  int y = kMargin;
-  for (const std::string& line : lines_) {
-    canvas.TextOut(kMargin + 1, y, line);
-    y += lineHeight_;
-  }
+  PaintTextBox(canvas, ClientRect(), kHintColor, HintFont(), lines_, lineHeight_, kMargin + 1, kMargin);
 }
 
 }  // namespace kiv

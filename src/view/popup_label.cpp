@@ -1,4 +1,5 @@
 #include "view/popup_label.h"
+#include "view/text_box.h"
 
 #include <algorithm>
 
@@ -111,18 +112,7 @@ void TPopupLabel::ShowAt(const Rect& linkRect, const std::string& text, int page
 }
 
 void TPopupLabel::Paint(Canvas& canvas) {
-  canvas.brush.clear = false;
-  canvas.brush.color = kColor;
-  canvas.pen.clear = false;
-  canvas.pen.width = 1;
-  canvas.pen.color = kBlack;
-  canvas.Rectangle(ClientRect());
-  canvas.font = LabelFont();
-  int y = kMargin;
-  for (const std::string& line : lines_) {
-    canvas.TextOut(kMargin, y, line);
-    y += lineHeight_;
-  }
+  PaintTextBox(canvas, ClientRect(), kColor, LabelFont(), lines_, lineHeight_, kMargin, kMargin);
 }
 
 void TPopupLabel::MouseDown(MouseButton button, int shift, int x, int y) {
