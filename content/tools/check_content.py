@@ -19,8 +19,10 @@ import subprocess
 import sys
 import zlib
 
+# The program's own rules for trimming and sound names, shared with the content build.
+from vocab import sound_name, trim
+
 CODEPAGE = "cp1252"
-SOUND_UNFIT = '"!\u00a1?\u00bf.:*/\\|<>'
 PROGRAM_KEYS = [
     "anonym", "welldone", "noway", "kPositiv", "kNegativ", "MODE", "SPEED", "ENERGY",
     "err_open", "err_col", "err_res", "err_mp3", "scdesktop", "cunshort", "delkey",
@@ -36,15 +38,6 @@ EFFECTS = ["fx17.mp3", "fx26.mp3", "right.mp3", "wrong.mp3", "click.mp3"]
 PAGE_EXTENSIONS = (".htx", ".hkiv", ".html", ".kiv", ".mp3", ".wav", ".jpg", ".bmp", ".png")
 
 
-def trim(text):
-    start, end = 0, len(text)
-    while start < end and ord(text[start]) <= 32:
-        start += 1
-    while end > start and ord(text[end - 1]) <= 32:
-        end -= 1
-    return text[start:end]
-
-
 def split_key_value(line):
     pos = line.find("=")
     if pos < 0:
@@ -52,17 +45,6 @@ def split_key_value(line):
     if pos < 0:
         return trim(line), "ERROR!!!"
     return trim(line[:pos]), trim(line[pos + 1:])
-
-
-def sound_name(word):
-    name = "".join("_" if ch in SOUND_UNFIT else ch for ch in word)
-    a, b = name.find("["), name.find("]")
-    if a >= 0 and b > a:
-        name = name[:a] + name[b + 1:]
-    d = name.find("  ")
-    if d >= 0:
-        name = name[:d] + name[d + 1:]
-    return trim(trim(name).rstrip("_").lstrip("_"))
 
 
 def read_objects(program, problems):

@@ -49,7 +49,7 @@ class VocabObject:
         return "".join(chr(cp) for cp in self.emoji if cp != 0xFE0F)
 
 
-def _trim(text):
+def trim(text):
     """Trims blanks and control characters, as the program does."""
     start, end = 0, len(text)
     while start < end and ord(text[start]) <= 32:
@@ -69,9 +69,9 @@ def sound_name(word):
     double = name.find("  ")
     if double >= 0:
         name = name[:double] + name[double + 1:]
-    name = _trim(name)
+    name = trim(name)
     name = name.rstrip("_").lstrip("_")
-    return _trim(name)
+    return trim(name)
 
 
 def read_table(path):
@@ -115,7 +115,7 @@ def read_table(path):
                     problems.append("%s: class %r must be lower-case letters a-z" % (where, cls))
             words = {}
             for (lang, _), cell in zip(LANGUAGES, cells[3:]):
-                parts = [_trim(p) for p in cell.split(";")]
+                parts = [trim(p) for p in cell.split(";")]
                 if any(not p for p in parts) or len(parts) > MAX_SYNONYMS:
                     problems.append("%s: %s/%s needs one to three non-empty words" % (where, ident, lang))
                 for p in parts:

@@ -7,16 +7,12 @@
 
 namespace kiv {
 
-namespace {
-
-bool IsSelfOrAncestor(const Control* ancestor, const Control* c) {
+bool Control::IsSelfOrAncestorOf(const Control* c) const {
   for (; c; c = c->Parent()) {
-    if (c == ancestor) return true;
+    if (c == this) return true;
   }
   return false;
 }
-
-}  // namespace
 
 Control::Control(Control* parent) {
   if (parent) SetParent(parent);
@@ -37,7 +33,7 @@ Control::~Control() {
 
 void Control::SetParent(Control* parent) {
   if (parent == parent_) return;
-  if (parent && IsSelfOrAncestor(this, parent)) return;  // would make a cycle
+  if (parent && IsSelfOrAncestorOf(parent)) return;  // would make a cycle
   if (parent_) {
     Invalidate();
     if (Form* form = GetForm()) form->ForgetChild(this);

@@ -29,6 +29,8 @@ class Control {
   void SetParent(Control* parent);
   const std::vector<Control*>& Children() const { return children_; }
   Form* GetForm();  // the form at the root, or nullptr
+  // Whether c is this control or lies somewhere below it.
+  bool IsSelfOrAncestorOf(const Control* c) const;
 
   // Geometry, relative to the parent.
   Rect Bounds() const { return bounds_; }

@@ -9,13 +9,6 @@ namespace kiv {
 
 namespace {
 
-bool IsSelfOrAncestor(const Control* ancestor, const Control* c) {
-  for (; c; c = c->Parent()) {
-    if (c == ancestor) return true;
-  }
-  return false;
-}
-
 int ButtonBit(MouseButton b) {
   switch (b) {
     case MouseButton::Left: return ssLeft;
@@ -262,16 +255,16 @@ void Form::SetCursor(CursorKind kind) {
 void Form::ForgetChild(Control* c) { ReleaseSubtree(c, false); }
 
 void Form::ReleaseSubtree(Control* c, bool notify) {
-  if (capture_ && IsSelfOrAncestor(c, capture_)) {
+  if (capture_ && c->IsSelfOrAncestorOf(capture_)) {
     capture_ = nullptr;
     impl_->buttonsDown = 0;
   }
-  if (hover_ && IsSelfOrAncestor(c, hover_)) {
+  if (hover_ && c->IsSelfOrAncestorOf(hover_)) {
     Control* old = hover_;
     hover_ = nullptr;
     if (notify) old->MouseLeave();
   }
-  if (focused_ && IsSelfOrAncestor(c, focused_)) {
+  if (focused_ && c->IsSelfOrAncestorOf(focused_)) {
     if (notify) {
       SetFocusedControl(nullptr);
     } else {

@@ -182,20 +182,14 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
         }
         break;
       }
-      case 16:
-        for (int x = 0; x < pixels; ++x) {
-          std::uint32_t v = Le16(src + x * 2);
-          dst[x * 3] = blue.Get(v);
-          dst[x * 3 + 1] = green.Get(v);
-          dst[x * 3 + 2] = red.Get(v);
-        }
-        break;
       case 24:
         std::memcpy(dst, src, static_cast<std::size_t>(pixels) * 3);
         break;
+      case 16:
       case 32:
+        // Channels cut out of a little-endian pixel by their masks.
         for (int x = 0; x < pixels; ++x) {
-          std::uint32_t v = Le32(src + x * 4);
+          std::uint32_t v = bpp == 16 ? Le16(src + x * 2) : Le32(src + x * 4);
           dst[x * 3] = blue.Get(v);
           dst[x * 3 + 1] = green.Get(v);
           dst[x * 3 + 2] = red.Get(v);
