@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "page/inflate.h"
+#include "platform/inflate.h"
 #include "page/xpage.h"
 #include "platform/message_box.h"
 

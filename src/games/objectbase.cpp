@@ -1,7 +1,5 @@
 #include "games/objectbase.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -9,6 +7,7 @@
 #include "app/helpers.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/inflate.h"
 #include "sound/sound_name.h"
 
 namespace kiv {
@@ -31,35 +30,6 @@ std::vector<std::string> SplitAtSemicolonBlank(const std::string& text) {
   }
 }
 
-// Inflates a zlib stream; false when it is damaged or cut short. What could be inflated
-// stays in out, so a damaged tail keeps the entries before it.
-bool InflateKeepingPrefix(std::string_view compressed, std::string& out, std::size_t maxBytes) {
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return false;
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-  zs.avail_in = static_cast<uInt>(std::min<std::size_t>(compressed.size(), 0xFFFFFFFFu));
-  char piece[4096];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    zs.next_out = reinterpret_cast<Bytef*>(piece);
-    zs.avail_out = sizeof piece;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    std::size_t got = sizeof piece - zs.avail_out;
-    if (out.size() + got > maxBytes) {
-      out.append(piece, maxBytes - out.size());
-      rc = Z_BUF_ERROR;
-      break;
-    }
-    out.append(piece, got);
-    if (rc == Z_OK && got == 0 && zs.avail_in == 0) {
-      rc = Z_BUF_ERROR;  // truncated stream
-      break;
-    }
-  }
-  inflateEnd(&zs);
-  return rc == Z_STREAM_END;
-}
-
 }  // namespace
 
 TXObjectbase::TXObjectbase(App& app) : app_(app) {
@@ -69,7 +39,7 @@ TXObjectbase::TXObjectbase(App& app) : app_(app) {
   std::optional<std::string> file = ReadWholeFile(path, kMaxObjectDataBytes);
   if (!file) return;
   std::string data;
-  InflateKeepingPrefix(*file, data, kMaxObjectDataBytes);
+  InflateZlib(*file, data, kMaxObjectDataBytes);  // a damaged tail keeps the entries before it
   LoadEntries(data);
 }
 

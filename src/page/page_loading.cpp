@@ -1,5 +1,5 @@
 // Reading page files, showing pages, and the steps around a page change.
-#include "page/inflate.h"
+#include "platform/inflate.h"
 #include "page/xpage.h"
 #include "platform/encoding.h"
 #include "platform/files.h"

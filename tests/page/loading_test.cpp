@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "page/inflate.h"
+#include "platform/inflate.h"
 #include "page/page_test_support.h"
 #include "platform/event_loop.h"
 

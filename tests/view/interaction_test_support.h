@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "page/inflate.h"
+#include "platform/inflate.h"
 #include "page/named_rects.h"
 #include "page/page_test_support.h"
 #include "page/xpage.h"

@@ -1,0 +1,29 @@
+// What a page needs from its surroundings. The main window implements it for the program,
+// one test host for the tests. The page's named events (OnCommand, OnClick, OnSolved...)
+// stay events on the page; the host is for services, not for notifications.
+#pragma once
+
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace kiv {
+
+class TPageHost {
+ public:
+  virtual ~TPageHost() = default;
+
+  // Opens a document or web address with the desktop; false when that failed.
+  virtual bool OpenDocument(const std::string& target) = 0;
+  // A message box; returns the button pressed (platform/message_box.h).
+  virtual int MessageBox(const std::string& text, const std::string& caption,
+                         unsigned flags) = 0;
+  // Plays a sound file separately from the page's player; with wait, returns when it ended
+  // (hover sounds). False when it cannot be played.
+  virtual bool PlaySound(const std::string& path, bool wait) = 0;
+  // Lets the learner choose a file below folder whose name ends with one of extensions
+  // ("mp3;wav"); empty when cancelled.
+  virtual std::string ChooseFile(const std::string& folder, const std::string& extensions) = 0;
+};
+
+}  // namespace kiv
