@@ -34,7 +34,7 @@ ARGUMENT_KEYS = {
     "err_open": "%s", "err_mp3": "%s", "delkey": "%s", "errdelkey": "%s", "errnokey": "%s",
     "ifrage1": "%s", "istart": "%s", "err_space": "%f", "err_crdir": "%s",
 }
-EFFECTS = ["fx17.mp3", "fx26.mp3", "right.mp3", "wrong.mp3", "click.mp3"]
+EFFECTS = ["fx17.mp3", "fx26.mp3", "sound.mp3", "right.mp3", "wrong.mp3", "click.mp3"]
 PAGE_EXTENSIONS = (".htx", ".hkiv", ".html", ".kiv", ".mp3", ".wav", ".jpg", ".bmp", ".png")
 
 
