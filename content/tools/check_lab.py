@@ -95,7 +95,7 @@ def check(program, languages, interfaces, problems, mp3_seconds):
                     problems.append("%s: sound of the lab sentence %r is missing" % (language, sentence))
                 else:
                     seconds = mp3_seconds(sound)
-                    if seconds is None or not 0.5 <= seconds <= 10:
+                    if seconds is None or not 0.3 <= seconds <= 10:
                         problems.append("%s: %s is no sentence sound" % (language, sound))
         keys_of[language] = keys
     all_keys = set().union(*keys_of.values()) if keys_of else set()

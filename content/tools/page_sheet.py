@@ -20,6 +20,7 @@ import tempfile
 from PIL import Image, ImageDraw, ImageFont
 
 CAPTION_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+CODEPAGE = "cp1252"
 CODES = {"english": "en", "deutsch": "de", "français": "fr", "español": "es", "italiano": "it"}
 PREPARE = ["command interface", "command languages", "command autolog", "command lab"]
 
@@ -90,11 +91,11 @@ def shoot(program, names, interface, learn, folder):
         f.write("\n".join(lines) + "\n")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                KIV626_SCREEN="800x600x24", KIV626_SETTINGS=os.path.join(folder, "settings.ini"))
-    args = [os.path.join(program, "kiv626"), "--headless", "--script", script,
-            "i=" + interface, "l=" + learn, "n=Anna", "window"]
-    done = subprocess.run(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                          timeout=600)
-    for line in done.stderr.splitlines():
+    # The program takes its arguments as 8-bit text, like every name in its content.
+    args = [os.path.join(program, "kiv626").encode(), b"--headless", b"--script", script.encode(),
+            ("i=" + interface).encode(CODEPAGE), ("l=" + learn).encode(CODEPAGE), b"n=Anna", b"window"]
+    done = subprocess.run(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+    for line in done.stderr.decode(CODEPAGE, "replace").splitlines():
         print("program: " + line, file=sys.stderr)
     return {n: p for n, p in shots.items() if os.path.isfile(p)}
 

@@ -36,7 +36,7 @@ class Recipe:
 
 
 WORD = Recipe("word", 140, 0.3, 4.0)
-SENTENCE = Recipe("sentence", 130, 0.5, 10.0)
+SENTENCE = Recipe("sentence", 130, 0.3, 10.0)
 RECIPES = {r.kind: r for r in (WORD, SENTENCE)}
 
 _versions = None
