@@ -35,6 +35,8 @@ class SoundError(Exception):
 
 
 def _run(args):
+    if args[0] == "sox":
+        args = ["sox", "-R"] + args[1:]     # repeatable: the same noise and dither every build
     done = subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     return done.stderr.decode("utf-8", "replace")
 
@@ -128,12 +130,12 @@ def _bar(tmp, index, beat, bass, chord, high):
     arp_wav = os.path.join(tmp, "arp%d.wav" % index)
     _run(["sox", "-n", "-r", RATE, "-c", "1", "-b", "16", arp_wav] + arpeggio + ["vol", "0.35"])
     pad_wav = os.path.join(tmp, "pad%d.wav" % index)
-    pad = ["sox", "-n", "-r", RATE, "-c", "3", "-b", "16", "-t", "wav", "-", "synth", "%.3f" % bar]
+    pad = ["sox", "-R", "-n", "-r", RATE, "-c", "3", "-b", "16", "-t", "wav", "-", "synth", "%.3f" % bar]
     for note in chord.split():
         pad += ["sine", note]
     mixed = subprocess.run(pad + ["fade", "h", "0.4", "%.3f" % bar, "0.6"], check=True,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout
-    subprocess.run(["sox", "-t", "wav", "-", "-c", "1", pad_wav, "vol", "0.18"], input=mixed, check=True,
+    subprocess.run(["sox", "-R", "-t", "wav", "-", "-c", "1", pad_wav, "vol", "0.18"], input=mixed, check=True,
                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     bass_wav = os.path.join(tmp, "bass%d.wav" % index)
     _run(["sox", "-n", "-r", RATE, "-c", "1", "-b", "16", bass_wav, "synth", "%.3f" % (beat * 2), "pluck", bass,
@@ -146,6 +148,9 @@ def _bar(tmp, index, beat, bass, chord, high):
 def build_music(program_dir):
     folder = os.path.join(program_dir, "mp3")
     os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(folder):
+        if name.startswith("kiv626 ") and name.endswith(".mp3") and name not in TUNES:
+            os.remove(os.path.join(folder, name))      # a piece that left the list
     with tempfile.TemporaryDirectory(prefix="kivmusic") as tmp:
         for name, (bpm, progression, rounds) in TUNES.items():
             beat = 60.0 / bpm

@@ -136,7 +136,7 @@ def encode(pcm, rate, mp3_path):
         w.writeframes(pcm)
     part = mp3_path + ".part.mp3"
     # Arguments go straight to sox: no shell ever sees a word or a path.
-    done = subprocess.run(["sox", "-t", "wav", "-", "-C", MP3_KBPS, part, "pad", LEAD_SILENCE, "0", "stat"],
+    done = subprocess.run(["sox", "-R", "-t", "wav", "-", "-C", MP3_KBPS, part, "pad", LEAD_SILENCE, "0", "stat"],
                           input=wav.getvalue(), check=True, stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE)
     report = done.stderr.decode("utf-8", "replace")
