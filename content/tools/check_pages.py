@@ -69,6 +69,8 @@ class Context:
         self.classes = set(c for o in objects for c in o[3].split("; ") if c)
         self.problems = problems
         self.collections = set()
+        self.trip_classes = set()          # classes some page starts a word trip from
+        self.objects = objects
 
     def problem(self, where, text):
         self.problems.append("%s: %s" % (where, text))
@@ -83,8 +85,10 @@ def check_command(ctx, where, command, has_recorder):
         return
     if not command_known(command):
         ctx.problem(where, "the command %r is unknown to the program" % command)
-    elif command.startswith("class=") and command[6:] not in ctx.classes:
-        ctx.problem(where, "no object has the class %r" % command[6:])
+    elif command.startswith("class="):
+        ctx.trip_classes.add(command[6:])
+        if command[6:] not in ctx.classes:
+            ctx.problem(where, "no object has the class %r" % command[6:])
     elif command.startswith("obj=") and command[5:] not in ctx.ids:
         ctx.problem(where, "no object has the ID %r" % command[5:])
     elif command.startswith("snd="):
@@ -291,6 +295,11 @@ def check(program, interfaces, objects, problems, required_pages):
         for variable, value in lomo_lists(text):
             for picture in value.split("|"):
                 check_file(ctx, "%s %s" % (name, variable), "lab/" + picture, "a photo wall")
+    # Word trips move between objects that share a class, so a trip reaches every object
+    # when some page starts a trip from one of its classes.
+    for ident, picture, symbol, classes in ctx.objects:
+        if not set(c for c in classes.split("; ") if c) & ctx.trip_classes:
+            problems.append("%s: no page starts a word trip from any of its classes" % ident)
     tasks = 0
     for name in [n for n in names if n.endswith(".kiv")]:
         with open(os.path.join(page_dir, name), "rb") as f:

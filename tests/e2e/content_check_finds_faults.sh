@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The content check must notice broken content: it runs on a copy of the built program
 # folder with faults put in on purpose (a missing symbol, word sound and lab sentence sound,
-# a page link to nowhere, an unknown command, a key no interface file has, a lab topic
+# a page link to nowhere, an unknown command, an object no word trip reaches, a key no interface file has, a lab topic
 # without its interface text, a missing translation table, and series tasks without their
 # solutions) and must report each of them.
 # usage: content_check_finds_faults.sh PROGRAM_DIR TESTS_SOURCE_DIR
@@ -39,6 +39,9 @@ def rewrite(path, change, compressed):
 rewrite(os.path.join(copy, "hkiv", "menu.htx"),
         lambda t: t.replace("recorder.htx", "nowhere.htx").replace("$[#m_end]", "$[#no_such_key]")
                    .replace('"\u00a7end"', '"\u00a7[halt,nosuchcommand]menu.htx"'), True)
+# No trip starts from the tools any more, so the hammer is out of reach.
+rewrite(os.path.join(copy, "hkiv", "trips.htx"),
+        lambda t: t.replace("\u00a7class=tool", "\u00a7class=animal"), True)
 # A topic whose name no interface file knows.
 rewrite(os.path.join(copy, "interface", "deutsch.lab"),
         lambda t: t.replace("****#lab_weather", "****#lab_nowhere", 1), False)
@@ -60,6 +63,7 @@ for expected in \
     "sound of 'der Hund'" \
     "sound of the lab sentence 'Guten Morgen!'" \
     "names nowhere.htx" \
+    "hammer: no page starts a word trip" \
     "the command 'nosuchcommand' is unknown" \
     "#no_such_key is missing in interface/english.txt" \
     "topic #lab_nowhere is missing in interface/english.txt" \
