@@ -72,12 +72,20 @@ def play_picture():
 
 
 def build(program_dir):
+    """Writes the pictures; returns their names relative to hkiv/."""
     hkiv = os.path.join(program_dir, "hkiv")
-    for folder in ("freefall", "img", "tasks"):
-        os.makedirs(os.path.join(hkiv, folder), exist_ok=True)
+    made = {}
     for number in range(9):
-        fall_picture(number).save(os.path.join(hkiv, "freefall", "s%d.bmp" % number), "BMP")
+        made["freefall/s%d.bmp" % number] = fall_picture(number)
     for name, code in FACES.items():
-        face_picture(code).save(os.path.join(hkiv, "freefall", name + ".bmp"), "BMP")
-    card_back().save(os.path.join(hkiv, "img", "_mem.jpg"), "JPEG", quality=pictures.JPEG_QUALITY)
-    play_picture().save(os.path.join(hkiv, "tasks", "play.bmp"), "BMP")
+        made["freefall/%s.bmp" % name] = face_picture(code)
+    made["img/_mem.jpg"] = card_back()
+    made["tasks/play.bmp"] = play_picture()
+    for name, image in made.items():
+        path = os.path.join(hkiv, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if name.endswith(".jpg"):
+            image.save(path, "JPEG", quality=pictures.JPEG_QUALITY)
+        else:
+            image.save(path, "BMP")
+    return list(made)

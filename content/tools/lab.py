@@ -130,20 +130,12 @@ def sound_plan(topics, program_dir):
     return wanted
 
 
-def _write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    part = path + ".part"
-    with open(part, "wb") as f:
-        f.write(data)
-    os.replace(part, path)
-
-
 def build_files(topics, program_dir):
     """The topic files (also the translation tables) of every language."""
     folder = os.path.join(program_dir, "interface")
     for language in vocab.LANGUAGE_NAMES:
-        _write(os.path.join(folder, language + ".lab"), lab_file_bytes(topics, language))
-    _write(os.path.join(folder, ENGLISH_TABLE + ".lab"), lab_file_bytes(topics, "english"))
+        vocab.write_file(os.path.join(folder, language + ".lab"), lab_file_bytes(topics, language))
+    vocab.write_file(os.path.join(folder, ENGLISH_TABLE + ".lab"), lab_file_bytes(topics, "english"))
 
 
 def build_wall(topics, program_dir):

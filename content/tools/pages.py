@@ -44,13 +44,6 @@ def compress(text, name):
     return zlib.compress(data, 9)
 
 
-def _write(path, data):
-    part = path + ".part"
-    with open(part, "wb") as f:
-        f.write(data)
-    os.replace(part, path)
-
-
 def learn_page_name(cls, number):
     return "learn_%s%s.htx" % (cls, "" if number == 1 else str(number))
 
@@ -161,6 +154,20 @@ def feedback_markup(interface_dir):
     return "".join(parts)
 
 
+# Score pages of the games: page -> (title, the score just played, link that plays again).
+SCORE_PAGES = {
+    "ramscore.htx": ("$[#m_memory]", "$[#g_pairs] <b>$[ramscore]</b>", "\u00a7ram"),
+    "sensoscore.htx": ("$[#m_senso]", "$[#g_score] <b>$[sensoscore]</b>", "\u00a7senso"),
+    "freescore.htx": ("$[#m_hangman]", "$[#g_score] <b>$[score]</b>", "\u00a7hangman"),
+    "vegasscore.htx": ("$[#m_vegas]", "", "\u00a7vegas"),
+}
+
+
+def score_pages(template):
+    return {name: template.replace("{TITLE}", title).replace("{SCORE}", score).replace("{AGAIN}", again)
+            for name, (title, score, again) in SCORE_PAGES.items()}
+
+
 # Rank, score, name and date in four columns (X tags with negative values are pixels).
 SCORE_TABLE = "".join(
     '%d.<x-44>$[highs%d]<x-130>$[highn%d]<x-300>$[highd%d]<br>\n' % (r, r, r, r) for r in range(1, 11))
@@ -172,18 +179,21 @@ def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=
     out_dir = os.path.join(program_dir, "hkiv")
     os.makedirs(out_dir, exist_ok=True)
     texts = {}
-    template = None
+    template = score_template = None
     for name in sorted(os.listdir(source_dir)):
         path = os.path.join(source_dir, name)
         with open(path, encoding="utf-8") as f:
             text = f.read()
         if name == "learn.tmpl":
             template = text
+        elif name == "score.tmpl":
+            score_template = text
         elif name.endswith(SOURCE_SUFFIX):
             texts[name[:-len(SOURCE_SUFFIX)] + ".htx"] = text
-    if template is None:
-        raise PageError("learn.tmpl is missing in %s" % source_dir)
+    if template is None or score_template is None:
+        raise PageError("learn.tmpl and score.tmpl must be in %s" % source_dir)
     generated = learn_pages(objects, template)
+    generated.update(score_pages(score_template))
     generated["trips.htx"] = trips_page(objects)
     clash = set(generated) & set(texts)
     if clash:
@@ -200,25 +210,11 @@ def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=
     for name, text in texts.items():
         for mark, value in fills.items():
             text = text.replace(mark, value)
-        _write(os.path.join(out_dir, name), compress(text, name))
+        vocab.write_file(os.path.join(out_dir, name), compress(text, name))
     for name, data in (extra or {}).items():
-        _write(os.path.join(out_dir, name), data)
+        vocab.write_file(os.path.join(out_dir, name), data)
     import gamepics
-    gamepics.build(program_dir)
+    pictures = gamepics.build(program_dir)
     texts.update(extra or {})
-    if state_file:
-        try:
-            with open(state_file, encoding="utf-8") as f:
-                before = set(f.read().split("\n")) - {""}
-        except OSError:
-            before = set()
-        for name in before - set(texts):
-            if os.path.basename(name) == name and (name.endswith(".htx") or name.endswith(".kiv")):
-                try:
-                    os.remove(os.path.join(out_dir, name))
-                except FileNotFoundError:
-                    pass
-        os.makedirs(os.path.dirname(os.path.abspath(state_file)), exist_ok=True)
-        with open(state_file, "w", encoding="utf-8") as f:
-            f.write("\n".join(sorted(texts)) + "\n")
+    vocab.forget_removed(state_file, list(texts) + pictures, out_dir)
     return sorted(texts)

@@ -6,6 +6,8 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
+import vocab
+
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 # The colour font is a bitmap font with one strike; 109 is the size PIL accepts for it.
 EMOJI_SIZE = 109
@@ -131,18 +133,5 @@ def build(objects, program_dir, state_file=None):
         make_symbol(emoji).save(os.path.join(sym_dir, obj.symbol), "BMP")
         written.add("hkiv/img/" + obj.picture)
         written.add("sym/" + obj.symbol)
-    if state_file:
-        try:
-            with open(state_file, encoding="utf-8") as f:
-                before = set(f.read().split("\n")) - {""}
-        except OSError:
-            before = set()
-        for name in before - written:
-            if name.count("/") <= 2 and ".." not in name:
-                try:
-                    os.remove(os.path.join(program_dir, name))
-                except FileNotFoundError:
-                    pass
-        with open(state_file, "w", encoding="utf-8") as f:
-            f.write("\n".join(sorted(written)) + "\n")
+    vocab.forget_removed(state_file, written, program_dir)
     return len(objects)
