@@ -128,7 +128,8 @@ def _bar(tmp, index, beat, bass, chord, high):
             arpeggio.append(":")
         arpeggio += ["synth", "%.3f" % step, "pluck", note, "fade", "q", "0.005", "%.3f" % step, "%.3f" % (step / 2)]
     arp_wav = os.path.join(tmp, "arp%d.wav" % index)
-    _run(["sox", "-n", "-r", RATE, "-c", "1", "-b", "16", arp_wav] + arpeggio + ["vol", "0.35"])
+    # The lowpass takes the bright noise out of the plucks' attack: calm, not clicking.
+    _run(["sox", "-n", "-r", RATE, "-c", "1", "-b", "16", arp_wav] + arpeggio + ["lowpass", "2500", "vol", "0.35"])
     pad_wav = os.path.join(tmp, "pad%d.wav" % index)
     pad = ["sox", "-R", "-n", "-r", RATE, "-c", "3", "-b", "16", "-t", "wav", "-", "synth", "%.3f" % bar]
     for note in chord.split():
@@ -138,8 +139,9 @@ def _bar(tmp, index, beat, bass, chord, high):
     subprocess.run(["sox", "-R", "-t", "wav", "-", "-c", "1", pad_wav, "vol", "0.18"], input=mixed, check=True,
                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     bass_wav = os.path.join(tmp, "bass%d.wav" % index)
-    _run(["sox", "-n", "-r", RATE, "-c", "1", "-b", "16", bass_wav, "synth", "%.3f" % (beat * 2), "pluck", bass,
-          ":", "synth", "%.3f" % (beat * 2), "pluck", bass, "vol", "0.4"])
+    half = "%.3f" % (beat * 2)
+    note = ["synth", half, "sine", bass, "fade", "h", "0.05", half, "0.6"]     # a soft, round bass
+    _run(["sox", "-n", "-r", RATE, "-c", "1", "-b", "16", bass_wav] + note + [":"] + note + ["vol", "0.4"])
     out = os.path.join(tmp, "bar%d.wav" % index)
     _run(["sox", "-m", arp_wav, pad_wav, bass_wav, out])
     return out
