@@ -6,6 +6,8 @@ import os
 import re
 import zlib
 
+from check_lab import TYPEABLE
+
 CODEPAGE = "cp1252"
 SECTION = "\u00a7"
 DEGREE = "\u00b0"
@@ -217,6 +219,11 @@ def split_collection(data):
     return int(data[4:6]), pieces[0].strip(), [p.strip() for p in pieces[1:]], text[end + 5:]
 
 
+def untypeable(solution):
+    odd = sorted(set(ch for ch in solution if ch not in TYPEABLE))
+    return ["the solution %r cannot be typed (%s)" % (solution, "".join(odd))] if odd else []
+
+
 def task_solutions(task):
     """What a task asks, and the problems with its solutions."""
     kinds = []
@@ -226,12 +233,14 @@ def task_solutions(task):
             kinds.append("answer field")
             if not [s for s in attributes.get("lsg", "").split(";") if s.strip()]:
                 problems.append("an answer field without solution")
+            problems += untypeable(attributes.get("lsg", ""))
             if "help" not in attributes:
                 problems.append("an answer field without help")
         elif name == "A" and "gap" in words:
             kinds.append("typing gap")
             if not re.search(r"\bgap\s+lsg\s*=\s*\"[^\"]+\"\s+help\s*=\s*\"[^\"]+\"", raw, re.IGNORECASE):
                 problems.append("a typing gap without LSG and HELP right after GAP")
+            problems += untypeable(attributes.get("lsg", ""))
         elif name == "A" and "drag" in words:
             kinds.append("drag word")
         elif name == "SATZ":

@@ -2,8 +2,8 @@
 # The content check must notice broken content: it runs on a copy of the built program
 # folder with faults put in on purpose (a missing symbol, word sound and lab sentence sound,
 # a page link to nowhere, an unknown command, an object no word trip reaches, a key no interface file has, a lab topic
-# without its interface text, a missing translation table, and series tasks without their
-# solutions) and must report each of them.
+# without its interface text, a missing translation table, series tasks without their
+# solutions or with one that cannot be typed) and must report each of them.
 # usage: content_check_finds_faults.sh PROGRAM_DIR TESTS_SOURCE_DIR
 set -euo pipefail
 program_dir=${1:?program folder}
@@ -48,6 +48,8 @@ rewrite(os.path.join(copy, "interface", "deutsch.lab"),
 # Series tasks that lost their solutions: an answer field, a gap and a choice.
 rewrite(os.path.join(copy, "hkiv", "series_de_food.kiv"),
         lambda t: t.replace(' lsg="', ' xlsg="', 1), False)
+rewrite(os.path.join(copy, "hkiv", "series_de_animals.kiv"),
+        lambda t: t.replace(' lsg="', ' lsg="\u00f8', 1), False)
 rewrite(os.path.join(copy, "hkiv", "series_de_gaps.kiv"),
         lambda t: t.replace("<a gap lsg=", "<a gap tip=", 1), False)
 rewrite(os.path.join(copy, "hkiv", "series_de_choice.kiv"),
@@ -70,6 +72,7 @@ for expected in \
     "no translation table italiano.lab" \
     "series_de_food.kiv task 1: an answer field without solution" \
     "series_de_gaps.kiv task 1: a typing gap without LSG and HELP" \
+    "series_de_animals.kiv task 1: the solution" \
     "series_de_choice.kiv task 1: a choice without a right and a wrong answer"; do
   if ! grep -qF -- "$expected" <<<"$output"; then
     echo "not reported: $expected"; status=1
