@@ -250,8 +250,13 @@ def task_solutions(task):
                 problems.append("a sentence without parts or place")
         elif name == "MULTIPLE":
             kinds.append("choice")
-            if len([a for a in attributes.get("txt", "").split("|") if a]) < 2:
+            answers = [a for a in attributes.get("txt", "").split("|") if a]
+            if len(answers) < 2:
                 problems.append("a choice without a right and a wrong answer")
+            for answer in answers:
+                # each answer becomes a link "mchx-[answer]@number" of generated markup
+                if set(answer) & set("<>[]@\u00b0"):
+                    problems.append("the answer %r breaks its link" % answer)
         elif name == "CHECKBOX":
             kinds.append("check box")
         elif name == "KLOTZ":
