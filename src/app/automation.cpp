@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/main_window.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/encoding.h"
 #include "platform/event_loop.h"
 #include "platform/image_io.h"

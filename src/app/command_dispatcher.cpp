@@ -12,7 +12,7 @@
 #include "games/objectbase.h"
 #include "games/vegas.h"
 #include "lab/themen_liste.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
 #include "platform/message_box.h"

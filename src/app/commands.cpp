@@ -11,7 +11,7 @@
 #include "games/object_games.h"
 #include "games/objectbase.h"
 #include "lab/themen_liste.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "sound/sound_name.h"

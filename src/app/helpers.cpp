@@ -179,17 +179,6 @@ std::string VersionString() {
          std::to_string(parts[3]);
 }
 
-int ListFiles(std::string_view folder, std::vector<std::string>* list, std::string_view extension) {
-  int count = 0;
-  for (const DirEntry& e : ListDirectory(IncludeTrailingSlash(NormalizeSlashes(folder)))) {
-    if (e.isDirectory) continue;
-    if (LowerCase(ExtractFileExt(e.name)) != extension) continue;
-    ++count;
-    if (list) list->push_back(e.name);
-  }
-  return count;
-}
-
 void SplitKeyValue(std::string_view line, std::string& key, std::string& value) {
   std::size_t sep = line.find('=');
   if (sep == std::string_view::npos) sep = line.find('\t');

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace kiv {
 
 struct App;
@@ -36,10 +38,6 @@ std::string BuildLanguageList(App& app, std::string_view marked);
 
 // "major.minor" followed by release and build digits: 2.1.0.3 gives "2.103".
 std::string VersionString();
-
-// Counts the files of folder whose extension (lower case, with ".") equals extension;
-// appends their names to list when given.
-int ListFiles(std::string_view folder, std::vector<std::string>* list, std::string_view extension);
 
 // Splits at the first "=" (or the first TAB when there is none), trimming both parts.
 // Without a separator the value is "ERROR!!!".

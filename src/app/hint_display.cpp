@@ -2,7 +2,7 @@
 
 #include "app/command_args.h"
 #include "games/objectbase.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/image_io.h"

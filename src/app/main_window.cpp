@@ -6,8 +6,10 @@
 #include "app/settings.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
+#include "platform/encoding.h"
 #include "platform/keys.h"
+#include "platform/message_box.h"
 #include "sound/music.h"
 #include "sound/xplayer.h"
 
@@ -20,6 +22,7 @@ TFX::TFX(App& app) : Form(kPageWidth, kPageHeight, app.headless), app_(app) {
   name = "FX";
 
   xp_ = std::make_unique<TXPage>(this);
+  xp_->SetHost(this);
   dispatcher_ = std::make_unique<TCommandDispatcher>(*this);
   xp_->name = "XP";
   xp_->SetProgramFolder(app_.settings.programFolder);
@@ -56,7 +59,8 @@ void TFX::FormCreate() {
   xp_->SetCondition("QPE", s.partnerEdition);
   xp_->SetCondition("nosex", s.nosex);
 
-  music_ = std::make_unique<TMusic>(app_, s.musicFolder);
+  music_ = std::make_unique<TMusic>(s.musicFolder.empty() ? s.programFolder + "mp3/"
+                                                           : s.musicFolder);
   app_.music = music_.get();
   music_->SetNotifyWindow(this);
   music_->SetVolume(s.musicVolume);
@@ -188,6 +192,39 @@ void TFX::FormMessage(int number, std::intptr_t parameter) {
   if (number != kMsgMusicEvent || !music_) return;
   music_->TrackEnded();
   SetCaption(music_->CurrentTrack());
+}
+
+// ---- TPageHost ----
+
+bool TFX::OpenDocument(const std::string& target) { return ShellOpen(target); }
+
+int TFX::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  return ShowMessageBox(text, caption, flags);
+}
+
+bool TFX::PlaySound(const std::string& path, bool wait) {
+  if (wait) return PlayFileAndWait(path);
+  return separateVoice_.Play(path);
+}
+
+std::string TFX::ChooseFile(const std::string& folder, const std::string& extensions) {
+  // The file chooser is the dispatcher's; "mp3;wav" becomes its filter "MP3;WAV|*.MP3;*.WAV".
+  if (!dispatcher_ || !dispatcher_->ChooseFile) return {};
+  std::string names, patterns;
+  std::size_t start = 0;
+  while (start <= extensions.size()) {
+    std::size_t end = extensions.find(';', start);
+    if (end == std::string::npos) end = extensions.size();
+    const std::string ext = UpperCase(extensions.substr(start, end - start));
+    if (!ext.empty()) {
+      names += (names.empty() ? "" : ";") + ext;
+      patterns += (patterns.empty() ? "*." : ";*.") + ext;
+    }
+    start = end + 1;
+  }
+  std::string chosen;
+  if (!dispatcher_->ChooseFile(folder, names + "|" + patterns, chosen)) return {};
+  return chosen;
 }
 
 }  // namespace kiv

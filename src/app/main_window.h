@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/form.h"
 #include "platform/system.h"
+#include "view/page_host.h"
 
 namespace kiv {
 
@@ -24,7 +26,9 @@ constexpr int kMsgMusicEvent = 0x042C;
 inline constexpr int kPageWidth = 800;
 inline constexpr int kPageHeight = 600;
 
-class TFX : public Form {
+// The window is the page's host: it opens documents, shows message boxes, plays sounds
+// apart from the page's player and lets the learner choose files.
+class TFX : public Form, public TPageHost {
  public:
   // Creates the window and runs FormCreate (which shows the start page).
   explicit TFX(App& app);
@@ -65,6 +69,12 @@ class TFX : public Form {
   // Raised whenever ShowPage sets the page control's file (start pages, commands).
   std::function<void(const std::string& path)> OnPageShown;
 
+  // ---- TPageHost ----
+  bool OpenDocument(const std::string& target) override;
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  bool PlaySound(const std::string& path, bool wait) override;
+  std::string ChooseFile(const std::string& folder, const std::string& extensions) override;
+
 
  private:
   void FormCreate();
@@ -76,6 +86,7 @@ class TFX : public Form {
   std::unique_ptr<TMusic> music_;
   std::unique_ptr<TXObjectbase> objectbase_;
   std::unique_ptr<TCommandDispatcher> dispatcher_;
+  AudioVoice separateVoice_;  // sounds the page plays apart from its player
 };
 
 }  // namespace kiv

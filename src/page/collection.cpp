@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "page/parser.h"
-#include "page/xpage.h"
+#include "page/page_document.h"
 #include "platform/encoding.h"
 #include "platform/message_box.h"
 
@@ -14,7 +14,7 @@ constexpr std::size_t kMaxRecentExercises = 20;
 
 }  // namespace
 
-bool TXPage::OpenCollection(const std::string& data) {
+bool TPageDocument::OpenCollection(const std::string& data) {
   std::string_view text(data);
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   if (text.substr(0, 4) != "KIV!") {
@@ -58,8 +58,7 @@ bool TXPage::OpenCollection(const std::string& data) {
   return true;
 }
 
-void TXPage::ShowExercise(int index) {
-  if (ResetChoiceHook) ResetChoiceHook();
+void TPageDocument::ShowExercise(int index) {
   if (exercises.empty()) {
     ShowMessageBox("Keine Aufgaben vorhanden!", "*kiv", MB_OK | MB_ICONINFORMATION);
     return;

@@ -4,17 +4,16 @@
 
 #include "page/layout.h"
 #include "page/named_rects.h"
-#include "page/xpage.h"
+#include "page/page_document.h"
 
 namespace kiv {
 
-void FinishPageLayout(TXPage& page) {
+void FinishPageLayout(TPageDocument& page) {
   if (!page.layoutRuns) return;
   tFormatted_text_list& runs = *page.layoutRuns;
-  TLayoutHooks& hooks = LayoutHooksOf(page);
 
   // Boxes without a given height end at the baseline of their last run.
-  if (hooks.boxHeightFromRuns) {
+  {
     std::vector<int> order;
     std::map<int, int> lastBaseline;
     for (const TXText& run : runs) {
@@ -22,7 +21,7 @@ void FinishPageLayout(TXPage& page) {
       if (lastBaseline.find(run.format.box) == lastBaseline.end()) order.push_back(run.format.box);
       lastBaseline[run.format.box] = run.baseline;
     }
-    for (int box : order) hooks.boxHeightFromRuns(box, lastBaseline[box]);
+    for (int box : order) page.BoxHeightFromRuns(box, lastBaseline[box]);
   }
 
   // Centred and right-aligned pictures float in their area: move their link rectangles.

@@ -3,28 +3,22 @@
 
 #include "page/layout.h"
 #include "page/named_rects.h"
-#include "page/scroll_bar.h"
 #include "page/word_list.h"
-#include "page/xpage.h"
+#include "page/page_document.h"
 
 namespace kiv {
 
-TLayoutHooks& LayoutHooksOf(TXPage& page) {
-  if (!page.layoutHooks) page.layoutHooks = MakeOwned<TLayoutHooks>();
-  return *page.layoutHooks;
-}
-
-tNamed_rectangle_list& LinkRectsOf(TXPage& page) {
+tNamed_rectangle_list& LinkRectsOf(TPageDocument& page) {
   if (!page.linkRects) page.linkRects = MakeOwned<tNamed_rectangle_list>();
   return *page.linkRects;
 }
 
-TWordList& WordsOf(TXPage& page) {
+TWordList& WordsOf(TPageDocument& page) {
   if (!page.words) page.words = MakeOwned<TWordList>();
   return *page.words;
 }
 
-int PageTextWidth(const TXPage& page) { return page.Width() - TXScrollBar::kWidth - 16; }
+int PageTextWidth(const TPageDocument& page) { return page.ClientWidth() - kScrollBarWidth - 16; }
 
 namespace {
 
@@ -61,8 +55,8 @@ bool IsGapText(const std::string& text) { return !text.empty() && text != " "; }
 
 class TPageLayouter {
  public:
-  TPageLayouter(TXPage& page, TextMeasurer& measurer, TLayoutHooks& hooks)
-      : page_(page), measurer_(measurer), hooks_(hooks), rects_(LinkRectsOf(page)) {}
+  TPageLayouter(TPageDocument& page, TextMeasurer& measurer)
+      : page_(page), measurer_(measurer), rects_(LinkRectsOf(page)) {}
 
   void Run();
 
@@ -76,12 +70,11 @@ class TPageLayouter {
   void RegisterLink(int j);
   void RegisterPicture(int j);
   const Bitmap* Picture(int index) const {
-    return hooks_.picture && index >= 0 ? hooks_.picture(index) : nullptr;
+    return index >= 0 ? page_.PictureOf(index) : nullptr;
   }
 
-  TXPage& page_;
+  TPageDocument& page_;
   TextMeasurer& measurer_;
-  TLayoutHooks& hooks_;
   tNamed_rectangle_list& rects_;
   tFormatted_text_list* runs_ = nullptr;
 
@@ -138,7 +131,7 @@ void TPageLayouter::Measure(TXText& run) {
   run.descent = metrics.descent;
   if (f.pre || !IsGapText(run.text)) return;
   if (f.taskIndex >= 255) {
-    if (hooks_.dragBlockWidth) run.width = hooks_.dragBlockWidth();
+    if (page_.dragGapWidth >= 0) run.width = page_.dragGapWidth;
   } else if (f.taskIndex >= 0) {
     const int g = measurer_.Extent(f, "abc").cx + size.cx;
     run.width = g + g / 10 + 8;
@@ -336,8 +329,8 @@ void TPageLayouter::FinishLine(int i) {
         }
         if (f.linkIndex != -1) RegisterLink(j);
         x = Sat(1LL * x + run.width);
-        if (run.kind == rkWord && f.box != -1 && hooks_.wordInBox) {
-          hooks_.wordInBox(f.box, layoutY_);
+        if (run.kind == rkWord && f.box != -1) {
+          page_.WordInBox(f.box, layoutY_);
         }
       }
     }
@@ -362,14 +355,9 @@ void TPageLayouter::RegisterLink(int j) {
   tHTML_format& f = run.format;
   const Rect rect{run.x, Sat(1LL * run.baseline - run.ascent), Sat(1LL * run.x + run.width),
                   Sat(1LL * run.baseline + run.descent)};
-  if (IsGapText(run.text) && f.taskIndex >= 0 && f.taskIndex <= 254) {
-    if (hooks_.placeAnswerField) hooks_.placeAnswerField(run, j);
-    return;
-  }
-  if (IsGapText(run.text) && f.taskIndex >= 255) {
-    if (hooks_.addDragGap) f.taskIndex += hooks_.addDragGap(rect, run.text);
-    return;
-  }
+  // Typing gaps (task 0..254) and drag gaps (255 and up) have no link: their parts place
+  // answer fields and register holes over the laid-out runs (TPagePart::AfterLayout).
+  if (IsGapText(run.text) && f.taskIndex >= 0) return;
   if (run.kind == rkPicture) {
     RegisterPicture(j);
     return;
@@ -441,17 +429,14 @@ void TPageLayouter::RegisterPicture(int j) {
 
 }  // namespace
 
-void TXPage::LayoutPage() {
-  TLayoutHooks& hooks = LayoutHooksOf(*this);
-  // ShowPageText finishes boxes and picture links through this hook right after the layout.
-  if (!FinishLayoutHook) FinishLayoutHook = [this] { FinishPageLayout(*this); };
-  if (hooks.measurer) {
-    TPageLayouter(*this, *hooks.measurer, hooks).Run();
+void TPageDocument::LayoutPage() {
+  if (measurer) {
+    TPageLayouter(*this, *measurer).Run();
     return;
   }
   Canvas canvas(Buffer());
-  CanvasTextMeasurer measurer(canvas);
-  TPageLayouter(*this, measurer, hooks).Run();
+  CanvasTextMeasurer canvasMeasurer(canvas);
+  TPageLayouter(*this, canvasMeasurer).Run();
 }
 
 }  // namespace kiv

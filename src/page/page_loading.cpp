@@ -1,7 +1,9 @@
 // Reading page files, showing pages, and the steps around a page change.
 #include "platform/inflate.h"
-#include "page/xpage.h"
+#include "page/layout.h"
+#include "page/page_document.h"
 #include "platform/encoding.h"
+#include "platform/event_loop.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
@@ -31,14 +33,14 @@ void ShowMissing(const std::string& path) {
 
 }  // namespace
 
-void TXPage::EnsurePageEnding(std::string& text) {
+void TPageDocument::EnsurePageEnding(std::string& text) {
   // Only what comes before a NUL is page text.
   if (std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
   if (text.empty() || text.back() != '\r') text.push_back('\r');
   text.push_back('\0');
 }
 
-void TXPage::SetXFile(const std::string& value) {
+void TPageDocument::SetXFile(const std::string& value) {
   DisableInput();
   if (value.empty()) {
     xFile_.clear();
@@ -76,7 +78,7 @@ void TXPage::SetXFile(const std::string& value) {
   AfterPageLoad();
 }
 
-bool TXPage::LoadPageFile(const std::string& fileName, bool replace) {
+bool TPageDocument::LoadPageFile(const std::string& fileName, bool replace) {
   if (fileName.empty()) return true;
   std::string path = IsAbsolute(fileName) ? fileName : xPath_ + fileName;
   bool collection = replace && ExtractFileExt(path) == ".kiv";
@@ -98,13 +100,13 @@ bool TXPage::LoadPageFile(const std::string& fileName, bool replace) {
   return true;
 }
 
-void TXPage::ShowPageText(std::string& text) {
+void TPageDocument::ShowPageText(std::string& text) {
   ScanText(text, true);
   LayoutPage();
-  if (FinishLayoutHook) FinishLayoutHook();
+  FinishPageLayout(*this);
 }
 
-void TXPage::ShowPageStream(std::string& stream) {
+void TPageDocument::ShowPageStream(std::string& stream) {
   if (stream.empty()) return;
   EnsurePageEnding(stream);
   includeStack.clear();
@@ -114,57 +116,26 @@ void TXPage::ShowPageStream(std::string& stream) {
   ShowPageText(stream);
 }
 
-void TXPage::AfterPageLoad() {
-  if (OnFileChange) OnFileChange();
-  scrollOffset = 0;
-  RenderPage();
-  SetAppCursor(CursorKind::Default);
-  if (OnBadLink) OnBadLink(FindBadLinkHook ? FindBadLinkHook() : std::string());
-  if (lastMouseX >= 0 && lastMouseY >= 0) {
-    if (ReplayMouseMoveHook)
-      ReplayMouseMoveHook(lastMouseX, lastMouseY);
-    else
-      MouseMove(0, lastMouseX, lastMouseY);
-  }
-  EventLoop::Instance().ProcessMessages();
-  EnableInput();
-}
-
-void TXPage::ClearPage() {
+void TPageDocument::ClearPage() {
   title.clear();
-  checkBoxes.reset();
   clickTarget.clear();
   enterTarget.clear();
   lastHint.clear();
   onShow.clear();
-  lomoBox.reset();
   destRect = {0, 0, 0, 0};
   specialRect = {0, 0, 80, 20};
   composeMode = false;
-  hiddenControl.reset();
   colourNames.clear();
-  keys.reset();
   linkRects.reset();
   runs.Clear();
-  // Pictures (those not marked to keep), the recorder's state and whatever else later
-  // parts hold are cleared by their own hooks.
-  for (auto& hook : ClearPageHooks)
-    if (hook) hook();
+  // Pictures (those not marked to keep), boxes, parts and pointer state.
+  ClearView();
   maps.Clear();
   words.reset();
-  boxes.reset();
-  buttons.reset();
-  inputField.reset();
-  inputFieldName.clear();
-  if (!exerciseMode) multipleChoices.clear();
   aliases.reset();
-  jumpTimer.reset();
-  typingTasks.reset();
-  sentenceTasks.reset();
-  dragTasks.reset();
+  dragGapWidth = -1;
   dragX = dragY = -1;
   lastLink = -1;
-  backgroundPicture.reset();
   layoutRuns.reset();
   lines.clear();
   layoutTop = 16;

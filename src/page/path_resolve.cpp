@@ -1,11 +1,11 @@
 // Link and file names to paths. Names from pages may use "\" or "/"; paths use "/".
 // A leading "/" is absolute; a leading "\" is relative to the page folder.
-#include "page/xpage.h"
+#include "page/page_document.h"
 #include "platform/files.h"
 
 namespace kiv {
 
-std::string TXPage::ResolvePath(std::string_view nameIn) const {
+std::string TPageDocument::ResolvePath(std::string_view nameIn) const {
   if (nameIn.empty()) return std::string();
   std::string name(nameIn);
   bool star = false;

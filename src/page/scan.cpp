@@ -3,7 +3,7 @@
 
 #include "page/parser.h"
 #include "page/tags.h"
-#include "page/xpage.h"
+#include "page/page_document.h"
 #include "platform/encoding.h"
 
 namespace kiv {
@@ -19,7 +19,7 @@ constexpr int kMaxInsertions = 20000;
 
 class TPageScanner {
  public:
-  explicit TPageScanner(TXPage& page) : page_(page) {}
+  explicit TPageScanner(TPageDocument& page) : page_(page) {}
 
   void Run(std::string_view text, bool resetFormat);
 
@@ -42,7 +42,7 @@ class TPageScanner {
   void Dispatch(std::string_view tagText, int& xPos, std::string& pictureName);
   void AddPictureRun(const std::string& name);
 
-  TXPage& page_;
+  TPageDocument& page_;
   tHTML_format format_;  // the current format
   Frame cur_;
   std::vector<Frame> stack_;
@@ -165,7 +165,7 @@ void TPageScanner::Insertion() {
     }
   }
   if (value.empty()) return;
-  if (static_cast<int>(stack_.size()) >= TXPage::kMaxInsertDepth || insertions_ >= kMaxInsertions ||
+  if (static_cast<int>(stack_.size()) >= TPageDocument::kMaxInsertDepth || insertions_ >= kMaxInsertions ||
       insertedBytes_ + value.size() > kMaxInsertedBytes)
     return;  // nested too deep: the insertion is dropped
   ++insertions_;
@@ -215,7 +215,7 @@ bool TPageScanner::Tag() {
   if (!page_.insertText.empty()) {
     std::string text = std::move(page_.insertText);
     page_.insertText.clear();
-    if (static_cast<int>(stack_.size()) < TXPage::kMaxInsertDepth) Push(std::move(text));
+    if (static_cast<int>(stack_.size()) < TPageDocument::kMaxInsertDepth) Push(std::move(text));
   }
   return true;
 }
@@ -240,7 +240,7 @@ void TPageScanner::Dispatch(std::string_view tagText, int& xPos, std::string& pi
 void TPageScanner::AddPictureRun(const std::string& name) {
   tHTML_format& pf = page_.pageFormat;
   auto find = [&](const std::string& n) {
-    return page_.FindOrAddPictureHook ? page_.FindOrAddPictureHook(page_.ResolvePath(n)) : -1;
+    return page_.FindOrAddPicture(page_.ResolvePath(n));
   };
   std::size_t bar = name.find('|');
   if (bar != std::string::npos) {
@@ -260,7 +260,7 @@ void TPageScanner::AddPictureRun(const std::string& name) {
       h = h2;
     }
     Bitmap* bmp = nullptr;
-    pf.picture = page_.AddEmptyPictureHook ? page_.AddEmptyPictureHook(w, h, bmp) : -1;
+    pf.picture = page_.AddEmptyPicture(w, h, bmp);
     pf.hoverPicture = format_.hoverPicture;
     if (bmp) page_.OnPictureRequest(code, *bmp);
   } else {
@@ -284,7 +284,7 @@ void TPageScanner::AddPictureRun(const std::string& name) {
   pf.mapName.clear();
 }
 
-void TXPage::ScanText(std::string_view text, bool resetFormat) {
+void TPageDocument::ScanText(std::string_view text, bool resetFormat) {
   TPageScanner scanner(*this);
   scanner.Run(text, resetFormat);
 }

@@ -2,8 +2,11 @@
 
 namespace kiv {
 
-const std::vector<TTagEntry>& TagTable() {
-  static const std::vector<TTagEntry> table = {
+namespace {
+
+std::vector<TTagEntry>& Table() {
+  // Handlers of higher layers are set by RegisterTag when they start.
+  static std::vector<TTagEntry> table = {
       {"/IF", false, true, TagEndIf},
       {"ELSE", false, true, TagElse},
       {"/TITLE", false, true, TagEndTitle},
@@ -13,7 +16,7 @@ const std::vector<TTagEntry>& TagTable() {
       {"IF", false, false, TagIf},
       {"MAP", false, false, TagMap},
       {"AREA", false, false, TagArea},
-      {"KLOTZ", false, false, TagKlotz},
+      {"KLOTZ", false, false, TagNotBuilt},
       {"INV", false, false, TagInv},
       {"/INV", false, false, TagEndInv},
       {"CLEAR", false, false, TagClear},
@@ -30,14 +33,14 @@ const std::vector<TTagEntry>& TagTable() {
       {"CITE", false, false, TagItalic},
       {"/CITE", false, false, TagEndItalic},
       {"X", true, false, TagX},
-      {"BOX", false, false, TagBox},
-      {"ELLIPSE", false, false, TagEllipse},
+      {"BOX", false, false, TagNotBuilt},
+      {"ELLIPSE", false, false, TagNotBuilt},
       {"H", true, false, TagHeading},
       {"/H", true, false, TagEndHeading},
       {"P", false, false, TagParagraph},
       {"BR", false, false, TagBreak},
-      {"A", false, false, TagAnchor},
-      {"/A", false, false, TagEndAnchor},
+      {"A", false, false, TagNotBuilt},
+      {"/A", false, false, TagNotBuilt},
       {"TT", false, false, TagTT},
       {"/TT", false, false, TagEndTT},
       {"FONT", false, false, TagFont},
@@ -46,13 +49,13 @@ const std::vector<TTagEntry>& TagTable() {
       {"/W", false, false, TagEndPhrase},
       {"PRE", false, false, TagPre},
       {"/PRE", false, false, TagEndPre},
-      {"IMG", false, false, TagImg},
-      {"BODY", false, false, TagBody},
+      {"IMG", false, false, TagNotBuilt},
+      {"BODY", false, false, TagNotBuilt},
       {"CENTER", false, false, TagCenter},
       {"/CENTER", false, false, TagEndCenter},
-      {"BUTTON", false, false, TagButton},
-      {"MULTIPLE", false, false, TagMultiple},
-      {"EDIT", false, false, TagEdit},
+      {"BUTTON", false, false, TagNotBuilt},
+      {"MULTIPLE", false, false, TagNotBuilt},
+      {"EDIT", false, false, TagNotBuilt},
       {"INCLUDE", false, false, TagInclude},
       {"ALIAS", false, false, TagAlias},
       {"DEFINE", false, false, TagDefine},
@@ -60,14 +63,31 @@ const std::vector<TTagEntry>& TagTable() {
       {"BLOCK", false, false, TagBlock},
       {"RIGHT", false, false, TagRight},
       {"ONCLICK", false, false, TagOnClick},
-      {"CHECKBOX", false, false, TagCheckBox},
-      {"INPUT", false, false, TagInput},
-      {"RECORDER", false, false, TagRecorder},
+      {"CHECKBOX", false, false, TagNotBuilt},
+      {"INPUT", false, false, TagNotBuilt},
+      {"RECORDER", false, false, TagNotBuilt},
       {"+", true, false, TagApplyStyle},
       {"SATZ", false, false, TagSatz},
   };
   return table;
 }
+
+}  // namespace
+
+const std::vector<TTagEntry>& TagTable() { return Table(); }
+
+bool RegisterTag(std::string_view name, TTagHandler handler) {
+  for (TTagEntry& e : Table()) {
+    if (e.name != name) continue;
+    e.handler = handler;
+    return true;
+  }
+  return false;
+}
+
+void TagNotBuilt(TTagContext&) {}
+
+void TagSatz(TTagContext& ctx) { ctx.page.emSlot = ctx.format.StylePart(); }
 
 const TTagEntry* FindTag(std::string_view upperName) {
   for (const TTagEntry& e : TagTable()) {

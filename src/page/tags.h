@@ -1,10 +1,17 @@
 // Tag handlers and the one table that maps tag names to them.
+//
+// The table lists every tag of the page language in dispatch order. The document's own tags
+// (formatting, conditions, styles, includes) have their handlers here; the tags of the
+// page's look (BODY, BOX, ELLIPSE, IMG, A) are registered by view/ (RegisterViewTags, run
+// by every page control), the task tags (KLOTZ, EDIT, INPUT, CHECKBOX, MULTIPLE, BUTTON,
+// RECORDER...) by tasks/ from a registration function the application calls at start.
+// Until then such a tag is handled by TagNotBuilt.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
-#include "page/xpage.h"
+#include "page/page_document.h"
 
 namespace kiv {
 
@@ -21,6 +28,14 @@ struct TTagEntry {
 const std::vector<TTagEntry>& TagTable();
 // The entry for an upper-case tag name, or nullptr.
 const TTagEntry* FindTag(std::string_view upperName);
+// Gives the table's entry `name` (upper case, as listed, e.g. "BOX" or "/A") its handler.
+// False when the table has no such entry: the set of tags is fixed, only who handles one
+// is not.
+bool RegisterTag(std::string_view name, TTagHandler handler);
+
+// A tag whose part is not built: the scan has cut out the tag's text, so its attributes
+// are read by nobody and the tag leaves no trace.
+void TagNotBuilt(TTagContext&);
 
 // Formatting (tags_format.cpp).
 void TagIgnore(TTagContext&);
@@ -76,20 +91,8 @@ void DefineStyle(TTagContext& ctx, const std::string& name, const tStylePart& be
 // Files (tags_include.cpp).
 void TagInclude(TTagContext&);
 
-// Elements built by other parts of the page (tags_pending.cpp until they arrive).
-void TagKlotz(TTagContext&);
-void TagBox(TTagContext&);
-void TagEllipse(TTagContext&);
-void TagAnchor(TTagContext&);
-void TagEndAnchor(TTagContext&);
-void TagImg(TTagContext&);
-void TagBody(TTagContext&);
-void TagButton(TTagContext&);
-void TagMultiple(TTagContext&);
-void TagEdit(TTagContext&);
-void TagCheckBox(TTagContext&);
-void TagInput(TTagContext&);
-void TagRecorder(TTagContext&);
+// SATZ: the sentence font is the style part in force at the tag (tag_table.cpp). The
+// sentence part's handler calls it first when it is registered.
 void TagSatz(TTagContext&);
 
 }  // namespace kiv

@@ -7,14 +7,14 @@ namespace kiv {
 
 namespace {
 
-bool AliasSet(const TXPage& page, const std::string& name) {
+bool AliasSet(const TPageDocument& page, const std::string& name) {
   return page.aliases && !page.aliases->Get(name, "").empty();
 }
 
 }  // namespace
 
 void TagIf(TTagContext& ctx) {
-  TXPage& page = ctx.page;
+  TPageDocument& page = ctx.page;
   page.titleFlag = false;
   std::string cond = ctx.parser.Rest();
   if (cond.empty()) return;
@@ -45,7 +45,7 @@ void TagIf(TTagContext& ctx) {
 }
 
 void TagElse(TTagContext& ctx) {
-  TXPage& page = ctx.page;
+  TPageDocument& page = ctx.page;
   const std::string& cond = page.currentCondition;
   if (cond == "#ex")
     page.skip = page.exerciseMode;
@@ -97,15 +97,14 @@ void TagDefine(TTagContext& ctx) {
 
 void TagAlias(TTagContext& ctx) {
   ReadQuotedPairs(ctx.parser, "#", [&](const std::string& name, std::string value) {
-    if (!value.empty() && value.front() == '!' && ctx.page.NumberedLinkHook)
-      value = ctx.page.NumberedLinkHook(value);
+    if (!value.empty() && value.front() == '!') value = ctx.page.NumberedLink(value);
     ctx.page.SetAlias("#" + name, value);
   });
 }
 
 void TagColors(TTagContext& ctx) {
   TParser& p = ctx.parser;
-  TXPage& page = ctx.page;
+  TPageDocument& page = ctx.page;
   p.Quiet();
   for (;;) {
     p.ReadUntil("=");

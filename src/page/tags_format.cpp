@@ -158,7 +158,7 @@ void TagFont(TTagContext& ctx) {
       "SIZE", "COLOR", "FACE", "LINESPACE", "ID", "TRACKING", "BCOLOR", "FLASH", "LINK", "CHARSET"};
   TParser& p = ctx.parser;
   tHTML_format& f = ctx.format;
-  TXPage& page = ctx.page;
+  TPageDocument& page = ctx.page;
   const tStylePart atStart = f.StylePart();
   bool lineSpacingGiven = false, trackingGiven = false;
   int lineSpacingN = 0, lineSpacingBefore = f.lineSpacing;

@@ -9,7 +9,7 @@
 namespace kiv {
 
 void TagInclude(TTagContext& ctx) {
-  TXPage& page = ctx.page;
+  TPageDocument& page = ctx.page;
   TParser& p = ctx.parser;
   std::string name;
   try {
@@ -31,7 +31,7 @@ void TagInclude(TTagContext& ctx) {
   bool circular = std::find(page.includeStack.begin(), page.includeStack.end(), path) !=
                   page.includeStack.end();
   bool ok = false;
-  if (!circular && page.includeDepth < TXPage::kMaxIncludeDepth) {
+  if (!circular && page.includeDepth < TPageDocument::kMaxIncludeDepth) {
     ++page.includeDepth;
     page.includeStack.push_back(path);
     try {

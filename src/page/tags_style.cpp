@@ -69,7 +69,7 @@ void TagArea(TTagContext& ctx) {
   p.ReadQuoted(target);
   tMap* map = ctx.page.maps.Last();
   if (!map) return;
-  TXPage::Coords c = ctx.page.CoordinateList(coords);
+  TPageDocument::Coords c = ctx.page.CoordinateList(coords);
   auto area = std::make_unique<tArea>();
   area->target = target;
   area->left = c.x;

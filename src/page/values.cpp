@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "page/parser.h"
-#include "page/xpage.h"
+#include "page/page_document.h"
 #include "platform/encoding.h"
 
 namespace kiv {
@@ -25,13 +25,7 @@ bool ParseHex(std::string_view s, std::uint32_t& out) {
   return true;
 }
 
-const TXPage* ParentPage(const TXPage& page) {
-  for (Control* c = page.Parent(); c; c = c->Parent())
-    if (auto* p = dynamic_cast<const TXPage*>(c)) return p;
-  return nullptr;
-}
-
-std::string ColourNameValue(const TXPage& page, const std::string& name) {
+std::string ColourNameValue(const TPageDocument& page, const std::string& name) {
   for (const auto& [n, v] : page.colourNames)
     if (n == name) return v;
   return std::string();
@@ -39,7 +33,7 @@ std::string ColourNameValue(const TXPage& page, const std::string& name) {
 
 }  // namespace
 
-TColor TXPage::ColorValue(std::string_view text) {
+TColor TPageDocument::ColorValue(std::string_view text) {
   if (text.empty()) return 0xFFFFFF;
   std::string v = LowerCase(text);
   if (!v.empty() && v.front() == '"') v.erase(0, 1);
@@ -48,9 +42,9 @@ TColor TXPage::ColorValue(std::string_view text) {
   if (v == "random") return RGBColor(Random(6) * 51, Random(6) * 51, Random(6) * 51);
 
   if (!v.empty() && v.front() == '$') {
-    const TXPage* source = this;
+    const TPageDocument* source = this;
     if (htmlChild_)
-      if (const TXPage* parent = ParentPage(*this)) source = parent;
+      if (const TPageDocument* parent = ParentDocument()) source = parent;
     v = source->GetVariable(std::string_view(v).substr(1));
   }
 
@@ -91,7 +85,7 @@ TColor TXPage::ColorValue(std::string_view text) {
   return 0xFFFFFF;
 }
 
-TXPage::Coords TXPage::CoordinateList(std::string_view text) {
+TPageDocument::Coords TPageDocument::CoordinateList(std::string_view text) {
   std::string s(text);
   if (!s.empty() && s.front() == '#' && aliases) s = aliases->Get(s, "");
   if (!s.empty() && s.front() == '"') s.erase(0, 1);
@@ -108,7 +102,7 @@ TXPage::Coords TXPage::CoordinateList(std::string_view text) {
     }
   }
 
-  const int refs[2] = {Width(), Height()};
+  const int refs[2] = {ClientWidth(), ClientHeight()};
   int values[4];
   bool star = false;
   for (int i = 0; i < 4; ++i) {

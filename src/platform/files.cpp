@@ -328,4 +328,15 @@ std::string ExecutableFolder() {
   return Utf8ToCp1252(folder);
 }
 
+int ListFiles(std::string_view folder, std::vector<std::string>* list, std::string_view extension) {
+  int count = 0;
+  for (const DirEntry& e : ListDirectory(IncludeTrailingSlash(NormalizeSlashes(folder)))) {
+    if (e.isDirectory) continue;
+    if (LowerCase(ExtractFileExt(e.name)) != extension) continue;
+    ++count;
+    if (list) list->push_back(e.name);
+  }
+  return count;
+}
+
 }  // namespace kiv

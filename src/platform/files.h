@@ -48,4 +48,8 @@ bool SetFileTime(std::string_view path, std::int64_t unixSeconds);
 // Folder of the running executable, with trailing "/".
 std::string ExecutableFolder();
 
+// Counts the files of folder whose extension (lower case, with ".") equals extension;
+// appends their names to list when given.
+int ListFiles(std::string_view folder, std::vector<std::string>* list, std::string_view extension);
+
 }  // namespace kiv

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/helpers.h"
 #include "platform/files.h"
 
 namespace kiv {
 
-TMusic::TMusic(App& app, const std::string& folder) : app_(app) {
-  SetFolder(folder.empty() ? app_.settings.programFolder + "mp3/" : folder);
-}
+TMusic::TMusic(const std::string& folder) { SetFolder(folder); }
 
 TMusic::~TMusic() = default;
 

@@ -7,13 +7,12 @@
 
 namespace kiv {
 
-struct App;
 class Form;
 
 class TMusic {
  public:
-  // folder empty: program folder + "mp3/".
-  TMusic(App& app, const std::string& folder);
+  // The tracks are the .mp3 files of folder; the caller resolves the default folder.
+  explicit TMusic(const std::string& folder);
   ~TMusic();
 
   void SetNotifyWindow(Form* form) { notifyWindow_ = form; }
@@ -34,7 +33,6 @@ class TMusic {
   void ChangeVolume(int stepDb);
 
  private:
-  App& app_;
   Form* notifyWindow_ = nullptr;
   std::string folder_;
   std::vector<std::string> playlist_;

@@ -50,13 +50,11 @@ TKeyList& KeysOf(TXPage& page) {
 void TagAnchor(TTagContext& ctx) {
   static const std::vector<std::string_view> kWords = {"HREF", "RETURN", "GAP",  "HOT",
                                                        "DRAG", "FOCUS",  "KEY",  "NOBORDER"};
-  TXPage& page = ctx.page;
+  TXPage& page = PageOf(ctx);
   TParser& p = ctx.parser;
   tHTML_format& f = ctx.format;
-  TInteraction& interaction = InteractionOf(page);
   std::string linkName;   // what HREF registered in this tag
   std::string target;     // its target part
-  int field = -1;         // the answer field GAP made
 
   p.Quiet();
   p.TakeError();
@@ -82,7 +80,7 @@ void TagAnchor(TTagContext& ctx) {
         } else if (!value.empty() && value.front() == '$') {
           value = page.GetVariable(std::string_view(value).substr(1));
         } else if (!value.empty() && value.front() == '!') {
-          value = page.NumberedLinkHook ? page.NumberedLinkHook(value) : NextOrPreviousPage(page, value);
+          value = page.NumberedLink(value);
         } else if (!value.empty() && page.ResolvePath(value) == page.XPath() + page.XFile()) {
           // A link to the page itself is no link; the rest of the tag is not read.
           return;
@@ -123,7 +121,6 @@ void TagAnchor(TTagContext& ctx) {
         page.linkSlot = f.StylePart();
         f.color = page.gapColor;
         f.linkIndex = LinkRectsOf(page).AddName("");
-        if (interaction.readGap) field = interaction.readGap(ctx);
         break;
       case 4: {  // HOT
         std::string label = ReadAttributeValue(p);
@@ -148,8 +145,7 @@ void TagAnchor(TTagContext& ctx) {
         if (!key.empty()) KeysOf(page).Bind(key, target.empty() ? linkName : target);
         break;
       }
-      case 8:  // NOBORDER
-        if (field >= 0 && interaction.removeFieldBorder) interaction.removeFieldBorder(field);
+      case 8:  // NOBORDER: the answer field's look; answer fields are not built yet
         break;
     }
     p.Quiet();

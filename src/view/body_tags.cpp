@@ -13,7 +13,7 @@
 #include "view/boxes.h"
 #include "page/layout.h"
 #include "page/named_rects.h"
-#include "view/render_seams.h"
+#include "page/tags.h"
 
 namespace kiv {
 
@@ -58,14 +58,7 @@ void FireTimedJump(TXPage& page, const std::string& link) {
   if (page.jumpTimer) page.jumpTimer->SetEnabled(false);
   if (!page.AutoJump()) return;
   Rect client = page.ClientRect();
-  TRenderSeams& seams = RenderSeams(page);
-  if (seams.executeLink) {
-    seams.executeLink(link, client);
-  } else if (!link.empty() && static_cast<unsigned char>(link[0]) == 0xA7) {
-    if (page.OnCommand) page.OnCommand(link.substr(1));
-  } else {
-    page.SetXFile(link);
-  }
+  page.ExecuteLink(link, client);
 }
 
 }  // namespace
@@ -123,7 +116,7 @@ std::string NextOrPreviousPage(TXPage& page, const std::string& value) {
 }
 
 void TagBody(TTagContext& ctx) {
-  TXPage& page = ctx.page;
+  TXPage& page = PageOf(ctx);
   TParser& p = ctx.parser;
   static const std::vector<std::string_view> kKeys = {
       "BGCOLOR", "TEXT", "LINK", "GAP", "KLOTZ", "KBGR", "BACKGROUND",
@@ -175,7 +168,7 @@ void TagBody(TTagContext& ctx) {
 }
 
 void TagBox(TTagContext& ctx) {
-  TXPage& page = ctx.page;
+  TXPage& page = PageOf(ctx);
   TParser& p = ctx.parser;
   tHTML_format& fmt = ctx.format;
   static const std::vector<std::string_view> kKeys = {
@@ -269,7 +262,7 @@ void TagBox(TTagContext& ctx) {
           std::string value = page.GetVariable(v.substr(1));
           if (!value.empty()) v = value;
         } else if (!v.empty() && v[0] == '!') {
-          v = page.NumberedLinkHook ? page.NumberedLinkHook(v) : NextOrPreviousPage(page, v);
+          v = page.NumberedLink(v);
         }
         href = v;
         break;
@@ -319,8 +312,9 @@ void TagBox(TTagContext& ctx) {
     }
   }
   if (hasLomo) {
+    // The photo wall part (TPartKind::LomoBox) is not built: the setup is read and the box
+    // shows without pictures.
     lomo.boxIndex = index;
-    if (RenderSeams(page).setupLomo) RenderSeams(page).setupLomo(lomo);
   }
   if ((b.shape == TBoxShape::RoundRect || b.shape == TBoxShape::Ellipse) && b.Drawn())
     page.composeMode = true;
@@ -334,7 +328,7 @@ void TagBox(TTagContext& ctx) {
 }
 
 void TagEllipse(TTagContext& ctx) {
-  TXPage& page = ctx.page;
+  TXPage& page = PageOf(ctx);
   TParser& p = ctx.parser;
   tHTML_format& fmt = ctx.format;
   static const std::vector<std::string_view> kKeys = {"COORDS", "COLOR", "BCOLOR", "BWIDTH"};
@@ -382,7 +376,7 @@ void TagEllipse(TTagContext& ctx) {
 }
 
 void TagImg(TTagContext& ctx) {
-  TXPage& page = ctx.page;
+  TXPage& page = PageOf(ctx);
   TParser& p = ctx.parser;
   tHTML_format& fmt = ctx.format;
   fmt.scale = 100;
@@ -460,6 +454,19 @@ void TagImg(TTagContext& ctx) {
   });
   ctx.pictureName = picture;
   if (fmt.radius > 0 || fmt.alpha != 255 || fmt.mode != 0) page.composeMode = true;
+}
+
+void RegisterViewTags() {
+  static const bool registered = [] {
+    RegisterTag("BODY", TagBody);
+    RegisterTag("BOX", TagBox);
+    RegisterTag("ELLIPSE", TagEllipse);
+    RegisterTag("IMG", TagImg);
+    RegisterTag("A", TagAnchor);
+    RegisterTag("/A", TagEndAnchor);
+    return true;
+  }();
+  (void)registered;
 }
 
 }  // namespace kiv

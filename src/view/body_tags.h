@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "page/xpage.h"
+#include "platform/types.h"
+#include "view/xpage.h"
 
 namespace kiv {
 
@@ -16,6 +17,22 @@ void TagBody(TTagContext& ctx);
 void TagBox(TTagContext& ctx);
 void TagEllipse(TTagContext& ctx);
 void TagImg(TTagContext& ctx);
+void TagAnchor(TTagContext& ctx);     // anchor_tag.cpp
+void TagEndAnchor(TTagContext& ctx);
+
+// Gives the look tags (BODY, BOX, ELLIPSE, IMG, A, /A) their handlers in the tag table;
+// every page control runs it when it is made.
+void RegisterViewTags();
+
+// What BOX LOMO sets up for the photo wall.
+struct TLomoSetup {
+  int boxIndex = -1;
+  std::string dir;        // folder prefix of the pictures
+  std::string list;       // picture names separated by "|"
+  Rect zone2{};           // second zone (x, y, w, h as given), empty when none
+  bool hasZone2 = false;
+  int speed = 500;        // refresh interval, ms
+};
 
 // The page's box list, created by the first box of a page.
 TBoxList& EnsureBoxes(TXPage& page);

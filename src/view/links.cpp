@@ -8,7 +8,7 @@
 #include "page/alias_list.h"
 #include "page/named_rects.h"
 #include "page/parser.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/encoding.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
@@ -62,11 +62,15 @@ void ShowLabel(TXPage& page, const std::string& text, const Rect& rect) {
   }
 }
 
+bool AnyPartTakesLink(TXPage& page, const std::string& name) {
+  return FirstPart(page, [&](TPagePart& part) { return part.Link(page, name); }) != nullptr;
+}
+
 void ToggleCheckBox(TXPage& page, const std::string& name) {
-  TInteraction& in = InteractionOf(page);
-  const int state = in.toggleCheckBox ? in.toggleCheckBox(name) : -1;
-  const bool on = state == 1;
-  page.SetCondition(name, on);
+  // The check-box part toggles its box and sets the condition of the name; a name no check
+  // box has turns the condition off.
+  if (!AnyPartTakesLink(page, "+" + name)) page.SetCondition(name, false);
+  const bool on = page.HasCondition(name);
   if (page.OnCommand) page.OnCommand((on ? "+" : "-") + name);
 }
 
@@ -98,14 +102,12 @@ void OpenDocument(TXPage& page, const std::string& name) {
     ShowMessageBox(path + " konnte nicht gefunden werden!", kCaption, MB_OK | MB_ICONERROR);
     return;
   }
-  TInteraction& in = InteractionOf(page);
-  if (!in.shellOpen || !in.shellOpen(path))
+  if (!page.Host() || !page.Host()->OpenDocument(path))
     ShowMessageBox(path + " konnte nicht ge\xF6" "ffnet werden!", kCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 void OpenWebAddress(TXPage& page, const std::string& address) {
-  TInteraction& in = InteractionOf(page);
-  if (!in.shellOpen || !in.shellOpen(address)) {
+  if (!page.Host() || !page.Host()->OpenDocument(address)) {
     ShowMessageBox("Internet-Verbindung konnte nicht ge\xF6" "ffnet werden!", kCaption,
                    MB_OK | MB_ICONINFORMATION);
   }
@@ -245,15 +247,10 @@ void TXPage::ExecuteLink(const std::string& nameIn, const Rect& rect) {
       }
     } else {
       command = name.substr(1);
-      TInteraction& in = InteractionOf(*this);
-      if ((command == "rec" || command == "play") && in.recorderCommand &&
-          in.recorderCommand(command)) {
-        return;
-      }
+      if ((command == "rec" || command == "play") && AnyPartTakesLink(*this, command)) return;
     }
     if (StartsWith(command, "mchx")) {
-      TInteraction& in = InteractionOf(*this);
-      if (in.answerChoice) in.answerChoice(command.substr(4));
+      AnyPartTakesLink(*this, command);
       return;
     }
     // An empty command asks for nothing.

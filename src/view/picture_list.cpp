@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/files.h"
 #include "platform/image_io.h"
 #include "platform/message_box.h"
@@ -119,20 +119,6 @@ int tPicture_list::Request(const std::string& name, const TPictureRequestEvent& 
   const int index = AddEmpty(width, height);
   if (handler) handler(code, items_[index]->bitmap);
   return index;
-}
-
-void AttachPictureList(TXPage& page) {
-  if (!page.pictures) page.pictures = MakeOwned<tPicture_list>();
-  TXPage* p = &page;
-  page.FindOrAddPictureHook = [p](const std::string& path) { return p->pictures->Load(path); };
-  page.AddEmptyPictureHook = [p](int width, int height, Bitmap*& bmp) {
-    const int index = p->pictures->AddEmpty(width, height);
-    bmp = &(*p->pictures)[index].bitmap;
-    return index;
-  };
-  page.ClearPageHooks.push_back([p] {
-    if (p->pictures) p->pictures->Purge();
-  });
 }
 
 void tPicture_list::Purge() {

@@ -63,13 +63,6 @@ class tPicture_list {
   std::vector<std::unique_ptr<TXPicture>> items_;
 };
 
-class TXPage;
-
-// Gives the page its picture list (when it has none) and connects the list to the page:
-// the scan finds and loads pictures through it, requests add empty pictures to it, and
-// clearing the page purges it.
-void AttachPictureList(TXPage& page);
-
 // "Das Bild " + name + " konnte nicht geladen werden!"
 std::string PictureFailureText(const std::string& name);
 

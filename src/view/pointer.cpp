@@ -4,7 +4,7 @@
 
 #include "page/named_rects.h"
 #include "page/word_list.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
 #include "sound/xplayer.h"
@@ -12,7 +12,6 @@
 #include "view/links.h"
 #include "view/key_list.h"
 #include "view/popup_label.h"
-#include "view/render_seams.h"
 
 namespace kiv {
 
@@ -41,8 +40,7 @@ Rect GroupRect(const tNamed_rectangle_list& rects, int first, int last) {
 bool OnDragItem(TXPage& page, int x, int y) {
   TInteraction& in = InteractionOf(page);
   const int docY = y + page.scrollOffset;
-  if (in.blocks.blockTextAt && !in.blocks.blockTextAt(x, docY).empty()) return true;
-  return in.sentences.hitTest && in.sentences.hitTest(x, docY);
+  return FirstPart(page, [&](TPagePart& part) { return part.DraggableAt(page, {x, docY}); }) != nullptr;
 }
 
 // A hover sound: the part after "°" of the label, a ".wav" file in the page folder.
@@ -107,8 +105,7 @@ void PaintInteractionOverlay(TXPage& page, Canvas& canvas) {
 
 void ClearPointerState(TXPage& page) {
   TInteraction& in = InteractionOf(page);
-  in.dragKind = TDragKind::None;
-  in.draggedBlock = -1;
+  in.dragPart = nullptr;
   in.draggedImage = Bitmap();
   in.frameShown = false;
   in.leftPressed = false;
@@ -119,7 +116,7 @@ void ClearPointerState(TXPage& page) {
 
 void TXPage::MouseMove(int shift, int x, int y) {
   TInteraction& in = InteractionOf(*this);
-  if (in.dragKind != TDragKind::None && dragX != -1 && (shift & ssLeft)) {
+  if (in.dragPart != nullptr && dragX != -1 && (shift & ssLeft)) {
     DragMove(*this, x, y);
     return;
   }
@@ -184,14 +181,6 @@ void TXPage::MouseDown(MouseButton button, int shift, int x, int y) {
     std::string word = words ? words->HitWord(x, y + scrollOffset) : std::string();
     if (!word.empty() && OnRightClick) {
       OnRightClick(words->LastHit(), word);
-      return;
-    }
-    Hit hit = HitAt(*this, x, y);
-    std::string left, right;
-    SplitAt(hit.target, kRightMark, left, right);
-    if (right.empty() && in.popupMenu) {
-      const Point screen = ClientToForm({x, y});
-      in.popupMenu(screen.x, screen.y);
     }
     return;
   }
@@ -268,6 +257,12 @@ void TXPage::KeyDown(int& key, int shift) {
       key = 0;
     }
   }
+  if (key != 0) FirstPart(*this, [&](TPagePart& part) { return part.KeyPress(*this, key, shift); });
+}
+
+void TXPage::FocusChanged(bool focused) {
+  // The first part that wants the focus (the first answer field) takes it from the page.
+  if (focused) FirstPart(*this, [&](TPagePart& part) { return part.TakeFocus(*this); });
 }
 
 void TXPage::TextInput(const std::string& cp1252Text) {

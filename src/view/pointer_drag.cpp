@@ -1,11 +1,12 @@
-// Dragging drag blocks and sentence tiles: lifting the item out of the buffer, moving its
-// image without flicker through the scratch bitmap, dropping it or flying it home.
+// Dragging the items of parts (drag blocks, sentence tiles): the part lifts its item out of
+// the buffer, the page moves its image without flicker through the scratch bitmap, and on
+// release draws it into the buffer or flies it home, as the part answers.
 #include <algorithm>
 
-#include "page/xpage.h"
 #include "platform/event_loop.h"
 #include "view/interaction.h"
 #include "view/pointer.h"
+#include "view/xpage.h"
 
 namespace kiv {
 
@@ -52,95 +53,32 @@ void DrawIntoBuffer(TXPage& page, Point corner) {
 void FinishDrag(TXPage& page) {
   TInteraction& in = InteractionOf(page);
   StopShowingFrame(page);
-  in.dragKind = TDragKind::None;
-  in.draggedBlock = -1;
+  in.dragPart = nullptr;
   page.dragX = page.dragY = -1;
-}
-
-void DropBlock(TXPage& page) {
-  TInteraction& in = InteractionOf(page);
-  TBlockSeams& b = in.blocks;
-  const int block = in.draggedBlock;
-  const int hole = b.holeAt ? b.holeAt({page.dragX, page.dragY}) : -1;
-  const std::string text = b.blockText ? b.blockText(block) : std::string();
-  if (hole >= 0 && b.holeText && b.holeText(hole) == text) {
-    DrawIntoBuffer(page, {page.dragX, page.dragY});
-    if (page.OnDrag) page.OnDrag(text);
-    if (b.removeHoleAndBlock) b.removeHoleAndBlock(hole, block);
-    FinishDrag(page);
-    if (b.solvedCheck) b.solvedCheck();
-    return;
-  }
-  Rect home = b.blockRect ? b.blockRect(block) : MakeRect(page.dragX, page.dragY, 0, 0);
-  FlyBack(page, {home.left, home.top - page.scrollOffset});
-  FinishDrag(page);
-}
-
-void DropTile(TXPage& page) {
-  TSentenceSeams& s = InteractionOf(page).sentences;
-  if (s.currentTile && s.currentTile() != -1) {
-    if (s.lastSlotSnapped && s.lastSlotSnapped()) {
-      DrawIntoBuffer(page, {page.dragX, page.dragY});
-    } else {
-      Rect home = s.currentTileRect ? s.currentTileRect() : MakeRect(page.dragX, page.dragY, 0, 0);
-      FlyBack(page, {home.left, home.top - page.scrollOffset});
-      if (s.setCurrentTile) s.setCurrentTile(-1);
-    }
-  }
-  FinishDrag(page);
-  if (s.currentSentenceSolved && s.currentSentenceSolved() && s.showSolvedSentence)
-    s.showSolvedSentence();
 }
 
 }  // namespace
 
 bool Dragging(TXPage& page) {
-  return InteractionOf(page).dragKind != TDragKind::None && page.dragX != -1;
+  return InteractionOf(page).dragPart != nullptr && page.dragX != -1;
 }
 
 bool StartDrag(TXPage& page, int x, int y) {
   TInteraction& in = InteractionOf(page);
-  const int docY = y + page.scrollOffset;
-  TBlockSeams& b = in.blocks;
-  const int block = b.blockAt ? b.blockAt(x, docY) : -1;
-  if (block >= 0) {
-    const Bitmap* image = b.blockImage ? b.blockImage(block) : nullptr;
-    if (!image || image->Empty()) return false;
-    const Rect home = b.blockRect ? b.blockRect(block) : MakeRect(x, docY, image->Width(), image->Height());
-    page.dragX = home.left;
-    page.dragY = home.top - page.scrollOffset;
-    if (page.CanFocus()) page.SetFocus();
-    if (b.copyFieldsIntoBuffer) b.copyFieldsIntoBuffer();
-    in.draggedImage = *image;
-    in.grab = {x - page.dragX, y - page.dragY};
-    in.dragKind = TDragKind::Block;
-    in.draggedBlock = block;
-    page.cursor = CursorKind::Grip;
-    // The block is lifted out of the buffer: the page under it goes back there.
-    if (const Bitmap* background = b.blockBackground ? b.blockBackground(block) : nullptr)
-      page.Buffer().CopyFrom(*background, background->Bounds(), home.left, home.top);
-    ShowFrame(page, ImageRect(page), ImageRect(page));
-    return true;
-  }
-  TSentenceSeams& s = in.sentences;
-  if (s.hitTest && s.hitTest(x, docY)) {
-    const Bitmap* image = s.currentTileImage ? s.currentTileImage() : nullptr;
-    if (!image || image->Empty()) return false;
-    if (page.CanFocus()) page.SetFocus();
-    in.draggedImage = *image;
-    const Rect tile = s.currentTileRect ? s.currentTileRect() : MakeRect(x, docY, image->Width(), image->Height());
-    page.dragX = tile.left;
-    page.dragY = tile.top - page.scrollOffset;
-    in.grab = {x - page.dragX, y - page.dragY};
-    in.dragKind = TDragKind::SentenceTile;
-    page.cursor = CursorKind::Grip;
-    // Lime stands for the page background.
-    const TColor lifted = page.kbgrColor == 0x00FF00 ? page.ColorBGR() : page.kbgrColor;
-    page.Buffer().FillRect(tile, lifted);
-    ShowFrame(page, ImageRect(page), ImageRect(page));
-    return true;
-  }
-  return false;
+  const Point doc{x, y + page.scrollOffset};
+  TDragStart start;
+  // The part lifts its item out of the buffer when it starts the drag.
+  TPagePart* part = FirstPart(page, [&](TPagePart& p) { return p.StartDrag(page, doc, start); });
+  if (part == nullptr || start.image == nullptr || start.image->Empty()) return false;
+  page.dragX = start.corner.x;
+  page.dragY = start.corner.y;
+  if (page.CanFocus()) page.SetFocus();
+  in.draggedImage = *start.image;
+  in.grab = {x - page.dragX, y - page.dragY};
+  in.dragPart = part;
+  page.cursor = CursorKind::Grip;
+  ShowFrame(page, ImageRect(page), ImageRect(page));
+  return true;
 }
 
 void MoveDraggedImage(TXPage& page, int x, int y) {
@@ -156,23 +94,8 @@ void MoveDraggedImage(TXPage& page, int x, int y) {
 
 void DragMove(TXPage& page, int x, int y) {
   TInteraction& in = InteractionOf(page);
-  if (in.dragKind == TDragKind::SentenceTile) {
-    TSentenceSeams& s = in.sentences;
-    const int target = s.slotTest ? s.slotTest(x, y, in.grab) : -1;
-    const int current = s.currentTile ? s.currentTile() : -1;
-    const bool sentence = s.hasCurrentSentence && s.hasCurrentSentence();
-    if (target == -1 || target == current || !sentence) {
-      MoveDraggedImage(page, x, y);
-      return;
-    }
-    if (s.swapTiles) s.swapTiles(current, target);
-    if (s.setCurrentTile) s.setCurrentTile(target);
-    if (s.paintTiles) s.paintTiles();
-    MoveDraggedImage(page, x, y);
-    EventLoop::Instance().ProcessMessages();
-    return;
-  }
-  if (in.blocks.snap) in.blocks.snap(x, y, in.grab);
+  // The part may snap the pointer and rearrange its items.
+  if (in.dragPart) in.dragPart->DragMove(page, x, y, in.grab);
   MoveDraggedImage(page, x, y);
 }
 
@@ -191,10 +114,15 @@ void FlyBack(TXPage& page, Point home) {
 }
 
 void EndDragAt(TXPage& page) {
-  if (InteractionOf(page).dragKind == TDragKind::SentenceTile)
-    DropTile(page);
+  TPagePart* part = InteractionOf(page).dragPart;
+  if (part == nullptr) return;
+  const TDropAnswer answer = part->Drop(page, {page.dragX, page.dragY});
+  if (answer.stays)
+    DrawIntoBuffer(page, {page.dragX, page.dragY});
   else
-    DropBlock(page);
+    FlyBack(page, answer.home);
+  FinishDrag(page);
+  part->AfterDrop(page, answer.stays);
 }
 
 }  // namespace kiv

@@ -1,6 +1,6 @@
 // The hint window's two timer phases: 500 ms after the pointer rests on a link it shows,
 // 2000 ms later it hides.
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/form.h"
 #include "view/hint_window.h"
 #include "view/interaction.h"

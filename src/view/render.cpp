@@ -12,7 +12,7 @@
 #include "view/boxes.h"
 #include "view/boxes_draw.h"
 #include "view/picture_list.h"
-#include "view/render_seams.h"
+#include "view/pointer.h"
 #include "view/xbitmap.h"
 
 namespace kiv {
@@ -80,9 +80,8 @@ class TextPainter {
       TXText& run = runs[i];
       const tHTML_format& fmt = run.format;
       if (run.kind == rkCheckBox) {
-        if (RenderSeams(page_).paintCheckBox)
-          RenderSeams(page_).paintCheckBox(canvas_, fmt.checkBoxIndex, run.x,
-                                           run.baseline - run.ascent);
+        // Only the check-box part knows how its box looks.
+        PartPaints(i, run);
         ++i;
         continue;
       }
@@ -102,6 +101,11 @@ class TextPainter {
   }
 
  private:
+  // Offers a run to the parts; true when one painted it.
+  bool PartPaints(int index, const TXText& run) {
+    return FirstPart(page_, [&](TPagePart& part) { return part.PaintRun(page_, canvas_, index, run); });
+  }
+
   static bool Painted(const TXText& run) {
     const tHTML_format& f = run.format;
     if (run.kind == rkWord) return !run.text.empty();
@@ -134,21 +138,14 @@ class TextPainter {
     SetRunFont(page_, canvas_, fmt);
     const int baseline = run.baseline - page_.scrollOffset;
     if (fmt.taskIndex > 254 && run.text != " ") {
-      // A hole of a drag task: a block-coloured rectangle, the word is the answer.
-      if (RenderSeams(page_).dragHoleFont) RenderSeams(page_).dragHoleFont(canvas_.font, run.height);
-      buffer_.FillRect(RunRect(run), page_.klotzColor);
+      // A hole of a drag task: a block-coloured rectangle, the word is the answer. The drag
+      // part sees it first (the blocks take the hole's font and height).
+      if (!PartPaints(index, run)) buffer_.FillRect(RunRect(run), page_.klotzColor);
       return;
     }
     if (fmt.taskIndex >= 0 && fmt.taskIndex <= 254 && run.text != " ") {
-      // A typing gap: the word goes into its task's picture, the page keeps the gap.
-      Rect r{run.x, run.baseline - run.ascent, run.x + run.width, run.baseline - run.ascent + run.height + 1};
-      Bitmap saved;
-      Capture(saved, buffer_, r);
-      DrawRunText(canvas_, run.x, baseline, run.text);
-      if (RenderSeams(page_).typingGapBitmap) {
-        if (Bitmap* target = RenderSeams(page_).typingGapBitmap(fmt.taskIndex)) Capture(*target, buffer_, r);
-      }
-      buffer_.CopyFrom(saved, saved.Bounds(), r.left, r.top);
+      // A typing gap: the page keeps the gap; its word belongs to the answer field's part.
+      PartPaints(index, run);
       return;
     }
     if (IsInvisible(run.text)) return;
@@ -285,10 +282,9 @@ TColor ResolveRunColor(const TXPage& page, TColor color) {
 void RedrawChangedPicture(TXPage& page, TXPicture& picture) {
   // Drawn on the screen only; the buffer keeps what the render painted.
   page.Invalidate(MakeRect(picture.drawnX, picture.drawnY, picture.bitmap.Width(), picture.bitmap.Height()));
-  TRenderSeams& seams = RenderSeams(page);
-  seams.changedPictures.push_back(&picture);
+  page.changedPictures.push_back(&picture);
   page.Update();
-  seams.changedPictures.clear();
+  page.changedPictures.clear();
 }
 
 void PaintPictures(TXPage& page, Bitmap& target) {
@@ -346,7 +342,6 @@ void RenderFullPage(TXPage& page) {
   // A render always shows the top of the page.
   page.SetScrollPosition(0);
   if (page.OnTitleChange) page.OnTitleChange(page.title);
-  TRenderSeams& seams = RenderSeams(page);
 
   Bitmap& buffer = page.Buffer();
   const int clientHeight = page.Height();
@@ -372,32 +367,26 @@ void RenderFullPage(TXPage& page) {
 
   const RandomFn random = [&page](int n) { return page.Random(n); };
   if (page.boxes) DrawBoxLayer(*page.boxes, 0, *target, compose, random);
-  if (page.lomoBox && seams.startLomo) seams.startLomo(*target);
+  ForEachPart(page, [&](TPagePart& part) { part.PaintBackground(page, *target); });
   PaintPictures(page, *target);
   if (page.boxes) DrawBoxLayer(*page.boxes, 1, *target, compose, random);
   if (compose != nullptr) buffer.CopyFrom(*compose, compose->Bounds(), 0, 0);
 
   PaintText(page, buffer);
   PrepareHoverBoxes(page);
-  if (seams.placeDragBlocks) seams.placeDragBlocks();
-  if (seams.paintSentenceTiles) seams.paintSentenceTiles();
+  Canvas bufferCanvas(buffer);
+  ForEachPart(page, [&](TPagePart& part) { part.PaintIntoBuffer(page, bufferCanvas); });
 
   if (!page.onShow.empty()) {
     if (ExtractFileExt(page.onShow) == ".mp3") {
-      if (seams.executeLink) seams.executeLink(page.onShow, Rect{});
+      page.ExecuteLink(page.onShow, Rect{});
     } else if (page.OnCommand) {
       page.OnCommand(page.onShow);
     }
   }
-  if (page.recorder && seams.showRecorder) seams.showRecorder();
   PaintPage(page);
   if (page.keys && page.IsShowing() && page.CanFocus()) page.SetFocus();
-  if (seams.showFieldsAndButtons) seams.showFieldsAndButtons();
-}
-
-TRenderSeams& RenderSeams(TXPage& page) {
-  if (!page.renderSeams) page.renderSeams = MakeOwned<TRenderSeams>();
-  return *page.renderSeams;
+  ForEachPart(page, [&](TPagePart& part) { part.ShowOverBand(page); });
 }
 
 void LoadBackgroundPicture(TXPage& page, const std::string& path) {
@@ -421,9 +410,9 @@ void TXPage::Paint(Canvas& canvas) {
   canvas.CopyRect({0, 0, visibleWidth, Height()}, buffer,
                   {0, scrollOffset, visibleWidth, scrollOffset + Height()});
   // A picture that changed after the render is shown over the band, not in the buffer.
-  for (TXPicture* picture : RenderSeams(*this).changedPictures)
+  for (TXPicture* picture : changedPictures)
     canvas.Draw(picture->drawnX, picture->drawnY - scrollOffset, picture->bitmap);
-  if (RenderSeams(*this).paintOverlay) RenderSeams(*this).paintOverlay(canvas);
+  PaintInteractionOverlay(*this, canvas);
 }
 
 void TXPage::SetScrollPosition(int position) {
@@ -452,7 +441,9 @@ void TXPage::ScrollBarChanged() {
   SetScrollPosition(bar.Position());
   Invalidate();
   Update();
-  if (old != scrollOffset && RenderSeams(*this).moveButtons) RenderSeams(*this).moveButtons(old - scrollOffset);
+  if (old == scrollOffset) return;
+  const int dy = old - scrollOffset;
+  ForEachPart(*this, [&](TPagePart& part) { part.Scrolled(*this, dy); });
 }
 
 void TXPage::MouseWheel(int delta, int shift, int x, int y) {

@@ -4,7 +4,7 @@
 // copies the visible band of the buffer.
 #pragma once
 
-#include "page/xpage.h"
+#include "view/xpage.h"
 
 namespace kiv {
 
@@ -13,10 +13,6 @@ class TXPicture;
 
 // The buffer never grows beyond this height; a page that reaches further is cut there.
 constexpr int kMaxBufferHeight = 16384;
-
-// Connects the page's pictures and boxes to the scan and the layout; called once when the
-// page control is made.
-void AttachPageView(TXPage& page);
 
 // Full rebuild of the buffer and of the derived material, then painting.
 void RenderFullPage(TXPage& page);

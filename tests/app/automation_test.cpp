@@ -8,7 +8,7 @@
 #include "app/automation.h"
 #include "app/main_window.h"
 #include "app/sprache.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/keys.h"
 

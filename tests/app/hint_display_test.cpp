@@ -8,7 +8,7 @@
 #include "app/settings.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/canvas.h"
 #include "platform/image_io.h"
 

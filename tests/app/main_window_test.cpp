@@ -8,7 +8,7 @@
 #include "app/main_window.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/keys.h"
 #include "platform/settings_store.h"

@@ -122,9 +122,12 @@ TEST_F(ConditionTest, AliasTag) {
   EXPECT_EQ(page.aliases->Get("#one", "-"), "1");
   EXPECT_EQ(page.aliases->Get("#two", "-"), "2");
   EXPECT_EQ(page.aliases->Get("#three", "-"), "-");
-  page.NumberedLinkHook = [](const std::string& link) { return "page2.htx" + link.substr(1); };
+  // "!+" is the next numbered page beside the shown one.
+  dir.Write("page1.html", "eins");
+  dir.Write("page2.html", "zwei");
+  page.SetXFile(dir.Folder() + "page1.html");
   Scan("<ALIAS #n=\"!+\">");
-  EXPECT_EQ(page.aliases->Get("#n", "-"), "page2.htx+");
+  EXPECT_EQ(page.aliases->Get("#n", "-"), dir.Folder() + "page2.html");
 }
 
 TEST_F(ConditionTest, ColorsTag) {

@@ -7,7 +7,7 @@
 #include "page/layout.h"
 #include "page/named_rects.h"
 #include "page/word_list.h"
-#include "page/xpage.h"
+#include "page/page_document.h"
 #include "platform/canvas.h"
 
 namespace kiv {
@@ -25,16 +25,40 @@ class FakeMeasurer : public TextMeasurer {
   }
 };
 
+// A page document without a control: 800 x 600 (text width 768), the test's pictures, and
+// the box steps recorded.
+class TestDocument : public TPageDocument {
+ public:
+  std::vector<Bitmap> pictures;
+  std::vector<std::pair<int, int>> grown;    // WordInBox
+  std::vector<std::pair<int, int>> heights;  // BoxHeightFromRuns
+
+  int ClientWidth() const override { return 800; }
+  int ClientHeight() const override { return 600; }
+  const TPageDocument* ParentDocument() const override { return nullptr; }
+  void RenderPage() override {}
+  void AfterPageLoad() override {}
+  int FindOrAddPicture(const std::string&) override { return -1; }
+  int AddEmptyPicture(int, int, Bitmap*& bmp) override {
+    bmp = nullptr;
+    return -1;
+  }
+  const Bitmap* PictureOf(int index) const override {
+    return index < static_cast<int>(pictures.size()) ? &pictures[index] : nullptr;
+  }
+  void WordInBox(int box, int layoutY) override { grown.emplace_back(box, layoutY); }
+  void BoxHeightFromRuns(int box, int baseline) override { heights.emplace_back(box, baseline); }
+  std::string NumberedLink(const std::string& link) override { return link; }
+
+ protected:
+  void ClearView() override {}
+};
+
 class LayoutTest : public ::testing::Test {
  protected:
   LayoutTest() {
-    page.SetBounds(0, 0, 800, 600);  // text width 768
     page.layoutTop = 16;
-    LayoutHooksOf(page).measurer = std::make_unique<FakeMeasurer>();
-    LayoutHooksOf(page).picture = [this](int index) -> const Bitmap* {
-      return index >= 0 && index < static_cast<int>(pictures.size()) ? &pictures[index]
-                                                                       : nullptr;
-    };
+    page.measurer = std::make_unique<FakeMeasurer>();
   }
 
   int Add(std::uint8_t kind, std::string text = {}) {
@@ -67,9 +91,9 @@ class LayoutTest : public ::testing::Test {
   const TXText& L(int i) { return (*page.layoutRuns)[i]; }
   void Layout() { page.LayoutPage(); }
 
-  TXPage page;
+  TestDocument page;
   tHTML_format fmt;
-  std::vector<Bitmap> pictures;
+  std::vector<Bitmap>& pictures = page.pictures;
 };
 
 TEST(LayoutHelpersTest, XPositionOffsets) {
@@ -102,7 +126,7 @@ TEST_F(LayoutTest, MeasuresCheckBoxesAndGaps) {
   fmt.tracking = 2;
   fmt.taskIndex = -1;
   Word("ab");
-  LayoutHooksOf(page).dragBlockWidth = [] { return 77; };
+  page.dragGapWidth = 77;
   Layout();
   EXPECT_EQ(L(0).width, 33);
   EXPECT_EQ(L(0).height, 13);
@@ -305,15 +329,13 @@ TEST_F(LayoutTest, BoxMarkerStartsTheTextAtTheBoxTop) {
   Add(rkBoxMarker);
   fmt.lineTop = -1;
   Word("bb");
-  std::vector<std::pair<int, int>> grown;
-  LayoutHooksOf(page).wordInBox = [&](int box, int y) { grown.emplace_back(box, y); };
   Layout();
   EXPECT_EQ(L(2).baseline, 200 + 15);
   EXPECT_EQ(L(2).x, 300);
-  EXPECT_EQ(grown, (std::vector<std::pair<int, int>>{{0, 215}}));
+  EXPECT_EQ(page.grown, (std::vector<std::pair<int, int>>{{0, 215}}));
 }
 
-TEST_F(LayoutTest, LinkRunsGetRectanglesAndGapsGoToTheirTasks) {
+TEST_F(LayoutTest, LinkRunsGetRectanglesAndGapsNone) {
   fmt.linkIndex = LinkRectsOf(page).AddName("seite@Hinweis");
   fmt.hasHover = 1;
   Words({"ab", "cd"});
@@ -326,14 +348,7 @@ TEST_F(LayoutTest, LinkRunsGetRectanglesAndGapsGoToTheirTasks) {
   fmt.taskIndex = 256;
   Blank();
   Word("drag");
-  std::vector<int> fields;
-  std::vector<Rect> drags;
-  LayoutHooksOf(page).placeAnswerField = [&](TXText&, int j) { fields.push_back(j); };
-  LayoutHooksOf(page).addDragGap = [&](const Rect& r, const std::string&) {
-    drags.push_back(r);
-    return 10;
-  };
-  LayoutHooksOf(page).dragBlockWidth = [] { return 50; };
+  page.dragGapWidth = 50;
   Layout();
   tNamed_rectangle_list& rects = LinkRectsOf(page);
   // ab, blank, cd with images; blank, ef plain; the blanks before the gaps are plain too.
@@ -342,10 +357,9 @@ TEST_F(LayoutTest, LinkRunsGetRectanglesAndGapsGoToTheirTasks) {
   EXPECT_FALSE(rects[4].hover);
   EXPECT_EQ(rects[0].rect, (Rect{8, 16, 28, 36}));
   EXPECT_EQ(rects[2].runIndex, 2);
-  EXPECT_EQ(fields, (std::vector<int>{6}));
-  ASSERT_EQ(drags.size(), 1u);
-  EXPECT_EQ(drags[0].Width(), 50);
-  EXPECT_EQ(L(8).format.taskIndex, 266);
+  // The gaps' parts place their fields and holes over the laid-out runs.
+  EXPECT_EQ(L(8).width, 50);
+  EXPECT_EQ(L(8).format.taskIndex, 256);
 }
 
 TEST_F(LayoutTest, MapAreasAreClickableOnlyInsideALink) {
@@ -408,21 +422,15 @@ TEST_F(LayoutTest, FinishingMovesFloatingPictureLinksAndSizesBoxes) {
   Word("aa");
   Add(rkLineBreak);
   Word("bb");
-  std::vector<std::pair<int, int>> heights;
-  LayoutHooksOf(page).boxHeightFromRuns = [&](int box, int baseline) {
-    heights.emplace_back(box, baseline);
-  };
   Layout();
-  // The page finishes through its hook, which the layout installs.
-  ASSERT_TRUE(page.FinishLayoutHook);
-  page.FinishLayoutHook();
+  FinishPageLayout(page);
   tNamed_rectangle_list& rects = LinkRectsOf(page);
   ASSERT_EQ(rects.Count(), 2);
   EXPECT_EQ(rects[0].rect.left, 8 + (768 - 100) / 2);
   EXPECT_EQ(rects[1].rect.left, 8 + 768 - 50);
   ASSERT_TRUE(rects[1].hover);
   EXPECT_EQ(rects[1].hover->Width(), 50);
-  EXPECT_EQ(heights, (std::vector<std::pair<int, int>>{{3, L(6).baseline}}));
+  EXPECT_EQ(page.heights, (std::vector<std::pair<int, int>>{{3, L(6).baseline}}));
 }
 
 TEST_F(LayoutTest, ExtremeFormatValuesStayBounded) {
@@ -470,7 +478,7 @@ TEST_F(LayoutTest, ExtremeFormatValuesStayBounded) {
 TEST_F(LayoutTest, ScannedMarkupIsLaidOut) {
   page.ClearPage();
   std::string text = "aa <X5>bb<BR><CENTER>mitte</CENTER><BR>x y";
-  TXPage::EnsurePageEnding(text);
+  TPageDocument::EnsurePageEnding(text);
   page.ScanText(text, true);
   Layout();
   const tFormatted_text_list& runs = *page.layoutRuns;

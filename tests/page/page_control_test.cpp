@@ -52,13 +52,6 @@ TEST_F(PageControlTest, ClearPageResetsThePageButKeepsState) {
   EXPECT_EQ(page.styles.FindStyle("S"), 0);
 }
 
-TEST_F(PageControlTest, ClearPageHooksRun) {
-  int calls = 0;
-  page.ClearPageHooks.push_back([&] { ++calls; });
-  page.ClearPage();
-  EXPECT_EQ(calls, 1);
-}
-
 TEST_F(PageControlTest, XPathFallsBackToTheProgramFolder) {
   page.SetXPath(dir.Folder() + "no/such/folder/");
   EXPECT_EQ(page.XPath(), dir.Folder());
@@ -113,23 +106,6 @@ TEST(PageOnForm, ScrollBarFollowsTheRightEdge) {
   page.SetBounds(0, 0, 640, 480);
   EXPECT_EQ(page.ScrollBar().Bounds(), kiv::MakeRect(624, 0, 16, 480));
   EXPECT_EQ(page.ScrollBar().Parent(), &page);
-}
-
-TEST(PageOnForm, FieldReactionMessage) {
-  kiv::Form form(800, 600, true);
-  kiv::TXPage page(&form);
-  std::vector<std::string> commands;
-  page.OnCommand = [&](const std::string& c) { commands.push_back(c); };
-  page.inputField = std::make_unique<kiv::Control>(&page);
-  page.inputFieldName = "go";
-  page.PostMessage(kiv::kMsgFieldReaction, reinterpret_cast<std::intptr_t>(page.inputField.get()));
-  std::intptr_t other = 0;
-  page.FieldReactionHook = [&](std::intptr_t p) { other = p; };
-  page.PostMessage(kiv::kMsgFieldReaction, 77);
-  page.PostMessage(0x0401, 5);  // other messages are not ours
-  kiv::EventLoop::Instance().ProcessMessages();
-  EXPECT_EQ(commands, (std::vector<std::string>{"go"}));
-  EXPECT_EQ(other, 77);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A page control on a headless form with recorded commands, shell calls and message
+// A page control on a headless form with recorded commands, a test host and message
 // boxes, and helpers to find link rectangles and click them.
 #pragma once
 
@@ -10,12 +10,13 @@
 #include "platform/inflate.h"
 #include "page/named_rects.h"
 #include "page/page_test_support.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/form.h"
 #include "sound/xplayer.h"
 #include "view/interaction.h"
 #include "view/render.h"
+#include "view/test_page_host.h"
 
 namespace kivtest {
 
@@ -25,9 +26,10 @@ struct InteractionFixture : ::testing::Test {
   kiv::Form form{800, 600, true};
   kiv::TXPage page{&form};
   kiv::TXPlayer player;
+  TestPageHost host;
   std::vector<std::string> commands;
-  std::vector<std::string> opened;
-  bool shellWorks = true;
+  std::vector<std::string>& opened = host.opened;
+  bool& shellWorks = host.shellWorks;
   int renders = 0;
 
   InteractionFixture() {
@@ -38,14 +40,9 @@ struct InteractionFixture : ::testing::Test {
     page.Randomize(7);
     page.SetXPlayer(&player);
     page.OnCommand = [this](const std::string& c) { commands.push_back(c); };
-    page.RenderHook = [this] {
-      ++renders;
-      kiv::RenderFullPage(page);
-    };
-    kiv::InteractionOf(page).shellOpen = [this](const std::string& t) {
-      opened.push_back(t);
-      return shellWorks;
-    };
+    page.SetHost(&host);
+    // Every render reports the title.
+    page.OnTitleChange = [this](const std::string&) { ++renders; };
   }
   ~InteractionFixture() override {
     kiv::EventLoop::Instance().UseManualClock(false);

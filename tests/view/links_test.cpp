@@ -133,13 +133,11 @@ TEST_F(Links, LeftAndRightTargets) {
   Show("start.html", "<A HREF=\"" + link + "\">Men\xFC</A>");
   ClickLink(link);
   EXPECT_EQ(page.XFile(), "menu.htx");
-  // Without a right target a right click on the link does nothing but offer the menu.
-  int menus = 0;
-  kiv::InteractionOf(page).popupMenu = [&](int, int) { ++menus; };
+  // Without a right target a right click on the link does nothing.
   Show("start.html", "<A HREF=\"menu.htx\">Men\xFC</A>");
   ClickLink("menu.htx", MouseButton::Right);
   EXPECT_EQ(page.XFile(), "start.html");
-  EXPECT_EQ(menus, 1);
+  EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(Links, NextAndPreviousPages) {
@@ -252,11 +250,18 @@ TEST_F(Links, CheckBoxToggles) {
   page.SetCondition("autolog", true);
   page.ExecuteLink("+autolog", page.ClientRect());  // no check box of that name
   EXPECT_FALSE(page.HasCondition("autolog"));
-  bool on = false;
-  kiv::InteractionOf(page).toggleCheckBox = [&](const std::string& name) {
-    on = !on;
-    return name == "autolog" ? (on ? 1 : 0) : -1;
+  // A check-box part with one box: the link toggles it, the part sets the condition.
+  struct OneCheckBox : kiv::TPagePart {
+    bool on = false;
+    kiv::TPartKind Kind() const override { return kiv::TPartKind::CheckBoxes; }
+    bool Link(kiv::TXPage& p, const std::string& name) override {
+      if (name != "+autolog") return false;
+      on = !on;
+      p.SetCondition("autolog", on);
+      return true;
+    }
   };
+  kiv::PartOf<OneCheckBox>(page);
   page.ExecuteLink("+autolog", page.ClientRect());
   EXPECT_TRUE(page.HasCondition("autolog"));
   page.ExecuteLink("+autolog", page.ClientRect());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/message_box.h"
 #include "platform/types.h"
 
@@ -277,16 +277,15 @@ TEST_F(PictureListTest, ChangedTellsTheReceiverWherePictureWasDrawn) {
 
 TEST_F(PictureListTest, PageFindsPicturesThroughTheListAndClearingPurgesIt) {
   TXPage page;
-  AttachPictureList(page);
   ASSERT_TRUE(page.pictures);
   const std::string kept = Copy("photo.jpg", "kept.jpg");
   const std::string plain = Copy("mono1.bmp", "plain.bmp");
 
-  EXPECT_EQ(page.FindOrAddPictureHook("*" + kept), 0);
-  EXPECT_EQ(page.FindOrAddPictureHook(plain), 1);
-  EXPECT_EQ(page.FindOrAddPictureHook(Path("missing.bmp")), -1);
+  EXPECT_EQ(page.FindOrAddPicture("*" + kept), 0);
+  EXPECT_EQ(page.FindOrAddPicture(plain), 1);
+  EXPECT_EQ(page.FindOrAddPicture(Path("missing.bmp")), -1);
   Bitmap* bmp = nullptr;
-  EXPECT_EQ(page.AddEmptyPictureHook(20, 10, bmp), 2);
+  EXPECT_EQ(page.AddEmptyPicture(20, 10, bmp), 2);
   ASSERT_NE(bmp, nullptr);
   EXPECT_EQ(bmp, &(*page.pictures)[2].bitmap);
 

@@ -199,28 +199,43 @@ TEST_F(Pointer, ThePointerIsReplayedAfterAPageLoad) {
   EXPECT_EQ(form.CurrentCursor(), kiv::CursorKind::Hand);
 }
 
-// A drag-task list of one block and two holes, through the seams.
-struct Dragging : Pointer {
+// A drag part of one block and two holes, as the drag tasks are built on the protocol.
+struct OneBlock : kiv::TPagePart {
   kiv::Bitmap image{80, 20, 0xFF0000};
   kiv::Bitmap background{80, 20, 0xFFFFFF};
   kiv::Rect home = kiv::MakeRect(100, 400, 80, 20);
   bool removed = false;
+
+  kiv::TPartKind Kind() const override { return kiv::TPartKind::DragTasks; }
+  bool At(kiv::Point doc) const { return !removed && home.Contains(doc.x, doc.y); }
+  bool DraggableAt(kiv::TXPage&, kiv::Point doc) override { return At(doc); }
+  bool StartDrag(kiv::TXPage& page, kiv::Point doc, kiv::TDragStart& start) override {
+    if (!At(doc)) return false;
+    page.Buffer().CopyFrom(background, background.Bounds(), home.left, home.top);
+    start.image = &image;
+    start.corner = {home.left, home.top - page.scrollOffset};
+    return true;
+  }
+  // Holes: corner y 100..139, left of x 400 "haus" (the block's word), right of it "maus".
+  kiv::TDropAnswer Drop(kiv::TXPage& page, kiv::Point corner) override {
+    const bool ownHole = corner.y >= 100 && corner.y < 140 && corner.x < 400;
+    return {ownHole, {home.left, home.top - page.scrollOffset}};
+  }
+  void AfterDrop(kiv::TXPage& page, bool stayed) override {
+    if (!stayed) return;
+    if (page.OnDrag) page.OnDrag("haus");
+    removed = true;
+  }
+};
+
+struct Dragging : Pointer {
+  OneBlock* block = nullptr;
   std::vector<std::string> dropped;
   Dragging() {
     Show("start.html", "Start");
-    kiv::TBlockSeams& b = kiv::InteractionOf(page).blocks;
-    auto at = [this](int x, int y) { return !removed && x >= home.left && x < home.right && y >= home.top && y < home.bottom; };
-    b.blockAt = [at](int x, int y) { return at(x, y) ? 0 : -1; };
-    b.blockTextAt = [at](int x, int y) { return at(x, y) ? std::string("haus") : std::string(); };
-    b.blockRect = [this](int) { return home; };
-    b.blockImage = [this](int) { return &image; };
-    b.blockBackground = [this](int) { return &background; };
-    b.blockText = [](int) { return std::string("haus"); };
-    b.holeAt = [](kiv::Point p) { return p.y >= 100 && p.y < 140 ? (p.x < 400 ? 0 : 1) : -1; };
-    b.holeText = [](int hole) { return std::string(hole == 0 ? "haus" : "maus"); };
-    b.removeHoleAndBlock = [this](int, int) { removed = true; };
+    block = &kiv::PartOf<OneBlock>(page);
     page.OnDrag = [this](const std::string& t) { dropped.push_back(t); };
-    page.Buffer().FillRect(home, 0xFF0000);  // the block as the render left it
+    page.Buffer().FillRect(block->home, 0xFF0000);  // the block as the render left it
   }
   static bool Blue(kiv::TColor c) { return c == 0xFF0000; }
 };
@@ -245,16 +260,16 @@ TEST_F(Dragging, AWrongHoleSendsTheBlockHomeOnItsOwnHoleItStays) {
   form.InjectMouseUp(MouseButton::Left, 530, 115);
   EXPECT_GE(form.PresentCount() - presents, 100);  // one frame per step home
   EXPECT_EQ(page.dragX, -1);
-  EXPECT_EQ(CountPixels(page.Buffer(), home, Blue), 80 * 20);
+  EXPECT_EQ(CountPixels(page.Buffer(), block->home, Blue), 80 * 20);
   EXPECT_EQ(CountPixels(page.Buffer(), kiv::MakeRect(520, 110, 80, 20), Blue), 0);
   EXPECT_TRUE(dropped.empty());
-  EXPECT_FALSE(removed);
+  EXPECT_FALSE(block->removed);
 
   form.InjectMouseDown(MouseButton::Left, 110, 405);
   Move({320, 115}, kiv::ssLeft);
   form.InjectMouseUp(MouseButton::Left, 320, 115);
   EXPECT_EQ(dropped, std::vector<std::string>{"haus"});
-  EXPECT_TRUE(removed);
+  EXPECT_TRUE(block->removed);
   EXPECT_EQ(CountPixels(page.Buffer(), kiv::MakeRect(310, 110, 80, 20), Blue), 80 * 20);
   EXPECT_EQ(CountPixels(form.Surface(), kiv::MakeRect(310, 110, 80, 20), Blue), 80 * 20);
 }
@@ -263,30 +278,47 @@ TEST_F(Dragging, AWrongHoleSendsTheBlockHomeOnItsOwnHoleItStays) {
 
 namespace {
 
-// A sentence of two tiles through the seams of the sentence-task list.
-TEST_F(Pointer, SentenceTilesSwapWhileDraggedAndTheSolvedSentenceIsShown) {
-  Show("start.html", "<BODY KBGR=#FF00FF>Start");
-  kiv::Bitmap tile(60, 20, 0x00FFFF);
+// A sentence part of two tiles: dragging a tile over the other swaps them.
+struct TwoTiles : kiv::TPagePart {
+  kiv::Bitmap tile{60, 20, 0x00FFFF};
   std::vector<kiv::Rect> rects = {kiv::MakeRect(100, 300, 60, 20), kiv::MakeRect(170, 300, 60, 20)};
   int current = -1;
   std::vector<std::pair<int, int>> swaps;
   bool solvedShown = false;
-  kiv::TSentenceSeams& s = kiv::InteractionOf(page).sentences;
-  s.hitTest = [&](int x, int y) {
+
+  kiv::TPartKind Kind() const override { return kiv::TPartKind::SentenceTasks; }
+  int TileAt(kiv::Point doc) const {
     for (int i = 0; i < 2; ++i)
-      if (rects[static_cast<std::size_t>(i)].Contains(x, y)) current = i;
-    return current != -1;
-  };
-  s.currentTileRect = [&] { return rects[static_cast<std::size_t>(current)]; };
-  s.currentTileImage = [&] { return &tile; };
-  s.hasCurrentSentence = [] { return true; };
-  s.currentTile = [&] { return current; };
-  s.setCurrentTile = [&](int t) { current = t; };
-  s.slotTest = [](int& x, int&, kiv::Point) { return x > 200 ? 1 : -1; };
-  s.lastSlotSnapped = [] { return true; };
-  s.swapTiles = [&](int a, int b) { swaps.emplace_back(a, b); };
-  s.currentSentenceSolved = [&] { return !swaps.empty(); };
-  s.showSolvedSentence = [&] { solvedShown = true; };
+      if (rects[static_cast<std::size_t>(i)].Contains(doc.x, doc.y)) return i;
+    return -1;
+  }
+  bool DraggableAt(kiv::TXPage&, kiv::Point doc) override { return TileAt(doc) != -1; }
+  bool StartDrag(kiv::TXPage& page, kiv::Point doc, kiv::TDragStart& start) override {
+    current = TileAt(doc);
+    if (current == -1) return false;
+    const kiv::Rect r = rects[static_cast<std::size_t>(current)];
+    page.Buffer().FillRect(r, page.kbgrColor);
+    start.image = &tile;
+    start.corner = {r.left, r.top - page.scrollOffset};
+    return true;
+  }
+  void DragMove(kiv::TXPage&, int& x, int&, kiv::Point) override {
+    const int target = x > 200 ? 1 : -1;
+    if (target == -1 || target == current) return;
+    swaps.emplace_back(current, target);
+    current = target;
+  }
+  // The tile snapped into its slot: it stays where it was let go.
+  kiv::TDropAnswer Drop(kiv::TXPage&, kiv::Point) override { return {true, {}}; }
+  void AfterDrop(kiv::TXPage&, bool) override { solvedShown = !swaps.empty(); }
+};
+
+TEST_F(Pointer, SentenceTilesSwapWhileDraggedAndTheSolvedSentenceIsShown) {
+  Show("start.html", "<BODY KBGR=#FF00FF>Start");
+  TwoTiles& tiles = kiv::PartOf<TwoTiles>(page);
+  std::vector<std::pair<int, int>>& swaps = tiles.swaps;
+  int& current = tiles.current;
+  bool& solvedShown = tiles.solvedShown;
 
   Move({110, 305});
   EXPECT_EQ(form.CurrentCursor(), kiv::CursorKind::Grip);

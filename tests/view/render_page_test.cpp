@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "page/layout.h"
 #include "page/named_rects.h"
 #include "page/word_list.h"
 #include "platform/event_loop.h"
 #include "view/boxes.h"
 #include "view/picture_list.h"
+#include "sound/xplayer.h"
+#include "view/interaction.h"
 #include "view/render.h"
-#include "view/render_seams.h"
 #include "view/render_support.h"
 
 namespace kiv {
@@ -54,7 +57,7 @@ struct RunPage {
   }
   void Finish() {
     page.LayoutPage();
-    if (page.FinishLayoutHook) page.FinishLayoutHook();
+    FinishPageLayout(page);
     page.scrollOffset = 0;
     page.RenderPage();
   }
@@ -227,12 +230,10 @@ TEST_F(RenderFixture, PicturesThatFailAreReportedAndThePageGoesOn) {
 TEST_F(RenderFixture, TimedJumpFiresOnlyWithAutoJump) {
   EventLoop& loop = EventLoop::Instance();
   loop.UseManualClock(true);
+  // The jump runs its link: a command link shows as the command it raises.
   std::vector<std::string> executed;
-  RenderSeams(page).executeLink = [&](const std::string& name, const Rect& r) {
-    executed.push_back(name);
-    EXPECT_EQ(r, page.ClientRect());
-  };
-  page.SetVariable("ziel", "seite2.htx");
+  page.OnCommand = [&](const std::string& c) { executed.push_back(c); };
+  page.SetVariable("ziel", "\xA7weiter");
   for (bool autoJump : {true, false}) {
     SCOPED_TRACE(autoJump);
     executed.clear();
@@ -245,12 +246,12 @@ TEST_F(RenderFixture, TimedJumpFiresOnlyWithAutoJump) {
     loop.ProcessMessages();
     loop.AdvanceClock(3001);
     loop.ProcessMessages();  // fires once only
-    EXPECT_EQ(executed, autoJump ? std::vector<std::string>{"seite2.htx"} : std::vector<std::string>{});
+    EXPECT_EQ(executed, autoJump ? std::vector<std::string>{"weiter"} : std::vector<std::string>{});
   }
   // Clearing the page stops a pending jump; a value without a comma sets nothing.
   page.SetAutoJump(true);
   executed.clear();
-  Show("<BODY WAIT=\"1000,weg.htx\">");
+  Show("<BODY WAIT=\"1000,\xA7weg\">");
   Show("<BODY WAIT=\"1000\">leer");
   loop.AdvanceClock(5000);
   loop.ProcessMessages();
@@ -259,13 +260,16 @@ TEST_F(RenderFixture, TimedJumpFiresOnlyWithAutoJump) {
 }
 
 TEST_F(RenderFixture, PageShowActionPlaysMp3AndRaisesOtherValues) {
-  std::vector<std::string> executed, commands;
-  RenderSeams(page).executeLink = [&](const std::string& name, const Rect&) { executed.push_back(name); };
+  std::vector<std::string> commands;
   page.OnCommand = [&](const std::string& c) { commands.push_back(c); };
+  std::ofstream(pictures.Folder() + "klang.mp3") << "ID3";
   Show("<BODY ONSHOW=\"klang.mp3\">");
+  // The link plays the sound on the page's player.
+  EXPECT_EQ(PagePlayer(page).fileName, pictures.Folder() + "klang.mp3");
+  PagePlayer(page).fileName.clear();
   Show("<BODY ONSHOW=\"KLANG.MP3\">");
   Show("<BODY ONSHOW=\"music on\">");
-  EXPECT_EQ(executed, std::vector<std::string>{"klang.mp3"});
+  EXPECT_EQ(PagePlayer(page).fileName, "");
   EXPECT_EQ(commands, (std::vector<std::string>{"KLANG.MP3", "music on"}));
 }
 

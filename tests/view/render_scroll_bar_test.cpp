@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/event_loop.h"
-#include "page/scroll_bar.h"
+#include "view/scroll_bar.h"
 
 namespace kiv {
 namespace {

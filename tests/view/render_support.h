@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/form.h"
 #include "platform/image_io.h"
 #include "platform/message_box.h"

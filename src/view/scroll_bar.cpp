@@ -1,4 +1,4 @@
-#include "page/scroll_bar.h"
+#include "view/scroll_bar.h"
 
 #include <algorithm>
 

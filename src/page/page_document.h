@@ -1,5 +1,12 @@
-// The page control: loads a page file, scans its markup into runs and element lists,
-// lays it out and shows it. Whatever the page cannot do itself leaves it through events.
+// The page document: the text of a page scanned into runs with their formats, the page's
+// variables, aliases, conditions, styles, image maps and link rectangles, and the result of
+// the layout. It knows nothing of drawing: the page control (view/xpage.h) derives from it,
+// owns the pictures, boxes and parts, paints the document and handles input, and supplies
+// the few things the scan and the layout need from it through the pure virtual functions at
+// the end of this class.
+//
+// Where things live: tag handlers are registered in page/tags.h (the tag table); the tags
+// of the page's own look (BODY, BOX, IMG, A) are in view/, the task tags in tasks/.
 #pragma once
 
 #include <cstdint>
@@ -12,46 +19,27 @@
 
 #include "page/alias_list.h"
 #include "page/format.h"
+#include "page/layout_measure.h"
 #include "page/owned.h"
-#include "page/scroll_bar.h"
 #include "page/styles.h"
 #include "platform/bitmap.h"
-#include "platform/control.h"
-#include "platform/event_loop.h"
 
 namespace kiv {
 
-// Types of the other page parts; the page only holds them.
-class TXPlayer;                 // sound player
-class TXBitmap;                 // blending bitmap (compose bitmap)
-class TXPicture;                // a picture (background picture)
-class tPicture_list;            // pictures of the page
-class TBoxList;                 // boxes and ellipses
 class tNamed_rectangle_list;    // link names and link rectangles
 class TWordList;                // right-click words
-class TCheckBoxList;            // check boxes
-class TKeyList;                 // key shortcuts of links
-class tTippAufgabenListe;       // typing tasks
-class tDragAufgabenListe;       // drag tasks
-class tSatzbauListe;            // sentence tasks
-class tButtonListe;             // page buttons
-class TXRecorder;               // voice recorder
-class TLomoBox;                 // photo wall
 class TParser;
-struct TRenderSeams;            // calls from the rendering into later parts
-struct TLayoutHooks;            // what the layout needs from other parts
-struct TInteraction;            // pointer, key and link state (view/interaction.h)
+class TPageDocument;
 
-// User message an answer field posts to the page so its reaction runs afterwards.
-constexpr int kMsgFieldReaction = 0x042A;
-
-class TXPage;
+// Width the page control keeps for its scroll bar at the right edge.
+constexpr int kScrollBarWidth = 16;
 
 // What a tag handler gets: the page, the tokenizer after the tag name, the scan's current
 // format, and results the scan reads afterwards (X position, picture name). A text to
-// insert goes through the page (TXPage::insertText).
+// insert goes through the page (insertText). Handlers registered from view/ or tasks/ reach
+// the page control with PageOf(ctx) (view/xpage.h).
 struct TTagContext {
-  TXPage& page;
+  TPageDocument& page;
   TParser& parser;
   tHTML_format& format;
   const std::string& tagName;  // upper case
@@ -59,27 +47,22 @@ struct TTagContext {
   std::string pictureName;
 };
 
-class TXPage : public Control {
+class TPageDocument {
  public:
-  explicit TXPage(Control* parent = nullptr);
-  ~TXPage() override;
+  TPageDocument();
+  virtual ~TPageDocument();
+  TPageDocument(const TPageDocument&) = delete;
+  TPageDocument& operator=(const TPageDocument&) = delete;
 
   // ---- published properties ----
-  TXPlayer* XPlayer() const { return xPlayer_; }
-  void SetXPlayer(TXPlayer* player) { xPlayer_ = player; }
   bool AutoJump() const { return autoJump_; }
   void SetAutoJump(bool on) { autoJump_ = on; }
   std::vector<std::string>& Bedingung() { return bedingung_; }
   const std::vector<std::string>& Bedingung() const { return bedingung_; }
   void SetBedingung(std::vector<std::string> list) { bedingung_ = std::move(list); }
-  bool TabStop() const { return tabStop_; }
-  void SetTabStop(bool on) { tabStop_ = on; }
-  int TabOrder() const { return tabOrder_; }
-  void SetTabOrder(int order) { tabOrder_ = order; }
   bool HTMLChild() const { return htmlChild_; }
   void SetHTMLChild(bool on) { htmlChild_ = on; }
   TColor ColorBGR() const { return colorBGR_; }
-  void SetColorBGR(TColor value);
   TColor ColorTXT() const { return colorTXT_; }
   void SetColorTXT(TColor value) { colorTXT_ = value; }
   const std::string& Sonderzeichen() const { return sonderzeichen_; }
@@ -94,25 +77,9 @@ class TXPage : public Control {
   TXAliasList& Variables() { return variables_; }
   const TXAliasList& Variables() const { return variables_; }
 
-  // ---- published events ----
-  std::function<void()> OnClick;
-  std::function<void()> OnDblClick;
-  std::function<void()> OnEnter;
-  std::function<void()> OnExit;
-  std::function<void(int& key, int shift)> OnKeyDown;
-  std::function<void(MouseButton button, int shift, int x, int y)> OnMouseDown;
-  std::function<void()> OnFileChange;
-  std::function<void(const std::string& title)> OnTitleChange;
-  std::function<void(const std::string& badLink)> OnBadLink;
-  std::function<void(const std::string& anker)> OnAnkerChange;
-  std::function<void(const std::string& text)> OnHintChange;
-  std::function<void(std::string& code)> OnMoveCommand;
-  std::function<void(const std::string& command)> OnCommand;
-  std::function<void(bool& doReact)> OnSolved;
-  std::function<void(const std::string& text)> OnDrag;
+  // ---- events the scan raises ----
   std::function<void(std::string& code)> OnSpecialCode;
   std::function<void(const std::string& code, Bitmap& bmp)> OnPictureRequest;
-  std::function<void(const Rect& rechteck, const std::string& text)> OnRightClick;
 
   // ---- operations ----
   std::string GetVariable(std::string_view name) const;
@@ -138,19 +105,11 @@ class TXPage : public Control {
   // A page the program built in memory.
   void ShowPageStream(std::string& stream);
   void ClearPage();
-  void AfterPageLoad();
   // Scans a page text (up to its first NUL) into the page.
   void ScanText(std::string_view text, bool resetFormat);
   void LayoutPage();
-  // Paints the page; the rendering installs the real pass through RenderHook.
-  void RenderPage();
   // Name -> file path, relative to XPath ("..\" steps, leading "\", "*", "@", "ex ... file=").
   std::string ResolvePath(std::string_view name) const;
-  // Links (view/links.cpp): executes a link name with its rectangle (document
-  // coordinates; the client rectangle when no link rectangle is involved), and the first
-  // link of the page whose target is missing.
-  void ExecuteLink(const std::string& name, const Rect& rect);
-  std::string FindBadLink();
   // Opens an exercise collection ("KIV!", two-digit count, text with <EX> markers) from a
   // text ending in CR and NUL, and shows a random exercise. False when the ID is wrong.
   bool OpenCollection(const std::string& text);
@@ -175,7 +134,27 @@ class TXPage : public Control {
   int Random(int n);  // 0..n-1, 0 when n <= 0
   void Randomize(std::uint32_t seed) { rng_.seed(seed); }
 
-  TXScrollBar& ScrollBar() { return *scrollBar_; }
+  // ---- what the page control supplies (view/xpage.cpp) ----
+  // Size of the control's client area.
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+  // The nearest page this one is shown inside (HTMLChild pages read "$" colours there).
+  virtual const TPageDocument* ParentDocument() const = 0;
+  // Paints the page into its buffer and shows it.
+  virtual void RenderPage() = 0;
+  // The steps after a page file was shown (events, render, pointer replay, input back on).
+  virtual void AfterPageLoad() = 0;
+  // Pictures of the page: a picture by resolved path (its index, -1 when it cannot be
+  // loaded); an empty picture of a size to draw into; the picture of an index or nullptr.
+  virtual int FindOrAddPicture(const std::string& path) = 0;
+  virtual int AddEmptyPicture(int width, int height, Bitmap*& bmp) = 0;
+  virtual const Bitmap* PictureOf(int index) const = 0;
+  // Boxes during the layout: a word placed in a box on a line with this baseline, and
+  // after the layout the baseline of the last run of every box that has runs.
+  virtual void WordInBox(int box, int layoutY) = 0;
+  virtual void BoxHeightFromRuns(int box, int baseline) = 0;
+  // Resolves "!+" and "!-" numbered-page links (ALIAS values).
+  virtual std::string NumberedLink(const std::string& link) = 0;
 
   // ---- page state shared with layout, rendering and exercises ----
   // Colours reset by ResetColours.
@@ -209,6 +188,9 @@ class TXPage : public Control {
   int docHeight = 0;
   Rect destRect{0, 0, 0, 0};        // BOX destination rectangle
   Rect specialRect{0, 0, 80, 20};   // BOX special rectangle
+  // Width of a drag gap (a gap of a drag task): the drag blocks set it when they are made;
+  // -1 keeps the gap's text width.
+  int dragGapWidth = -1;
 
   // Save slots: one style part per tag family; never cleared.
   tStylePart emSlot;                // EM and SATZ (sentence parts)
@@ -228,31 +210,8 @@ class TXPage : public Control {
   std::unique_ptr<TXAliasList> aliases;         // created on first use
   OwnedPtr<tNamed_rectangle_list> linkRects;
   OwnedPtr<TWordList> words;
-  OwnedPtr<TLayoutHooks> layoutHooks;          // made on first use (LayoutHooksOf)
-  OwnedPtr<tPicture_list> pictures;
-  OwnedPtr<TBoxList> boxes;
-  OwnedPtr<TCheckBoxList> checkBoxes;
-  OwnedPtr<TKeyList> keys;
-  OwnedPtr<tTippAufgabenListe> typingTasks;
-  OwnedPtr<tDragAufgabenListe> dragTasks;
-  OwnedPtr<tSatzbauListe> sentenceTasks;
-  OwnedPtr<tButtonListe> buttons;
-  OwnedPtr<TXRecorder> recorder;
-  OwnedPtr<TLomoBox> lomoBox;
-  OwnedPtr<TXPicture> backgroundPicture;
-  OwnedPtr<TXBitmap> composeBitmap;             // made by the rendering when needed
-  OwnedPtr<TXPlayer> ownPlayer;                 // made when a page plays without XPlayer
-  OwnedPtr<TRenderSeams> renderSeams;           // made by the rendering on first use
-  OwnedPtr<TInteraction> interaction;           // made by the pointer handling on first use
-  Bitmap dragBitmap;
-  std::unique_ptr<Control> inputField;          // INPUT
-  std::string inputFieldName;
-  std::unique_ptr<Control> popupLabel;
-  std::unique_ptr<Control> hiddenControl;       // the control hidden by a click
-  std::unique_ptr<Control> hintWindow;
-  std::vector<std::string> multipleChoices;     // MULTIPLE
-  std::unique_ptr<Timer> hintTimer;
-  std::unique_ptr<Timer> jumpTimer;             // BODY WAIT
+  // Measures text for the layout; without one, a canvas over the page buffer measures it.
+  std::unique_ptr<TextMeasurer> measurer;
 
   // Exercise collection: survives page changes until another collection is opened.
   std::string exerciseHeader;
@@ -262,67 +221,35 @@ class TXPage : public Control {
   int exercisesLeft = 0;
   int currentExercise = -1;
 
-  // Seams for later parts of the control. Each is optional; without it the step is skipped.
-  std::function<void()> RenderHook;                  // full render and paint
-  std::vector<std::function<void()>> ClearPageHooks; // clearing of later parts (pictures...)
-  std::function<void()> FinishLayoutHook;            // boxes and picture links after layout
-  std::function<std::string()> FindBadLinkHook;      // first bad link of the page
-  std::function<void(int x, int y)> ReplayMouseMoveHook;
-  std::function<void(std::intptr_t)> FieldReactionHook;  // answer-field reaction (0x042A)
-  std::function<void()> ResetChoiceHook;             // MULTIPLE state back to unanswered
-  // Finds or loads a picture by resolved path: its index in the picture list, -1 when it
-  // cannot be loaded.
-  std::function<int(const std::string& path)> FindOrAddPictureHook;
-  // Adds an empty picture of the given size: its index and its bitmap to draw into.
-  std::function<int(int width, int height, Bitmap*& bmp)> AddEmptyPictureHook;
-  // Resolves "!+" and "!-" numbered-page links (ALIAS values).
-  std::function<std::string(const std::string& link)> NumberedLinkHook;
-
   // Recursion guards of the scan.
   static constexpr int kMaxIncludeDepth = 16;
   static constexpr int kMaxInsertDepth = 64;
   int includeDepth = 0;
   std::vector<std::string> includeStack;   // files being scanned, outermost first
 
-  // ---- Control ----
-  bool AcceptsPointer() const override { return inputEnabled_; }
-  bool WantsFocus() const override { return tabStop_; }
-  void HandleMessage(int number, std::intptr_t parameter) override;
-  void Resized() override;
-  // Rendering (view/render.cpp): the visible band of the buffer, scrolling.
-  void Paint(Canvas& canvas) override;
-  void MouseWheel(int delta, int shift, int x, int y) override;
-  // Pointer and keys (view/pointer*.cpp).
-  void MouseDown(MouseButton button, int shift, int x, int y) override;
-  void MouseUp(MouseButton button, int shift, int x, int y) override;
-  void MouseMove(int shift, int x, int y) override;
-  void MouseLeave() override;
-  void KeyDown(int& key, int shift) override;
-  void TextInput(const std::string& cp1252Text) override;
-  void SetScrollPosition(int position);
-  void ScrollBarChanged();
+ protected:
+  // ClearPage's step for what the page control holds (pictures, boxes, parts, pointer
+  // state); runs after the document's own lists are cleared.
+  virtual void ClearView() = 0;
+
+  TColor colorBGR_ = 0xFFFFFF;
+  Bitmap buffer_;
 
  private:
   // Scan internals (scan.cpp).
   friend class TPageScanner;
 
-  TXPlayer* xPlayer_ = nullptr;
   bool autoJump_ = true;
   std::vector<std::string> bedingung_;
-  bool tabStop_ = true;
-  int tabOrder_ = -1;
   bool htmlChild_ = false;
-  TColor colorBGR_ = 0xFFFFFF;
   TColor colorTXT_ = 0x000000;
   std::string sonderzeichen_;
   std::string xPath_;
   std::string xFile_;
-  Bitmap buffer_;
   TXAliasList variables_;
   std::vector<std::string> history_;
   bool inputEnabled_ = true;
   std::string programFolder_;
-  std::unique_ptr<TXScrollBar> scrollBar_;
   std::mt19937 rng_;
 };
 

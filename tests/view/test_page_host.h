@@ -1,0 +1,37 @@
+// The page's host in the tests: records what the page asks of its surroundings and answers
+// as the test says. Message boxes go on to the platform's recorder (MessageRecorder).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "view/page_host.h"
+
+namespace kivtest {
+
+struct TestPageHost : kiv::TPageHost {
+  std::vector<std::string> opened;   // documents and web addresses
+  bool shellWorks = true;
+  std::vector<std::string> sounds;   // "wait:" or "play:" and the path
+  std::vector<std::string> choices;  // folder and extensions of each file choice
+  std::string chosenFile;            // the answer to ChooseFile
+
+  bool OpenDocument(const std::string& target) override {
+    opened.push_back(target);
+    return shellWorks;
+  }
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+    return kiv::ShowMessageBox(text, caption, flags);
+  }
+  bool PlaySound(const std::string& path, bool wait) override {
+    sounds.push_back((wait ? "wait:" : "play:") + path);
+    return true;
+  }
+  std::string ChooseFile(const std::string& folder, const std::string& extensions) override {
+    choices.push_back(folder + "|" + extensions);
+    return chosenFile;
+  }
+};
+
+}  // namespace kivtest
