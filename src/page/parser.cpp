@@ -83,12 +83,12 @@ static void StripQuotes(std::string& v) {
 void TParser::ReadValue(std::string& value) {
   Quiet();
   TakeError();
+  // Every step runs even when an earlier one failed: a missing "=" costs only this value,
+  // and reading goes on after it.
   Expect("=");
   bool failed = TakeError();
-  if (!failed) {
-    ReadUntil(" ");
-    failed = TakeError();
-  }
+  ReadUntil(" ");
+  failed = TakeError() || failed;
   value = failed ? Rest() : token_;
   StripQuotes(value);
 }
@@ -112,14 +112,10 @@ void TParser::ReadQuoted(std::string& value) {
   TakeError();
   Expect("=");
   bool failed = TakeError();
-  if (!failed) {
-    Expect("\"");
-    failed = TakeError();
-  }
-  if (!failed) {
-    ReadUntil("\"");
-    failed = TakeError();
-  }
+  Expect("\"");
+  failed = TakeError() || failed;
+  ReadUntil("\"");
+  failed = TakeError() || failed;
   value = failed ? std::string() : token_;
 }
 

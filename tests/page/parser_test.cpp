@@ -70,6 +70,29 @@ TEST(Parser, ValueQuotesAreOptionalQuotedValuesNeedThem) {
   EXPECT_EQ(v, "Times New Roman");
 }
 
+TEST(Parser, AMissingEqualsSignCostsOnlyThatValue) {
+  // Each reader runs all its steps; the next attribute is read where the value ended.
+  struct Case { std::string text; bool quoted; std::string value, rest; };
+  const Case cases[] = {
+      {"SIZE 4 COLOR=red", false, "COLOR=red", "COLOR=red"},
+      {"SIZE=4 COLOR=red", false, "4", "COLOR=red"},
+      {"SIZE", false, "", ""},
+      {"FACE \"Arial\" COLOR=red", true, "", "COLOR=red"},
+      {"FACE=Arial COLOR=red", true, "", "Arial COLOR=red"},
+      {"FACE=\"Arial\" COLOR=red", true, "Arial", "COLOR=red"},
+  };
+  for (const Case& c : cases) {
+    TParser p(c.text);
+    p.Quiet();
+    p.ExpectOneOf({"SIZE", "FACE"});
+    std::string v = "x";
+    if (c.quoted) p.ReadQuoted(v); else p.ReadValue(v);
+    EXPECT_EQ(v, c.value) << c.text;
+    EXPECT_EQ(p.Rest(), c.rest) << c.text;
+    EXPECT_FALSE(p.TakeError()) << c.text;
+  }
+}
+
 TEST(Parser, KeywordsMatchAsPrefixesInOrder) {
   TParser p("LINK=red");
   EXPECT_EQ(p.ExpectOneOf({"LINESPACE", "LINK"}), 2);
