@@ -5,9 +5,9 @@
 #include "page/named_rects.h"
 #include "page/word_list.h"
 #include "page/xpage.h"
+#include "platform/audio.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
-#include "sound/xplayer.h"
 #include "view/interaction.h"
 #include "view/links.h"
 #include "view/key_list.h"
@@ -45,7 +45,8 @@ bool OnDragItem(TXPage& page, int x, int y) {
   return in.sentences.hitTest && in.sentences.hitTest(x, docY);
 }
 
-// A hover sound: the part after "°" of the label, a ".wav" file in the page folder.
+// A hover sound: the part after "°" of the label, a ".wav" file in the page folder. It plays
+// on a voice of its own, to its end, so a word playing on the page's player goes on.
 void PlayHoverSound(TXPage& page, const std::string& label) {
   const std::size_t mark = label.find(kRightMark);
   if (mark == std::string::npos) return;
@@ -53,9 +54,7 @@ void PlayHoverSound(TXPage& page, const std::string& label) {
   if (LinkExtension(sound) != ".wav") return;
   const std::string path = NormalizeSlashes(page.XPath() + sound);
   if (!FileExists(path)) return;
-  TXPlayer& player = PagePlayer(page);
-  player.fileName = path;
-  player.Play();
+  PlayFileAndWait(path);
 }
 
 void ChangeHint(TXPage& page, const std::string& target, const std::string& label) {
