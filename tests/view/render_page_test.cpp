@@ -8,12 +8,13 @@
 #include "view/picture_list.h"
 #include "view/render.h"
 #include "view/render_seams.h"
+#include "support/message_recorder.h"
 #include "view/render_support.h"
 
 namespace kiv {
 namespace {
 
-using render_test::Messages;
+using Messages = test::MessageRecorder;
 using render_test::RenderFixture;
 
 int CountColour(const Bitmap& b, Rect r, TColor c) {
