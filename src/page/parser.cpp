@@ -25,6 +25,12 @@ static bool StartsWithNoCase(std::string_view upperText, std::size_t pos, std::s
   return true;
 }
 
+bool TParser::Accept(std::string_view word) {
+  if (word.empty() || !StartsWithNoCase(upper_, pos_, word)) return false;
+  pos_ += word.size();
+  return true;
+}
+
 void TParser::Expect(std::string_view word) {
   SkipBlanks();
   if (StartsWithNoCase(upper_, pos_, word)) {
@@ -37,12 +43,8 @@ void TParser::Expect(std::string_view word) {
 int TParser::ExpectOneOf(const std::vector<std::string_view>& words, int lastIndex) {
   SkipBlanks();
   int last = std::min(lastIndex, static_cast<int>(words.size()) - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (StartsWithNoCase(upper_, pos_, words[static_cast<std::size_t>(i)])) {
-      pos_ += words[static_cast<std::size_t>(i)].size();
-      return i + 1;
-    }
-  }
+  for (int i = 0; i <= last; ++i)
+    if (Accept(words[static_cast<std::size_t>(i)])) return i + 1;
   Fail("Expected one of several tokens " + (words.empty() ? std::string() : std::string(words[0])));
   return 0;
 }
@@ -80,21 +82,20 @@ static void StripQuotes(std::string& v) {
   if (!v.empty() && v.back() == '"') v.pop_back();
 }
 
-void TParser::ReadValue(std::string& value) {
+std::string TParser::ReadValue() {
   Quiet();
   TakeError();
   Expect("=");
   bool failed = TakeError();
-  if (!failed) {
-    ReadUntil(" ");
-    failed = TakeError();
-  }
-  value = failed ? Rest() : token_;
+  ReadUntil(" ");
+  failed = TakeError() || failed;
+  std::string value = failed ? Rest() : token_;
   StripQuotes(value);
+  return value;
 }
 
 int TParser::ReadInt(int min, int max, int defaultValue, std::string& written) {
-  ReadValue(written);
+  written = ReadValue();
   int n = 0;
   if (!TryStrToInt(written, n)) return defaultValue;
   if (n > max) n = max;
@@ -107,20 +108,41 @@ int TParser::ReadInt(int min, int max, int defaultValue) {
   return ReadInt(min, max, defaultValue, written);
 }
 
-void TParser::ReadQuoted(std::string& value) {
+std::string TParser::ReadQuoted() {
   Quiet();
   TakeError();
   Expect("=");
   bool failed = TakeError();
-  if (!failed) {
+  Expect("\"");
+  failed = TakeError() || failed;
+  ReadUntil("\"");
+  failed = TakeError() || failed;
+  return failed ? std::string() : token_;
+}
+
+std::string TParser::ReadLinkValue() {
+  Quiet();
+  TakeError();
+  Expect("=");
+  if (TakeError()) return {};
+  std::string rest = Rest();
+  if (!rest.empty() && rest.front() == '"') {
     Expect("\"");
-    failed = TakeError();
-  }
-  if (!failed) {
     ReadUntil("\"");
-    failed = TakeError();
+    if (TakeError()) {
+      // No closing quote: the value runs to the end of the tag.
+      std::string value = Rest();
+      MoveToEnd();
+      return value;
+    }
+    return token_;
   }
-  value = failed ? std::string() : token_;
+  ReadUntil(" ");
+  if (TakeError()) {
+    MoveToEnd();
+    return rest;
+  }
+  return token_;
 }
 
 bool TryStrToInt(std::string_view s, int& out) {

@@ -2,6 +2,7 @@
 // Mismatches raise EParseError in strict mode and only set a flag in quiet mode.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,12 +40,24 @@ class TParser {
   const std::string& Token() const { return token_; }
   std::size_t Position() const { return pos_; }
 
-  // Attribute readers; they leave the parser quiet.
-  void ReadValue(std::string& value);
+  // Moves past `word` when the text at the position begins with it, letter case ignored.
+  // An empty word never matches.
+  bool Accept(std::string_view word);
+
+  // Attribute readers, each reading "=" and a value. They leave the parser quiet and the
+  // error flag clear. Every step runs even when an earlier one failed, so a missing "="
+  // costs only this value and reading goes on after it.
+  // Up to the next blank, or the rest of the tag when none follows; quotes are optional.
+  std::string ReadValue();
   int ReadInt(int min, int max, int defaultValue);
   // Like ReadInt, but also hands back the value text as written (after quote removal).
   int ReadInt(int min, int max, int defaultValue, std::string& written);
-  void ReadQuoted(std::string& value);
+  // Between double quotes; empty when any of them is missing.
+  std::string ReadQuoted();
+  // Link values: quoted up to the next double quote (to the end of the tag when it is not
+  // closed), unquoted up to the next blank. Without "=" the value is empty and the position
+  // stays.
+  std::string ReadLinkValue();
 
  private:
   std::string_view text_;
@@ -54,6 +67,36 @@ class TParser {
   bool error_ = false;
   std::string token_;
 };
+
+// One row of a tag's attribute table: the name (a longer name must come before a shorter one
+// it begins with) and the function that reads the value and acts on it.
+template <class State>
+struct TAttribute {
+  std::string_view name;
+  void (*read)(TParser&, State&);
+};
+
+// The attribute loop of all tags: names in any order, letter case ignored; reading ends at
+// the first word that names no row. A reader that moves the parser to the end ends it too.
+template <class State, std::size_t N>
+void ReadAttributes(TParser& parser, const TAttribute<State> (&rows)[N], State& state) {
+  parser.Quiet();
+  parser.TakeError();
+  for (;;) {
+    parser.SkipBlanks();
+    const TAttribute<State>* row = nullptr;
+    for (const TAttribute<State>& r : rows) {
+      if (parser.Accept(r.name)) {
+        row = &r;
+        break;
+      }
+    }
+    if (row == nullptr) return;
+    row->read(parser, state);
+    parser.Quiet();
+    parser.TakeError();
+  }
+}
 
 // "Blank": codes 1 to 32.
 constexpr bool IsBlankChar(char c) {

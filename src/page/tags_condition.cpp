@@ -137,7 +137,7 @@ void TagOnClick(TTagContext& ctx) {
   TParser& p = ctx.parser;
   p.Strict();
   p.Expect("HREF");
-  p.ReadQuoted(ctx.page.clickTarget);
+  ctx.page.clickTarget = p.ReadQuoted();
   p.ReadUntil("RETURN");
   if (!p.TakeError() && ctx.page.enterTarget.empty()) ctx.page.enterTarget = ctx.page.clickTarget;
 }

@@ -151,104 +151,116 @@ std::string FirstInstalledFace(const std::string& list) {
   }
 }
 
+// What a FONT tag has read so far.
+struct TFontReading {
+  TTagContext& ctx;
+  const tStylePart atStart;
+  bool lineSpacingGiven = false;
+  bool trackingGiven = false;
+  int lineSpacingN = 0;
+  int lineSpacingBefore;
+  int trackingN = 0;
+  int trackingBefore;
+
+  explicit TFontReading(TTagContext& c)
+      : ctx(c), atStart(c.format.StylePart()), lineSpacingBefore(c.format.lineSpacing),
+        trackingBefore(c.format.tracking) {}
+  // The style part before the change, for /FONT.
+  void Save() { ctx.page.fontSlot = ctx.format.StylePart(); }
+};
+
+void ReadFontSize(TParser& p, TFontReading& r) {
+  std::string written;
+  int n = p.ReadInt(0, 720, 3, written);
+  r.Save();
+  if (!written.empty() && (written.front() == '+' || written.front() == '-'))
+    r.ctx.format.size += n;
+  else
+    r.ctx.format.size = n;
+}
+
+void ReadFontFace(TParser& p, TFontReading& r) {
+  std::string face = FirstInstalledFace(p.ReadQuoted());
+  if (face.empty()) return;
+  r.Save();
+  r.ctx.format.SetFace(face);
+}
+
+void ReadFontLineSpace(TParser& p, TFontReading& r) {
+  int n = p.ReadInt(-500, 500, kNotGiven);
+  if (n == kNotGiven) return;
+  tHTML_format& f = r.ctx.format;
+  r.lineSpacingGiven = true;
+  r.lineSpacingN = n;
+  r.lineSpacingBefore = f.lineSpacing;
+  f.lineSpacing = n == 0 ? 0 : n + 2000;
+}
+
+void ReadFontId(TParser& p, TFontReading& r) {
+  DefineStyle(r.ctx, p.ReadValue(), r.atStart, r.lineSpacingGiven, r.lineSpacingN,
+              r.lineSpacingBefore, r.trackingGiven, r.trackingN, r.trackingBefore);
+  r.lineSpacingGiven = r.trackingGiven = false;
+}
+
+void ReadFontTracking(TParser& p, TFontReading& r) {
+  int n = p.ReadInt(-500, 500, kNotGiven);
+  if (n == kNotGiven) return;
+  r.trackingGiven = true;
+  r.trackingN = n;
+  r.trackingBefore = r.ctx.format.tracking;
+  r.ctx.format.tracking = n;
+}
+
+void ReadFontBackground(TParser& p, TFontReading& r) {
+  std::string value = p.ReadValue();
+  tHTML_format& f = r.ctx.format;
+  if (UpperCase(value) == "OFF") {
+    f.transparent = true;
+    return;
+  }
+  r.Save();
+  f.bgColor = r.ctx.page.ColorValue(value);
+  f.transparent = false;
+}
+
+constexpr TAttribute<TFontReading> kFontAttributes[] = {
+    {"SIZE", ReadFontSize},
+    {"COLOR",
+     [](TParser& p, TFontReading& r) {
+       std::string value = p.ReadValue();
+       r.Save();
+       r.ctx.format.color = r.ctx.page.ColorValue(value);
+     }},
+    {"FACE", ReadFontFace},
+    {"LINESPACE", ReadFontLineSpace},
+    {"ID", ReadFontId},
+    {"TRACKING", ReadFontTracking},
+    {"BCOLOR", ReadFontBackground},
+    {"FLASH",
+     [](TParser& p, TFontReading& r) {
+       std::string value = p.ReadValue();
+       r.Save();
+       r.ctx.format.hoverColor = r.ctx.page.ColorValue(value);
+     }},
+    {"LINK",
+     [](TParser& p, TFontReading& r) {
+       std::string value = p.ReadValue();
+       r.Save();
+       r.ctx.format.linkColor = r.ctx.page.ColorValue(value);
+     }},
+    {"CHARSET",
+     [](TParser& p, TFontReading& r) {
+       std::string name = UpperCase(p.ReadValue());
+       r.Save();
+       r.ctx.format.charset = CharsetNumber(name);
+     }},
+};
+
 }  // namespace
 
 void TagFont(TTagContext& ctx) {
-  static const std::vector<std::string_view> kWords = {
-      "SIZE", "COLOR", "FACE", "LINESPACE", "ID", "TRACKING", "BCOLOR", "FLASH", "LINK", "CHARSET"};
-  TParser& p = ctx.parser;
-  tHTML_format& f = ctx.format;
-  TPageDocument& page = ctx.page;
-  const tStylePart atStart = f.StylePart();
-  bool lineSpacingGiven = false, trackingGiven = false;
-  int lineSpacingN = 0, lineSpacingBefore = f.lineSpacing;
-  int trackingN = 0, trackingBefore = f.tracking;
-  auto save = [&] { page.fontSlot = f.StylePart(); };
-
-  p.Quiet();
-  for (;;) {
-    int which = p.ExpectOneOf(kWords);
-    if (p.TakeError() || which == 0) break;
-    std::string value;
-    switch (which) {
-      case 1: {  // SIZE
-        std::string written;
-        int n = p.ReadInt(0, 720, 3, written);
-        save();
-        if (!written.empty() && (written.front() == '+' || written.front() == '-'))
-          f.size += n;
-        else
-          f.size = n;
-        break;
-      }
-      case 2:  // COLOR
-        p.ReadValue(value);
-        save();
-        f.color = page.ColorValue(value);
-        break;
-      case 3: {  // FACE
-        p.ReadQuoted(value);
-        std::string face = FirstInstalledFace(value);
-        if (!face.empty()) {
-          save();
-          f.SetFace(face);
-        }
-        break;
-      }
-      case 4: {  // LINESPACE
-        int n = p.ReadInt(-500, 500, kNotGiven);
-        if (n != kNotGiven) {
-          lineSpacingGiven = true;
-          lineSpacingN = n;
-          lineSpacingBefore = f.lineSpacing;
-          f.lineSpacing = n == 0 ? 0 : n + 2000;
-        }
-        break;
-      }
-      case 5:  // ID
-        p.ReadValue(value);
-        DefineStyle(ctx, value, atStart, lineSpacingGiven, lineSpacingN, lineSpacingBefore,
-                    trackingGiven, trackingN, trackingBefore);
-        lineSpacingGiven = trackingGiven = false;
-        break;
-      case 6: {  // TRACKING
-        int n = p.ReadInt(-500, 500, kNotGiven);
-        if (n != kNotGiven) {
-          trackingGiven = true;
-          trackingN = n;
-          trackingBefore = f.tracking;
-          f.tracking = n;
-        }
-        break;
-      }
-      case 7:  // BCOLOR
-        p.ReadValue(value);
-        if (UpperCase(value) == "OFF") {
-          f.transparent = true;
-        } else {
-          save();
-          f.bgColor = page.ColorValue(value);
-          f.transparent = false;
-        }
-        break;
-      case 8:  // FLASH
-        p.ReadValue(value);
-        save();
-        f.hoverColor = page.ColorValue(value);
-        break;
-      case 9:  // LINK
-        p.ReadValue(value);
-        save();
-        f.linkColor = page.ColorValue(value);
-        break;
-      case 10:  // CHARSET
-        p.ReadValue(value);
-        save();
-        f.charset = CharsetNumber(UpperCase(value));
-        break;
-    }
-    if (p.TakeError()) break;
-  }
+  TFontReading reading(ctx);
+  ReadAttributes(ctx.parser, kFontAttributes, reading);
 }
 
 }  // namespace kiv

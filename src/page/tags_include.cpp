@@ -15,7 +15,7 @@ void TagInclude(TTagContext& ctx) {
   try {
     p.Strict();
     p.Expect("HREF");
-    p.ReadQuoted(name);
+    name = p.ReadQuoted();
   } catch (const EParseError&) {
     ShowMessageBox("Fehler bei INCLUDE <2>!!!", "*kiv", MB_OK | MB_ICONINFORMATION);
     return;

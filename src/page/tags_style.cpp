@@ -61,12 +61,10 @@ void TagArea(TTagContext& ctx) {
   if (p.TakeError() || UpperCase(p.Token()) != "RECT") return;
   p.Expect("COORDS");
   if (p.TakeError()) return;
-  std::string coords;
-  p.ReadQuoted(coords);
+  std::string coords = p.ReadQuoted();
   p.ReadUntil("HREF");
   if (p.TakeError()) return;
-  std::string target;
-  p.ReadQuoted(target);
+  std::string target = p.ReadQuoted();
   tMap* map = ctx.page.maps.Last();
   if (!map) return;
   TPageDocument::Coords c = ctx.page.CoordinateList(coords);

@@ -25,33 +25,6 @@ std::string VariableValue(TXPage& page, const std::string& value) {
   return value;
 }
 
-std::string ReadValueOf(TParser& p) {
-  std::string v;
-  p.ReadValue(v);
-  return v;
-}
-
-std::string ReadQuotedOf(TParser& p) {
-  std::string v;
-  p.ReadQuoted(v);
-  return v;
-}
-
-// Runs a keyword loop: `handle` gets the 1-based keyword number; reading stops at the
-// first word that is no keyword.
-template <class Handler>
-void AttributeLoop(TParser& p, const std::vector<std::string_view>& keywords, Handler handle) {
-  p.Quiet();
-  p.TakeError();
-  for (int guard = 0; guard < 10000; ++guard) {
-    int k = p.ExpectOneOf(keywords);
-    if (p.TakeError() || k == 0) break;
-    handle(k);
-    p.Quiet();
-    p.TakeError();
-  }
-}
-
 constexpr int kMaxHoverSide = 8192;
 
 void FireTimedJump(TXPage& page, const std::string& link) {
@@ -115,171 +88,288 @@ std::string NextOrPreviousPage(TXPage& page, const std::string& value) {
   return {};
 }
 
-void TagBody(TTagContext& ctx) {
-  TXPage& page = PageOf(ctx);
-  TParser& p = ctx.parser;
-  static const std::vector<std::string_view> kKeys = {
-      "BGCOLOR", "TEXT", "LINK", "GAP", "KLOTZ", "KBGR", "BACKGROUND",
-      "MCHAN", "MCHAUS", "WAIT", "ONSHOW", "FORM"};
-  AttributeLoop(p, kKeys, [&](int k) {
-    switch (k) {
-      case 1: page.SetColorBGR(page.ColorValue(ReadValueOf(p))); break;
-      case 2: page.SetColorTXT(page.ColorValue(ReadValueOf(p))); break;
-      case 3: page.linkColor = page.ColorValue(ReadValueOf(p)); break;
-      case 4: page.gapColor = page.ColorValue(ReadValueOf(p)); break;
-      case 5: page.klotzColor = page.ColorValue(ReadValueOf(p)); break;
-      case 6: page.kbgrColor = page.ColorValue(ReadValueOf(p)); break;
-      case 7: {
-        std::string name = VariableValue(page, ReadValueOf(p));
-        if (!name.empty()) LoadBackgroundPicture(page, page.XPath() + name);
-        break;
-      }
-      case 8: page.choiceOnColor = page.ColorValue(ReadValueOf(p)); break;
-      case 9: page.choiceOffColor = page.ColorValue(ReadValueOf(p)); break;
-      case 10: {
-        std::string v = ReadQuotedOf(p);
-        std::size_t comma = v.find(',');
-        if (comma == std::string::npos) break;
-        std::string msText = VariableValue(page, Trim(v.substr(0, comma)));
-        std::string link = VariableValue(page, Trim(v.substr(comma + 1)));
-        int ms = 0;
-        if (!TryStrToInt(Trim(msText), ms)) ms = 0;
-        StartTimedJump(page, ms, link);
-        break;
-      }
-      case 11: page.onShow = VariableValue(page, ReadQuotedOf(p)); break;
-      case 12: {
-        // The value is optional and ignored.
-        p.SkipBlanks();
-        if (p.Rest().rfind('=', 0) == 0) ReadValueOf(p);
-        Control* parent = page.Parent();
-        if (Form* form = dynamic_cast<Form*>(parent); form != nullptr) {
-          form->color = page.ColorBGR();
-          form->Invalidate();
-        } else if (Form* top = page.GetForm(); top != nullptr) {
-          top->color = page.ColorBGR();
-          top->Invalidate();
-        }
-        break;
-      }
-      default: break;
-    }
-  });
+namespace {
+
+void ReadBodyForm(TParser& p, TXPage& page) {
+  // The value is optional and ignored.
+  p.SkipBlanks();
+  if (p.Rest().rfind('=', 0) == 0) p.ReadValue();
+  Control* parent = page.Parent();
+  if (Form* form = dynamic_cast<Form*>(parent); form != nullptr) {
+    form->color = page.ColorBGR();
+    form->Invalidate();
+  } else if (Form* top = page.GetForm(); top != nullptr) {
+    top->color = page.ColorBGR();
+    top->Invalidate();
+  }
 }
 
-void TagBox(TTagContext& ctx) {
-  TXPage& page = PageOf(ctx);
-  TParser& p = ctx.parser;
-  tHTML_format& fmt = ctx.format;
-  static const std::vector<std::string_view> kKeys = {
-      "COORDS", "ALIGN", "SHAPE", "OFFSET", "COLOR", "BCOLOR", "BWIDTH", "RADIUS",
-      "DIR", "LOMO", "ZONE2", "SPEED", "TOP", "DEST", "ALPHA", "MODE", "HREF",
-      "ONCOLOR", "OFFCOLOR", "ONCOL2", "OFFCOL2", "YO", "SPECIAL", "RETURN"};
-  auto box = std::make_unique<TBox>();
+void ReadBodyWait(TParser& p, TXPage& page) {
+  std::string v = p.ReadQuoted();
+  std::size_t comma = v.find(',');
+  if (comma == std::string::npos) return;
+  std::string msText = VariableValue(page, Trim(v.substr(0, comma)));
+  std::string link = VariableValue(page, Trim(v.substr(comma + 1)));
+  int ms = 0;
+  if (!TryStrToInt(Trim(msText), ms)) ms = 0;
+  StartTimedJump(page, ms, link);
+}
+
+constexpr TAttribute<TXPage> kBodyAttributes[] = {
+    {"BGCOLOR", [](TParser& p, TXPage& page) { page.SetColorBGR(page.ColorValue(p.ReadValue())); }},
+    {"TEXT", [](TParser& p, TXPage& page) { page.SetColorTXT(page.ColorValue(p.ReadValue())); }},
+    {"LINK", [](TParser& p, TXPage& page) { page.linkColor = page.ColorValue(p.ReadValue()); }},
+    {"GAP", [](TParser& p, TXPage& page) { page.gapColor = page.ColorValue(p.ReadValue()); }},
+    {"KLOTZ", [](TParser& p, TXPage& page) { page.klotzColor = page.ColorValue(p.ReadValue()); }},
+    {"KBGR", [](TParser& p, TXPage& page) { page.kbgrColor = page.ColorValue(p.ReadValue()); }},
+    {"BACKGROUND",
+     [](TParser& p, TXPage& page) {
+       std::string name = VariableValue(page, p.ReadValue());
+       if (!name.empty()) LoadBackgroundPicture(page, page.XPath() + name);
+     }},
+    {"MCHAN", [](TParser& p, TXPage& page) { page.choiceOnColor = page.ColorValue(p.ReadValue()); }},
+    {"MCHAUS", [](TParser& p, TXPage& page) { page.choiceOffColor = page.ColorValue(p.ReadValue()); }},
+    {"WAIT", ReadBodyWait},
+    {"ONSHOW", [](TParser& p, TXPage& page) { page.onShow = VariableValue(page, p.ReadQuoted()); }},
+    {"FORM", ReadBodyForm},
+};
+
+// What a BOX tag has read so far.
+struct TBoxReading {
+  TBoxReading(TXPage& p, tHTML_format& f) : page(p), format(f) {}
+  TXPage& page;
+  tHTML_format& format;
+  std::unique_ptr<TBox> box = std::make_unique<TBox>();
   bool haveCoords = false;
   std::string href;
   TLomoSetup lomo;
   bool hasLomo = false;
-  AttributeLoop(p, kKeys, [&](int k) {
-    TBox& b = *box;
-    switch (k) {
-      case 1: {
-        TXPage::Coords c = page.CoordinateList(ReadValueOf(p));
-        b.x = c.x == kNotGiven ? 0 : c.x;
-        b.y = c.y == kNotGiven ? 0 : c.y;
-        // A missing width reaches the right edge, like a width of 0.
-        b.width = c.w == kNotGiven ? static_cast<int>(std::clamp<long long>(
-                                         static_cast<long long>(page.Width()) - b.x, INT_MIN, INT_MAX))
-                                   : c.w;
-        if (c.h == kNotGiven) {
-          b.height = 20;
-          b.grows = true;
-        } else {
-          b.height = c.h;
-          b.grows = false;
-        }
-        fmt.areaLeft = b.x;
-        fmt.areaWidth = b.width;
-        haveCoords = true;
-        break;
-      }
-      case 2: {
-        std::string v = UpperCase(ReadValueOf(p));
-        if (v == "CENTER" || v == "M") fmt.alignment = alCenter;
-        else if (v == "RIGHT" || v == "R") fmt.alignment = alRight;
-        else if (v == "B") fmt.alignment = alBlock;
-        else fmt.alignment = alLeft;
-        break;
-      }
-      case 3: {
-        std::string v = UpperCase(ReadValueOf(p));
-        if (v == "ROUNDRECT") b.shape = TBoxShape::RoundRect;
-        else if (v == "ELLIPSE") b.shape = TBoxShape::Ellipse;
-        else if (v == "3D") b.shape = TBoxShape::Extruded;
-        else if (v == "RANDOM") b.shape = TBoxShape::Random;
-        break;
-      }
-      case 4: b.offset = p.ReadInt(-500, 500, 0); break;
-      case 5:
-        b.fillColor = page.ColorValue(ReadValueOf(p));
-        b.filled = true;
-        break;
-      case 6: b.borderColor = page.ColorValue(ReadValueOf(p)); break;
-      case 7: b.borderWidth = p.ReadInt(0, 500, 0); break;
-      case 8:
-        b.radius = p.ReadInt(0, 10000, 30);
-        if (b.shape == TBoxShape::Rectangle) b.shape = TBoxShape::RoundRect;
-        if (b.radius != 0) page.composeMode = true;
-        break;
-      case 9: lomo.dir = ReadQuotedOf(p); break;
-      case 10: {
-        std::string list = ReadQuotedOf(p);
-        if (!list.empty() && list[0] == '?' && page.OnSpecialCode) page.OnSpecialCode(list);
-        lomo.list = list;
-        hasLomo = true;
-        break;
-      }
-      case 11: {
-        TXPage::Coords c = page.CoordinateList(ReadValueOf(p));
-        lomo.zone2 = {c.x, c.y, c.w, c.h};
-        lomo.hasZone2 = true;
-        break;
-      }
-      case 12: lomo.speed = p.ReadInt(0, 60000, 500); break;
-      case 13: b.layer = 1; break;
-      case 14: page.destRect = b.Bounds(); break;
-      case 15:
-        b.alpha = p.ReadInt(0, 255, 255);
-        if (b.alpha < 255) page.composeMode = true;
-        break;
-      case 16:
-        b.mode = p.ReadInt(0, 255, 0);
-        if (b.mode != 0) page.composeMode = true;
-        break;
-      case 17: {
-        std::string v = ReadQuotedOf(p);
-        if (!v.empty() && v[0] == '$') {
-          std::string value = page.GetVariable(v.substr(1));
-          if (!value.empty()) v = value;
-        } else if (!v.empty() && v[0] == '!') {
-          v = page.NumberedLink(v);
-        }
-        href = v;
-        break;
-      }
-      case 18: b.onColor = page.ColorValue(ReadValueOf(p)); break;
-      case 19: b.offColor = page.ColorValue(ReadValueOf(p)); break;
-      case 20: b.onBackground = page.ColorValue(ReadValueOf(p)); break;
-      case 21: b.offBackground = page.ColorValue(ReadValueOf(p)); break;
-      case 22: b.textOffset = p.ReadInt(0, 100, 0); break;
-      case 23: page.specialRect = b.Bounds(); break;
-      case 24:
-        if (!href.empty()) page.enterTarget = href;
-        break;
-      default: break;
-    }
-  });
-  if (!haveCoords) return;  // no box without coordinates
+};
+
+void ReadBoxCoords(TParser& p, TBoxReading& r) {
+  TBox& b = *r.box;
+  TXPage::Coords c = r.page.CoordinateList(p.ReadValue());
+  b.x = c.x == kNotGiven ? 0 : c.x;
+  b.y = c.y == kNotGiven ? 0 : c.y;
+  // A missing width reaches the right edge, like a width of 0.
+  b.width = c.w == kNotGiven ? static_cast<int>(std::clamp<long long>(
+                                   static_cast<long long>(r.page.Width()) - b.x, INT_MIN, INT_MAX))
+                             : c.w;
+  if (c.h == kNotGiven) {
+    b.height = 20;
+    b.grows = true;
+  } else {
+    b.height = c.h;
+    b.grows = false;
+  }
+  r.format.areaLeft = b.x;
+  r.format.areaWidth = b.width;
+  r.haveCoords = true;
+}
+
+void ReadBoxAlign(TParser& p, TBoxReading& r) {
+  std::string v = UpperCase(p.ReadValue());
+  if (v == "CENTER" || v == "M") r.format.alignment = alCenter;
+  else if (v == "RIGHT" || v == "R") r.format.alignment = alRight;
+  else if (v == "B") r.format.alignment = alBlock;
+  else r.format.alignment = alLeft;
+}
+
+void ReadBoxShape(TParser& p, TBoxReading& r) {
+  std::string v = UpperCase(p.ReadValue());
+  if (v == "ROUNDRECT") r.box->shape = TBoxShape::RoundRect;
+  else if (v == "ELLIPSE") r.box->shape = TBoxShape::Ellipse;
+  else if (v == "3D") r.box->shape = TBoxShape::Extruded;
+  else if (v == "RANDOM") r.box->shape = TBoxShape::Random;
+}
+
+void ReadBoxRadius(TParser& p, TBoxReading& r) {
+  TBox& b = *r.box;
+  b.radius = p.ReadInt(0, 10000, 30);
+  if (b.shape == TBoxShape::Rectangle) b.shape = TBoxShape::RoundRect;
+  if (b.radius != 0) r.page.composeMode = true;
+}
+
+void ReadBoxLomo(TParser& p, TBoxReading& r) {
+  std::string list = p.ReadQuoted();
+  if (!list.empty() && list[0] == '?' && r.page.OnSpecialCode) r.page.OnSpecialCode(list);
+  r.lomo.list = list;
+  r.hasLomo = true;
+}
+
+void ReadBoxZone2(TParser& p, TBoxReading& r) {
+  TXPage::Coords c = r.page.CoordinateList(p.ReadValue());
+  r.lomo.zone2 = {c.x, c.y, c.w, c.h};
+  r.lomo.hasZone2 = true;
+}
+
+void ReadBoxHref(TParser& p, TBoxReading& r) {
+  std::string v = p.ReadQuoted();
+  if (!v.empty() && v[0] == '$') {
+    std::string value = r.page.GetVariable(v.substr(1));
+    if (!value.empty()) v = value;
+  } else if (!v.empty() && v[0] == '!') {
+    v = r.page.NumberedLink(v);
+  }
+  r.href = v;
+}
+
+constexpr TAttribute<TBoxReading> kBoxAttributes[] = {
+    {"COORDS", ReadBoxCoords},
+    {"ALIGN", ReadBoxAlign},
+    {"SHAPE", ReadBoxShape},
+    {"OFFSET", [](TParser& p, TBoxReading& r) { r.box->offset = p.ReadInt(-500, 500, 0); }},
+    {"COLOR",
+     [](TParser& p, TBoxReading& r) {
+       r.box->fillColor = r.page.ColorValue(p.ReadValue());
+       r.box->filled = true;
+     }},
+    {"BCOLOR", [](TParser& p, TBoxReading& r) { r.box->borderColor = r.page.ColorValue(p.ReadValue()); }},
+    {"BWIDTH", [](TParser& p, TBoxReading& r) { r.box->borderWidth = p.ReadInt(0, 500, 0); }},
+    {"RADIUS", ReadBoxRadius},
+    {"DIR", [](TParser& p, TBoxReading& r) { r.lomo.dir = p.ReadQuoted(); }},
+    {"LOMO", ReadBoxLomo},
+    {"ZONE2", ReadBoxZone2},
+    {"SPEED", [](TParser& p, TBoxReading& r) { r.lomo.speed = p.ReadInt(0, 60000, 500); }},
+    {"TOP", [](TParser&, TBoxReading& r) { r.box->layer = 1; }},
+    {"DEST", [](TParser&, TBoxReading& r) { r.page.destRect = r.box->Bounds(); }},
+    {"ALPHA",
+     [](TParser& p, TBoxReading& r) {
+       r.box->alpha = p.ReadInt(0, 255, 255);
+       if (r.box->alpha < 255) r.page.composeMode = true;
+     }},
+    {"MODE",
+     [](TParser& p, TBoxReading& r) {
+       r.box->mode = p.ReadInt(0, 255, 0);
+       if (r.box->mode != 0) r.page.composeMode = true;
+     }},
+    {"HREF", ReadBoxHref},
+    {"ONCOLOR", [](TParser& p, TBoxReading& r) { r.box->onColor = r.page.ColorValue(p.ReadValue()); }},
+    {"OFFCOLOR", [](TParser& p, TBoxReading& r) { r.box->offColor = r.page.ColorValue(p.ReadValue()); }},
+    {"ONCOL2", [](TParser& p, TBoxReading& r) { r.box->onBackground = r.page.ColorValue(p.ReadValue()); }},
+    {"OFFCOL2", [](TParser& p, TBoxReading& r) { r.box->offBackground = r.page.ColorValue(p.ReadValue()); }},
+    {"YO", [](TParser& p, TBoxReading& r) { r.box->textOffset = p.ReadInt(0, 100, 0); }},
+    {"SPECIAL", [](TParser&, TBoxReading& r) { r.page.specialRect = r.box->Bounds(); }},
+    {"RETURN",
+     [](TParser&, TBoxReading& r) {
+       if (!r.href.empty()) r.page.enterTarget = r.href;
+     }},
+};
+
+// What an ELLIPSE tag has read so far.
+struct TEllipseReading {
+  TXPage& page;
+  std::unique_ptr<TBox> box;
+  int centreY = 0;
+  bool haveCoords = false;
+};
+
+void ReadEllipseCoords(TParser& p, TEllipseReading& r) {
+  TBox& b = *r.box;
+  TXPage::Coords c = r.page.CoordinateList(p.ReadValue());
+  int cx = c.x == kNotGiven ? 0 : c.x;
+  r.centreY = c.y == kNotGiven ? 0 : c.y;
+  b.width = c.w == kNotGiven ? 0 : c.w;
+  b.x = static_cast<int>(std::clamp<long long>(static_cast<long long>(cx) - b.width / 2, INT_MIN, INT_MAX));
+  if (c.h == kNotGiven) {
+    // The height comes from the marker's laid-out position.
+    b.height = kNotGiven;
+    b.y = r.centreY;
+  } else {
+    b.height = c.h;
+    b.y = static_cast<int>(std::clamp<long long>(static_cast<long long>(r.centreY) - c.h / 2, INT_MIN, INT_MAX));
+  }
+  r.haveCoords = true;
+}
+
+constexpr TAttribute<TEllipseReading> kEllipseAttributes[] = {
+    {"COORDS", ReadEllipseCoords},
+    {"COLOR",
+     [](TParser& p, TEllipseReading& r) {
+       r.box->fillColor = r.page.ColorValue(p.ReadValue());
+       r.box->filled = true;
+     }},
+    {"BCOLOR", [](TParser& p, TEllipseReading& r) { r.box->borderColor = r.page.ColorValue(p.ReadValue()); }},
+    {"BWIDTH", [](TParser& p, TEllipseReading& r) { r.box->borderWidth = p.ReadInt(0, 500, 0); }},
+};
+
+// What an IMG tag has read so far.
+struct TImgReading {
+  TXPage& page;
+  tHTML_format& format;
+  std::string picture;
+};
+
+void ReadImgScale(TParser& p, TImgReading& r) {
+  std::string v = p.ReadValue();
+  int n = 100;
+  if (!v.empty() && v.back() == '%' && TryStrToInt(v.substr(0, v.size() - 1), n)) {
+    // Beyond 100 times the picture's size nothing sensible can be shown.
+    n = std::clamp(n, 0, 10000);
+  } else {
+    n = 100;
+  }
+  r.format.scale = n;
+}
+
+void ReadImgAlign(TParser& p, TImgReading& r) {
+  std::string v = UpperCase(p.ReadValue());
+  switch (v.empty() ? 'L' : v[0]) {
+    case 'C': r.format.pictureAlign = paCenter; break;
+    case 'R': r.format.pictureAlign = paRight; break;
+    case 'T': r.format.pictureAlign = paTop; break;
+    case 'M': r.format.pictureAlign = paMiddle; break;
+    case 'B': r.format.pictureAlign = paBottom; break;
+    case 'X': r.format.pictureAlign = paX; break;
+    default: r.format.pictureAlign = paLeft; break;
+  }
+}
+
+void ReadImgMode(TParser& p, TImgReading& r) {
+  int m = p.ReadInt(0, 10, 0);
+  if (m == 9) m = r.page.Random(2) == 0 ? 7 : 8;
+  else if (m == 10) m = 9;
+  r.format.mode = static_cast<std::uint8_t>(m);
+}
+
+void ReadImgFrameColour(TParser& p, TImgReading& r) {
+  TColor frame = r.page.ColorValue(p.ReadValue());
+  r.format.mode = 7;
+  r.format.hoverPicture = static_cast<int>(kFrameColourBase + (frame & 0xFFFFFF));
+}
+
+constexpr TAttribute<TImgReading> kImgAttributes[] = {
+    {"SRC", [](TParser& p, TImgReading& r) { r.picture = VariableValue(r.page, p.ReadQuoted()); }},
+    {"SCALE", ReadImgScale},
+    {"ALIGN", ReadImgAlign},
+    {"USEMAP", [](TParser& p, TImgReading& r) { r.format.mapName = p.ReadQuoted(); }},
+    {"FLASH", [](TParser& p, TImgReading& r) { r.picture += "|" + p.ReadQuoted(); }},
+    {"BASE", [](TParser& p, TImgReading& r) { r.format.base = p.ReadInt(0, 500, 0); }},
+    {"RADIUS", [](TParser& p, TImgReading& r) { r.format.radius = p.ReadInt(0, 10000, 0); }},
+    {"ALPHA", [](TParser& p, TImgReading& r) { r.format.alpha = p.ReadInt(0, 100, 100) * 255 / 100; }},
+    {"TRANSPARENT", [](TParser& p, TImgReading& r) { r.format.alpha = 255 - p.ReadInt(0, 255, 0); }},
+    {"MODE", ReadImgMode},
+    {"ALT", [](TParser& p, TImgReading& r) { r.format.altText = p.ReadQuoted(); }},
+    {"COLOR",
+     [](TParser& p, TImgReading& r) {
+       r.format.tint = r.page.ColorValue(p.ReadValue());
+       if (r.format.mode == 0) r.format.mode = 7;
+     }},
+    {"FCOLOR", ReadImgFrameColour},
+};
+
+}  // namespace
+
+void TagBody(TTagContext& ctx) { ReadAttributes(ctx.parser, kBodyAttributes, PageOf(ctx)); }
+
+void TagBox(TTagContext& ctx) {
+  TXPage& page = PageOf(ctx);
+  tHTML_format& fmt = ctx.format;
+  TBoxReading reading(page, fmt);
+  ReadAttributes(ctx.parser, kBoxAttributes, reading);
+  if (!reading.haveCoords) return;  // no box without coordinates
+  std::unique_ptr<TBox>& box = reading.box;
+  const std::string& href = reading.href;
 
   TBox& b = *box;
   TBoxList& list = EnsureBoxes(page);
@@ -311,10 +401,10 @@ void TagBox(TTagContext& ctx) {
         b.hoverRect = rects.AddRectWithImages(name, -1, r);
     }
   }
-  if (hasLomo) {
+  if (reading.hasLomo) {
     // The photo wall part (TPartKind::LomoBox) is not built: the setup is read and the box
     // shows without pictures.
-    lomo.boxIndex = index;
+    reading.lomo.boxIndex = index;
   }
   if ((b.shape == TBoxShape::RoundRect || b.shape == TBoxShape::Ellipse) && b.Drawn())
     page.composeMode = true;
@@ -329,55 +419,22 @@ void TagBox(TTagContext& ctx) {
 
 void TagEllipse(TTagContext& ctx) {
   TXPage& page = PageOf(ctx);
-  TParser& p = ctx.parser;
   tHTML_format& fmt = ctx.format;
-  static const std::vector<std::string_view> kKeys = {"COORDS", "COLOR", "BCOLOR", "BWIDTH"};
-  auto box = std::make_unique<TBox>();
-  box->shape = TBoxShape::Ellipse;
-  box->radius = 0;
-  int centreY = 0;
-  bool haveCoords = false;
-  AttributeLoop(p, kKeys, [&](int k) {
-    TBox& b = *box;
-    switch (k) {
-      case 1: {
-        TXPage::Coords c = page.CoordinateList(ReadValueOf(p));
-        int cx = c.x == kNotGiven ? 0 : c.x;
-        centreY = c.y == kNotGiven ? 0 : c.y;
-        b.width = c.w == kNotGiven ? 0 : c.w;
-        b.x = static_cast<int>(std::clamp<long long>(static_cast<long long>(cx) - b.width / 2, INT_MIN, INT_MAX));
-        if (c.h == kNotGiven) {
-          // The height comes from the marker's laid-out position.
-          b.height = kNotGiven;
-          b.y = centreY;
-        } else {
-          b.height = c.h;
-          b.y = static_cast<int>(std::clamp<long long>(static_cast<long long>(centreY) - c.h / 2, INT_MIN, INT_MAX));
-        }
-        haveCoords = true;
-        break;
-      }
-      case 2:
-        b.fillColor = page.ColorValue(ReadValueOf(p));
-        b.filled = true;
-        break;
-      case 3: b.borderColor = page.ColorValue(ReadValueOf(p)); break;
-      case 4: b.borderWidth = p.ReadInt(0, 500, 0); break;
-      default: break;
-    }
-  });
-  if (!haveCoords) return;
+  TEllipseReading reading{page, std::make_unique<TBox>()};
+  reading.box->shape = TBoxShape::Ellipse;
+  reading.box->radius = 0;
+  ReadAttributes(ctx.parser, kEllipseAttributes, reading);
+  if (!reading.haveCoords) return;
   page.composeMode = true;
   TBoxList& list = EnsureBoxes(page);
-  fmt.box = list.Add(std::move(box));
-  fmt.lineTop = centreY;
+  fmt.box = list.Add(std::move(reading.box));
+  fmt.lineTop = reading.centreY;
   page.runs.AddEmpty(rkBoxMarker, fmt);
   fmt.lineTop = -1;
 }
 
 void TagImg(TTagContext& ctx) {
   TXPage& page = PageOf(ctx);
-  TParser& p = ctx.parser;
   tHTML_format& fmt = ctx.format;
   fmt.scale = 100;
   fmt.pictureAlign = paBottom;
@@ -388,71 +445,9 @@ void TagImg(TTagContext& ctx) {
   fmt.mode = 0;
   fmt.hoverPicture = -1;
   fmt.altText.clear();
-  static const std::vector<std::string_view> kKeys = {
-      "SRC", "SCALE", "ALIGN", "USEMAP", "FLASH", "BASE", "RADIUS", "ALPHA",
-      "TRANSPARENT", "MODE", "ALT", "COLOR", "FCOLOR"};
-  std::string picture;
-  AttributeLoop(p, kKeys, [&](int k) {
-    switch (k) {
-      case 1: picture = VariableValue(page, ReadQuotedOf(p)); break;
-      case 2: {
-        std::string v = ReadValueOf(p);
-        int n = 100;
-        if (!v.empty() && v.back() == '%' && TryStrToInt(v.substr(0, v.size() - 1), n)) {
-          // Beyond 100 times the picture's size nothing sensible can be shown.
-          n = std::clamp(n, 0, 10000);
-        } else {
-          n = 100;
-        }
-        fmt.scale = n;
-        break;
-      }
-      case 3: {
-        std::string v = UpperCase(ReadValueOf(p));
-        char c = v.empty() ? 'L' : v[0];
-        switch (c) {
-          case 'C': fmt.pictureAlign = paCenter; break;
-          case 'R': fmt.pictureAlign = paRight; break;
-          case 'T': fmt.pictureAlign = paTop; break;
-          case 'M': fmt.pictureAlign = paMiddle; break;
-          case 'B': fmt.pictureAlign = paBottom; break;
-          case 'X': fmt.pictureAlign = paX; break;
-          default: fmt.pictureAlign = paLeft; break;
-        }
-        break;
-      }
-      case 4: fmt.mapName = ReadQuotedOf(p); break;
-      case 5: {
-        std::string flash = ReadQuotedOf(p);
-        picture += "|" + flash;
-        break;
-      }
-      case 6: fmt.base = p.ReadInt(0, 500, 0); break;
-      case 7: fmt.radius = p.ReadInt(0, 10000, 0); break;
-      case 8: fmt.alpha = p.ReadInt(0, 100, 100) * 255 / 100; break;
-      case 9: fmt.alpha = 255 - p.ReadInt(0, 255, 0); break;
-      case 10: {
-        int m = p.ReadInt(0, 10, 0);
-        if (m == 9) m = page.Random(2) == 0 ? 7 : 8;
-        else if (m == 10) m = 9;
-        fmt.mode = static_cast<std::uint8_t>(m);
-        break;
-      }
-      case 11: fmt.altText = ReadQuotedOf(p); break;
-      case 12:
-        fmt.tint = page.ColorValue(ReadValueOf(p));
-        if (fmt.mode == 0) fmt.mode = 7;
-        break;
-      case 13: {
-        TColor frame = page.ColorValue(ReadValueOf(p));
-        fmt.mode = 7;
-        fmt.hoverPicture = static_cast<int>(kFrameColourBase + (frame & 0xFFFFFF));
-        break;
-      }
-      default: break;
-    }
-  });
-  ctx.pictureName = picture;
+  TImgReading reading{page, fmt, {}};
+  ReadAttributes(ctx.parser, kImgAttributes, reading);
+  ctx.pictureName = reading.picture;
   if (fmt.radius > 0 || fmt.alpha != 255 || fmt.mode != 0) page.composeMode = true;
 }
 

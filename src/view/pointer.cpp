@@ -5,9 +5,9 @@
 #include "page/named_rects.h"
 #include "page/word_list.h"
 #include "view/xpage.h"
+#include "platform/audio.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
-#include "sound/xplayer.h"
 #include "view/interaction.h"
 #include "view/links.h"
 #include "view/key_list.h"
@@ -38,12 +38,12 @@ Rect GroupRect(const tNamed_rectangle_list& rects, int first, int last) {
 }
 
 bool OnDragItem(TXPage& page, int x, int y) {
-  TInteraction& in = InteractionOf(page);
   const int docY = y + page.scrollOffset;
   return FirstPart(page, [&](TPagePart& part) { return part.DraggableAt(page, {x, docY}); }) != nullptr;
 }
 
-// A hover sound: the part after "°" of the label, a ".wav" file in the page folder.
+// A hover sound: the part after "°" of the label, a ".wav" file in the page folder. It plays
+// on a voice of its own, to its end, so a word playing on the page's player goes on.
 void PlayHoverSound(TXPage& page, const std::string& label) {
   const std::size_t mark = label.find(kRightMark);
   if (mark == std::string::npos) return;
@@ -51,9 +51,7 @@ void PlayHoverSound(TXPage& page, const std::string& label) {
   if (LinkExtension(sound) != ".wav") return;
   const std::string path = NormalizeSlashes(page.XPath() + sound);
   if (!FileExists(path)) return;
-  TXPlayer& player = PagePlayer(page);
-  player.fileName = path;
-  player.Play();
+  PlayFileAndWait(path);
 }
 
 void ChangeHint(TXPage& page, const std::string& target, const std::string& label) {

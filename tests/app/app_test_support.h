@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,19 +11,10 @@
 #include <vector>
 
 #include "app/app.h"
-#include "platform/message_box.h"
+#include "platform/inflate.h"
+#include "support/message_recorder.h"
 
 namespace kiv::testing {
-
-// A zlib stream of bytes, as compressed pages and the object file are stored.
-inline std::string Deflate(const std::string& bytes) {
-  uLongf size = compressBound(bytes.size());
-  std::string out(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-            reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 9);
-  out.resize(size);
-  return out;
-}
 
 class TempProgram {
  public:
@@ -75,21 +65,6 @@ class TempProgram {
   std::filesystem::path root_;
 };
 
-// Records message boxes and answers them with a chosen button.
-class BoxRecorder {
- public:
-  explicit BoxRecorder(int answer = IDOK) : answer_(answer) {
-    SetMessageBoxHandler([this](const MessageBoxCall& call) {
-      calls.push_back(call);
-      return answer_;
-    });
-  }
-  ~BoxRecorder() { SetMessageBoxHandler(nullptr); }
-  void SetAnswer(int answer) { answer_ = answer; }
-  std::vector<MessageBoxCall> calls;
-
- private:
-  int answer_;
-};
+using BoxRecorder = test::MessageRecorder;
 
 }  // namespace kiv::testing

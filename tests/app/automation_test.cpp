@@ -85,7 +85,7 @@ TEST(Script, ParsesGoodLinesAndNamesTheFirstBadOne) {
 TEST(Script, RunsOnTheMainWindow) {
   TempProgram prog;
   for (const char* page : {"welcome", "menu"})
-    prog.Write(std::string("hkiv/") + page + ".htx", testing::Deflate(std::string(page) + "\r\n"));
+    prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string(page) + "\r\n"));
   prog.Write("interface/english.txt", "welcome=Welcome\n");
   auto app = prog.MakeApp();
   ReadSettings(*app);

@@ -22,7 +22,6 @@ namespace kiv {
 namespace {
 
 using testing::BoxRecorder;
-using testing::Deflate;
 using testing::TempProgram;
 
 TEST(CommandTable, FirstMatchingRuleWins) {
@@ -92,12 +91,12 @@ class Commands : public ::testing::Test {
     for (const char* page : {"welcome", "nolang", "languages", "name", "menu", "freescore",
                              "laborergebnis", "labor", "senso", "options"})
       prog.Write(std::string("hkiv/") + page + ".htx",
-                 Deflate(std::string("<title>") + page + "</title>" + page + "\r\n"));
+                 DeflateZlib(std::string("<title>") + page + "</title>" + page + "\r\n"));
     prog.Write("interface/english.txt",
                "welcome=Welcome\nanonym=NOBODY\nwelldone=Well done\nnoway=No way\nhello=Hello there\n"
                "cunshort=Remove?\n");
     prog.Write("interface/deutsch.txt", "welcome=Willkommen\nhello=Hallo\n");
-    prog.Write("kiv.626", Deflate(std::string("ID=cat\0IC=cat.bmp\0ID=dog\0\0", 27)));
+    prog.Write("kiv.626", DeflateZlib(std::string("ID=cat\0IC=cat.bmp\0ID=dog\0\0", 27)));
     prog.Write("obj/Spanish.txt", "cat=gato\ndog=perro\n");
     prog.Write("obj/Spanish/voc/gato.mp3", "not really a sound");
     app = prog.MakeApp();

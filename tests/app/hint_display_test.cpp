@@ -16,7 +16,6 @@ namespace kiv {
 namespace {
 
 using testing::BoxRecorder;
-using testing::Deflate;
 using testing::TempProgram;
 
 constexpr TColor kRed = 0x0000FF;
@@ -33,9 +32,9 @@ TEST(HintDisplay, ObjectIndexFromTheHintText) {
 class HintDisplayPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    prog.Write("hkiv/menu.htx", Deflate("<title>menu</title>menu\r\n"));
+    prog.Write("hkiv/menu.htx", DeflateZlib("<title>menu</title>menu\r\n"));
     prog.Write("interface/english.txt", "welcome=Welcome\n");
-    prog.Write("kiv.626", Deflate(std::string("ID=cat\0IC=cat.bmp\0ID=dog\0IC=none.bmp\0\0", 38)));
+    prog.Write("kiv.626", DeflateZlib(std::string("ID=cat\0IC=cat.bmp\0ID=dog\0IC=none.bmp\0\0", 38)));
     prog.Write("obj/Spanish.txt", "cat=gato\ndog=perro\n");
     prog.MakeDir("obj/Spanish/voc");
     prog.Write("sym/cat.bmp", EncodeBmp(Bitmap(20, 20, kBlue)));

@@ -24,7 +24,7 @@ using testing::TempProgram;
 void WriteStartPages(const TempProgram& prog) {
   for (const char* page : {"welcome", "nolang", "languages", "name", "menu", "options"})
     prog.Write(std::string("hkiv/") + page + ".htx",
-               testing::Deflate(std::string("<title>") + page + "</title>" + page + "\r\n"));
+               DeflateZlib(std::string("<title>") + page + "</title>" + page + "\r\n"));
   prog.Write("interface/english.txt", "welcome=Welcome\nanonym=NOBODY\nhello=Hello there\n");
   prog.Write("interface/deutsch.txt", "welcome=Willkommen\nhello=Hallo\n");
 }

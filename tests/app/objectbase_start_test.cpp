@@ -9,7 +9,6 @@
 namespace kiv {
 namespace {
 
-using testing::Deflate;
 using testing::TempProgram;
 
 std::string Entries(const std::vector<std::string>& entries) {
@@ -57,7 +56,7 @@ TEST(Objectbase, ReadsTheObjectFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     TempProgram prog;
-    prog.Write("kiv.626", Deflate(Entries(c.entries)));
+    prog.Write("kiv.626", DeflateZlib(Entries(c.entries)));
     auto app = prog.MakeApp();
     app->settings.nosex = c.nosex;
     TXObjectbase base(*app);
@@ -75,7 +74,7 @@ TEST(Objectbase, ReadsTheObjectFile) {
 }
 
 TEST(Objectbase, BrokenOrMissingFilesGiveWhatCouldBeRead) {
-  std::string good = Deflate(Entries({"ID=a", "ID=b", "ID=c"}));
+  std::string good = DeflateZlib(Entries({"ID=a", "ID=b", "ID=c"}));
   std::mt19937 rng(1);
   std::string noise(5000, '\0');
   for (char& ch : noise) ch = static_cast<char>(rng());
@@ -106,7 +105,7 @@ TEST(Objectbase, BrokenOrMissingFilesGiveWhatCouldBeRead) {
 
 TEST(Objectbase, SetLanguageReadsTheWordFile) {
   TempProgram prog;
-  prog.Write("kiv.626", Deflate(Entries({"ID=a", "ID=b", "ID=c", "ID=d", "ID=A"})));
+  prog.Write("kiv.626", DeflateZlib(Entries({"ID=a", "ID=b", "ID=c", "ID=d", "ID=A"})));
   prog.Write("obj/Spanish.txt",
              "# comment\r\n"
              "**** heading\r\n"

@@ -115,7 +115,9 @@ TEST(Sprache, BadFilesNeverFail) {
     prog.Write("interface/bad.txt", c.bytes);
     auto app = prog.MakeApp();
     TSprache s(*app, "bad");
-    if (c.entries != std::string::npos) EXPECT_EQ(s.Count(), c.entries);
+    if (c.entries != std::string::npos) {
+      EXPECT_EQ(s.Count(), c.entries);
+    }
     EXPECT_EQ(app->settings.interfaceLanguage, "bad");
     std::string list;
     s.BuildInterfaceList(true, list);

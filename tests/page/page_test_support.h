@@ -1,60 +1,20 @@
-// Shared helpers of the page tests: a page control without a display, a message-box
-// recorder, temporary folders and a compact dump of the scanned runs.
+// Shared helpers of the page tests: a page control without a display and a compact dump of
+// the scanned runs.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "view/xpage.h"
-#include "platform/message_box.h"
+#include "support/message_recorder.h"
+#include "support/temp_folder.h"
 
 namespace kivtest {
 
-struct MessageRecorder {
-  std::vector<kiv::MessageBoxCall> calls;
-  MessageRecorder() {
-    kiv::SetMessageBoxHandler([this](const kiv::MessageBoxCall& c) {
-      calls.push_back(c);
-      return kiv::DefaultAnswer(c.flags);
-    });
-  }
-  ~MessageRecorder() { kiv::SetMessageBoxHandler(nullptr); }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> t;
-    for (const auto& c : calls) t.push_back(c.text);
-    return t;
-  }
-};
-
-class TempDir {
- public:
-  TempDir() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("kivpage_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
-             std::to_string(++counter));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string Folder() const { return path_.string() + "/"; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::path p = path_ / name;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using MessageRecorder = kiv::test::MessageRecorder;
+using TempDir = kiv::test::TempFolder;
 
 // A page of 800 x 600 with its program folder set to a test folder.
 struct PageFixture : ::testing::Test {

@@ -34,9 +34,7 @@ TEST(Parser, LastValueRunsToTheEndOfTheTag) {
   EXPECT_EQ(p.ExpectOneOf({"SIZE", "COLOR"}), 1);
   EXPECT_EQ(p.ReadInt(0, 720, 3), 4);
   EXPECT_EQ(p.ExpectOneOf({"SIZE", "COLOR"}), 2);
-  std::string v;
-  p.ReadValue(v);
-  EXPECT_EQ(v, "red");
+  EXPECT_EQ(p.ReadValue(), "red");
   EXPECT_EQ(p.ExpectOneOf({"SIZE", "COLOR"}), 0);
   EXPECT_TRUE(p.TakeError());
   EXPECT_FALSE(p.TakeError());
@@ -57,17 +55,33 @@ TEST(Parser, ValueQuotesAreOptionalQuotedValuesNeedThem) {
   const char* values[] = {"=\"Arial\"", "=\"Arial", "= Arial"};
   for (const char* t : values) {
     TParser p(t);
-    std::string v;
-    p.ReadValue(v);
-    EXPECT_EQ(v, "Arial") << t;
+    EXPECT_EQ(p.ReadValue(), "Arial") << t;
   }
   TParser unquoted("=Arial");
-  std::string v = "x";
-  unquoted.ReadQuoted(v);
-  EXPECT_EQ(v, "");
+  EXPECT_EQ(unquoted.ReadQuoted(), "");
   TParser quoted("= \"Times New Roman\" next");
-  quoted.ReadQuoted(v);
-  EXPECT_EQ(v, "Times New Roman");
+  EXPECT_EQ(quoted.ReadQuoted(), "Times New Roman");
+}
+
+TEST(Parser, AMissingEqualsSignCostsOnlyThatValue) {
+  // Each reader runs all its steps; the next attribute is read where the value ended.
+  struct Case { std::string text; bool quoted; std::string value, rest; };
+  const Case cases[] = {
+      {"SIZE 4 COLOR=red", false, "COLOR=red", "COLOR=red"},
+      {"SIZE=4 COLOR=red", false, "4", "COLOR=red"},
+      {"SIZE", false, "", ""},
+      {"FACE \"Arial\" COLOR=red", true, "", "COLOR=red"},
+      {"FACE=Arial COLOR=red", true, "", "Arial COLOR=red"},
+      {"FACE=\"Arial\" COLOR=red", true, "Arial", "COLOR=red"},
+  };
+  for (const Case& c : cases) {
+    TParser p(c.text);
+    p.Quiet();
+    p.ExpectOneOf({"SIZE", "FACE"});
+    EXPECT_EQ(c.quoted ? p.ReadQuoted() : p.ReadValue(), c.value) << c.text;
+    EXPECT_EQ(p.Rest(), c.rest) << c.text;
+    EXPECT_FALSE(p.TakeError()) << c.text;
+  }
 }
 
 TEST(Parser, KeywordsMatchAsPrefixesInOrder) {

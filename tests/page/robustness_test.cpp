@@ -1,4 +1,5 @@
-// Malformed markup never crashes or hangs.
+// Malformed markup never crashes or hangs, and leaves a page that takes input and shows the
+// next page as written.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,7 +8,14 @@
 
 namespace {
 
-struct RobustnessTest : kivtest::PageFixture {};
+struct RobustnessTest : kivtest::PageFixture {
+  // The invariant of every case: the page still takes input and reads the next page.
+  void ExpectPageStillWorks(const std::string& after) {
+    EXPECT_TRUE(page.InputEnabled()) << after;
+    Scan("ok");
+    EXPECT_EQ(kivtest::Dump(page.runs), "ok") << after;
+  }
+};
 
 TEST_F(RobustnessTest, MalformedMarkup) {
   const std::string cases[] = {
@@ -36,7 +44,7 @@ TEST_F(RobustnessTest, MalformedMarkup) {
   };
   for (const std::string& c : cases) {
     Scan(c);
-    SUCCEED() << c;
+    ExpectPageStillWorks(c);
   }
 }
 
@@ -53,6 +61,7 @@ TEST_F(RobustnessTest, LargeInputs) {
   // "<" without ">" after a long text.
   Scan(std::string(100000, 'a') + " <" + std::string(100000, 'b'));
   EXPECT_EQ(page.runs.Count(), 1);
+  ExpectPageStillWorks("long inputs");
 }
 
 TEST_F(RobustnessTest, DeeplyNestedInsertions) {
@@ -62,6 +71,7 @@ TEST_F(RobustnessTest, DeeplyNestedInsertions) {
   page.SetVariable("v10000", "bottom");
   Scan("$[v0] after");
   EXPECT_EQ(page.runs.Last().text, "after");
+  ExpectPageStillWorks("deep insertions");
 }
 
 TEST_F(RobustnessTest, BinaryJunk) {
@@ -76,8 +86,8 @@ TEST_F(RobustnessTest, BinaryJunk) {
     }
     page.SetVariable("a", junk.substr(0, 40));
     Scan(junk);
+    ExpectPageStillWorks("junk round " + std::to_string(round));
   }
-  SUCCEED();
 }
 
 TEST_F(RobustnessTest, BinaryJunkFiles) {
@@ -89,9 +99,13 @@ TEST_F(RobustnessTest, BinaryJunkFiles) {
     for (const char* name : {"j.htx", "j.html", "j.kiv"}) {
       dir.Write(name, (std::string(name) == "j.kiv" ? "KIV!" : "") + junk);
       page.SetXFile(name);
-      EXPECT_TRUE(page.InputEnabled());
+      EXPECT_TRUE(page.InputEnabled()) << name << " round " << round;
     }
   }
+  // A page is shown after all that junk.
+  dir.Write("gut.html", "gut");
+  page.SetXFile("gut.html");
+  EXPECT_EQ(kivtest::Dump(page.runs), "gut");
 }
 
 }  // namespace

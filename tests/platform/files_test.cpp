@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/files_internal.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kiv {
 namespace {

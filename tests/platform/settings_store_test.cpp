@@ -8,7 +8,7 @@
 #include <random>
 
 #include "platform/files.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kiv {
 namespace {

@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "platform/sdl_internal.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kiv {
 namespace {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/canvas.h"
 #include "platform/encoding.h"
 #include "platform/font_engine.h"
+#include "support/param_names.h"
 
 namespace kiv {
 namespace {
@@ -33,6 +35,10 @@ struct FaceCase {
   int style;
   int height = -16;
 };
+
+void PrintTo(const FaceCase& c, std::ostream* os) {
+  *os << c.name << (c.style & fsBold ? " bold " : " ") << c.height;
+}
 
 class TextInk : public ::testing::TestWithParam<FaceCase> {};
 
@@ -64,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, TextInk,
                                            FaceCase{"Unknown Face 123", 0},
                                            FaceCase{"DejaVu Sans", fsBold}, FaceCase{"Arial", 0, 16},
                                            FaceCase{"Times New Roman", 0, 13},
-                                           FaceCase{"Arial", fsBold, -13}));
+                                           FaceCase{"Arial", fsBold, -13}),
+                         test::ParamName());
 
 TEST(Text, CharExtraWidensByItsValuePerCharacter) {
   Bitmap bmp(10, 10);

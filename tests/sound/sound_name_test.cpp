@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+#include "support/param_names.h"
 
 namespace kiv {
 namespace {
@@ -11,6 +14,8 @@ struct NameCase {
   const char* word;
   const char* expected;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.word << '"'; }
 
 class SoundNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -44,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"? Frage", "Frage"},
         NameCase{"__x__", "x"},
         NameCase{"  Leer  ", "Leer"},
-        NameCase{"...", "" }));
+        NameCase{"...", "" }),
+    test::ParamName());
 
 TEST(WordSoundFile, JoinsFolderNameAndExtension) {
   EXPECT_EQ(WordSoundFile("/data/obj/Deutsch/", "Was ist das?"),

@@ -14,6 +14,7 @@
 #include "platform/control.h"
 #include "platform/event_loop.h"
 #include "platform/system.h"
+#include "support/sound_files.h"
 
 namespace kiv {
 namespace {
@@ -27,36 +28,7 @@ class AudioEnvironment : public ::testing::Environment {
 };
 const auto* const kAudioEnvironment = ::testing::AddGlobalTestEnvironment(new AudioEnvironment);
 
-// A mono 16-bit sine tone as a WAV file.
-void WriteSineWav(const std::string& path, int milliseconds, int rate = 22050) {
-  const std::uint32_t frames = static_cast<std::uint32_t>(rate) * milliseconds / 1000;
-  const std::uint32_t dataBytes = frames * 2;
-  std::string out;
-  auto u32 = [&out](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  auto u16 = [&out](std::uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-  };
-  out += "RIFF";
-  u32(36 + dataBytes);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(dataBytes);
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    const double s = std::sin(2.0 * 3.14159265358979 * 440.0 * i / rate);
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(s * 8000)));
-  }
-  std::ofstream(path, std::ios::binary) << out;
-}
+using test::WriteSineWav;
 
 // Counts the player notifications it receives.
 class NotifyTarget : public Control {

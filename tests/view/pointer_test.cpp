@@ -3,6 +3,7 @@
 
 #include "page/word_list.h"
 #include "view/hint_window.h"
+#include "support/sound_files.h"
 #include "view/interaction_test_support.h"
 
 namespace {
@@ -69,7 +70,6 @@ TEST_F(Pointer, HintShowsAfterHalfASecondAndHidesTwoSecondsLater) {
   const std::string link = "baum.html@Baum" + kDegree + "baum.wav";
   Show("start.html", "<A HREF=\"" + link + "\">Baum</A>");
   Move(LinkCentre(link));
-  EXPECT_EQ(player.fileName, dir.Folder() + "baum.wav");
   Advance(499);
   EXPECT_EQ(Hint(), nullptr);
   Advance(1);
@@ -91,9 +91,24 @@ TEST_F(Pointer, ASoundOnlyLabelPlaysAndShowsNoHint) {
   const std::string link = "baum.html@" + kDegree + "baum.wav";
   Show("start.html", "<A HREF=\"" + link + "\">Baum</A>");
   Move(LinkCentre(link));
-  EXPECT_EQ(player.fileName, dir.Folder() + "baum.wav");
   Advance(600);
   EXPECT_EQ(Hint(), nullptr);
+}
+
+TEST_F(Pointer, AHoverSoundLetsTheWordThatIsPlayingFinish) {
+  kiv::test::WriteSineWav(dir.Folder() + "wort.wav", 3000);
+  kiv::test::WriteSineWav(dir.Folder() + "baum.wav", 40);
+  const std::string link = "baum.html@Baum" + kDegree + "baum.wav";
+  Show("start.html", "<A HREF=\"" + link + "\">Baum</A>");
+  player.fileName = dir.Folder() + "wort.wav";
+  ASSERT_TRUE(player.Play()) << "the dummy audio driver should always play";
+  Move(LinkCentre(link));
+  // The hover sound has played on a voice of its own; the page's player is untouched.
+  EXPECT_EQ(player.fileName, dir.Folder() + "wort.wav");
+  EXPECT_TRUE(player.Playing());
+  player.HandleEvents();
+  EXPECT_TRUE(player.Playing());
+  player.Stop();
 }
 
 TEST_F(Pointer, HintWindowStaysInsideTheWindow) {

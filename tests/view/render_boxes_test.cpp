@@ -5,13 +5,13 @@
 
 #include "view/boxes.h"
 #include "view/boxes_draw.h"
-#include "view/render_golden.h"
+#include "support/golden.h"
 #include "view/xbitmap.h"
 
 namespace kiv {
 namespace {
 
-using testing_golden::MatchesGolden;
+using test::MatchesGolden;
 
 RandomFn SeededRandom(unsigned seed) {
   auto rng = std::make_shared<std::mt19937>(seed);

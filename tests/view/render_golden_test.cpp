@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "view/render_golden.h"
+#include "support/golden.h"
 #include "view/render_support.h"
 
 namespace kiv {
 namespace {
 
 using render_test::RenderFixture;
-using testing_golden::MatchesGolden;
+using test::MatchesGolden;
 
 // Font rasterisation may differ by a few edge pixels between FreeType builds.
 constexpr int kTolerance = 40;
@@ -59,7 +59,7 @@ namespace kiv {
 namespace {
 
 using render_test::RenderFixture;
-using testing_golden::MatchesGolden;
+using test::MatchesGolden;
 
 TEST_F(RenderFixture, ScrolledWindowWithItsScrollBar) {
   std::string markup = "<BODY BGCOLOR=#F0F4FF>";

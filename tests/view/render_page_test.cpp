@@ -11,12 +11,13 @@
 #include "sound/xplayer.h"
 #include "view/interaction.h"
 #include "view/render.h"
+#include "support/message_recorder.h"
 #include "view/render_support.h"
 
 namespace kiv {
 namespace {
 
-using render_test::Messages;
+using Messages = test::MessageRecorder;
 using render_test::RenderFixture;
 
 int CountColour(const Bitmap& b, Rect r, TColor c) {

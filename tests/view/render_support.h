@@ -1,5 +1,5 @@
 // Helpers of the render tests: a page control of 800 x 600 on a headless form, a folder
-// with generated pictures, and a message-box recorder.
+// with generated pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,20 +12,9 @@
 #include "view/xpage.h"
 #include "platform/form.h"
 #include "platform/image_io.h"
-#include "platform/message_box.h"
+#include "support/temp_folder.h"
 
 namespace kiv::render_test {
-
-struct Messages {
-  std::vector<MessageBoxCall> calls;
-  Messages() {
-    SetMessageBoxHandler([this](const MessageBoxCall& c) {
-      calls.push_back(c);
-      return DefaultAnswer(c.flags);
-    });
-  }
-  ~Messages() { SetMessageBoxHandler(nullptr); }
-};
 
 // A picture with a smooth colour gradient and a dark diagonal, easy to recognise.
 inline Bitmap GradientPicture(int w, int h, int hue) {
@@ -41,30 +30,11 @@ inline Bitmap GradientPicture(int w, int h, int hue) {
   return b;
 }
 
-class PictureFolder {
+// A folder of pictures (and other files) that a page reads.
+class PictureFolder : public test::TempFolder {
  public:
-  PictureFolder() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("kivrender_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
-             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(++counter));
-    std::filesystem::create_directories(path_);
-  }
-  ~PictureFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string Folder() const { return path_.string() + "/"; }
-  void AddPicture(const std::string& name, const Bitmap& b) const {
-    SavePng(b, Folder() + name);
-  }
-  void AddFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-
- private:
-  std::filesystem::path path_;
+  void AddPicture(const std::string& name, const Bitmap& b) const { SavePng(b, Folder() + name); }
+  void AddFile(const std::string& name, const std::string& bytes) const { Write(name, bytes); }
 };
 
 struct RenderFixture : ::testing::Test {

@@ -65,14 +65,18 @@ TEST_F(RenderFixture, BoxAttributesMakeTheRecord) {
     EXPECT_EQ(b.grows, e.grows);
     EXPECT_EQ(b.shape, e.shape);
     EXPECT_EQ(b.filled, e.filled);
-    if (e.filled) EXPECT_EQ(b.fillColor, e.fillColor);
+    if (e.filled) {
+      EXPECT_EQ(b.fillColor, e.fillColor);
+    }
     EXPECT_EQ(b.radius, e.radius);
     EXPECT_EQ(b.offset, e.offset);
     EXPECT_EQ(b.alpha, e.alpha);
     EXPECT_EQ(b.mode, e.mode);
     EXPECT_EQ(b.layer, e.layer);
     EXPECT_EQ(b.borderWidth, e.borderWidth);
-    if (e.borderWidth > 0) EXPECT_EQ(b.borderColor, e.borderColor);
+    if (e.borderWidth > 0) {
+      EXPECT_EQ(b.borderColor, e.borderColor);
+    }
     EXPECT_EQ(b.textOffset, e.textOffset);
     EXPECT_EQ(page.composeMode, c.compose);
   }

@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/image_io.h"
 
-namespace kiv::testing_golden {
+namespace kiv::test {
 
 inline ::testing::AssertionResult MatchesGolden(const Bitmap& actual, const std::string& name,
                                                 int tolerance = 24, int maxBadPixels = 0) {
@@ -58,4 +58,4 @@ inline ::testing::AssertionResult MatchesGolden(const Bitmap& actual, const std:
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace kiv::testing_golden
+}  // namespace kiv::test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -27,6 +28,14 @@ class TempFolder {
   const std::filesystem::path& Path() const { return path_; }
   // The folder as a program path with a trailing "/" (ASCII, so also valid Windows-1252).
   std::string Program() const { return path_.string() + "/"; }
+  std::string Folder() const { return Program(); }
+  // Writes a file below the folder, making its folders; returns its path.
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::path p = path_ / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
 
  private:
   std::filesystem::path path_;
