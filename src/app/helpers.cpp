@@ -190,18 +190,6 @@ int ListFiles(std::string_view folder, std::vector<std::string>* list, std::stri
   return count;
 }
 
-void SplitKeyValue(std::string_view line, std::string& key, std::string& value) {
-  std::size_t sep = line.find('=');
-  if (sep == std::string_view::npos) sep = line.find('\t');
-  if (sep == std::string_view::npos) {
-    key = Trim(line);
-    value = "ERROR!!!";
-    return;
-  }
-  key = Trim(line.substr(0, sep));
-  value = Trim(line.substr(sep + 1));
-}
-
 void PlayFile(App& app, const std::string& fileName, std::string_view kind) {
   if (fileName.empty()) return;
   if (app.playSound) app.playSound(fileName);

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/encoding.h"  // SplitKeyValue
+
 namespace kiv {
 
 struct App;
@@ -40,10 +42,6 @@ std::string VersionString();
 // Counts the files of folder whose extension (lower case, with ".") equals extension;
 // appends their names to list when given.
 int ListFiles(std::string_view folder, std::vector<std::string>* list, std::string_view extension);
-
-// Splits at the first "=" (or the first TAB when there is none), trimming both parts.
-// Without a separator the value is "ERROR!!!".
-void SplitKeyValue(std::string_view line, std::string& key, std::string& value);
 
 // Plays a file through the shared player at full volume; kind is bookkeeping only.
 void PlayFile(App& app, const std::string& fileName, std::string_view kind = {});

@@ -14,6 +14,7 @@ namespace kiv {
 struct App;
 class TXPage;
 class TXObjectbase;
+class TAppGameServices;
 class TMusic;
 class TXPlayer;
 class TCommandDispatcher;
@@ -74,6 +75,7 @@ class TFX : public Form {
   std::unique_ptr<TXPage> xp_;
   std::unique_ptr<TXPlayer> player_;
   std::unique_ptr<TMusic> music_;
+  std::unique_ptr<TAppGameServices> gameServices_;
   std::unique_ptr<TXObjectbase> objectbase_;
   std::unique_ptr<TCommandDispatcher> dispatcher_;
 };
