@@ -9,7 +9,7 @@
 
 #include "page/layout.h"
 #include "page/named_rects.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 
 namespace {
 

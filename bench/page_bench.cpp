@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "page/xpage.h"
+#include "view/xpage.h"
 
 namespace {
 

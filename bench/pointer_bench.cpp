@@ -5,7 +5,7 @@
 #include <string>
 
 #include "page/named_rects.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/form.h"
 
 namespace {

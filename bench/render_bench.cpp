@@ -13,7 +13,7 @@
 #include <zlib.h>
 
 #include "page/named_rects.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
 #include "platform/message_box.h"

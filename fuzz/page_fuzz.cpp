@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/inflate.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/message_box.h"
 
 namespace {

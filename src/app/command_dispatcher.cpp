@@ -41,7 +41,7 @@ TXPage& TCommandDispatcher::page() { return fx_.XP(); }
 void TCommandDispatcher::Show(const std::string& fileName) { fx_.ShowPage(fileName); }
 
 TObjectGames* TCommandDispatcher::Games() const {
-  return dynamic_cast<TObjectGames*>(fx_.GetApp().objectbase);
+  return fx_.GetApp().objectbase;
 }
 
 void TCommandDispatcher::Execute(const std::string& text) {
@@ -126,6 +126,7 @@ bool TCommandDispatcher::Lang(const std::string& command) {
   TXObjectbase* base = app().objectbase;
   if (base) base->SetLanguage(name);
   if (!base || base->Language() != name) return false;  // not installed: the rest of the text stops
+  app().settings.learningLanguage = name;
   page().SetVariable("sprache", name);
   Show("menu.htx");
   return true;

@@ -34,7 +34,7 @@ class TCommandDispatcher {
   THangman* Hangman() const { return hangman_.get(); }
   TVegas* Vegas() const { return vegas_.get(); }
   TThemenListe* Labs() const { return labs_.get(); }
-  // The object base's games, once the object base provides them.
+  // The object base's games (none before the main window made the object base).
   TObjectGames* Games() const;
 
   // Asks every loop running inside a command to return (the window is closing).
@@ -72,11 +72,7 @@ class TCommandDispatcher {
 
   // Object-base games.
   bool Background(const std::string&);
-  bool Super(const std::string&);
-  bool Senso(const std::string&);
-  bool SensoScore(const std::string&);
   bool Halt(const std::string&);
-  bool SensoField(const std::string&);
   bool Sound(const std::string&);
   bool Obj(const std::string&);
   bool Class(const std::string&);
@@ -85,8 +81,6 @@ class TCommandDispatcher {
   bool NewGame(const std::string&);
   bool Mem(const std::string&);
   bool Memory(const std::string&);
-  bool SuperSpeed(const std::string&);
-  bool SuperMode(const std::string&);
   bool Gaps(const std::string&);
   bool Gap(const std::string&);
 

@@ -29,39 +29,8 @@ bool TCommandDispatcher::Background(const std::string&) {
   return true;
 }
 
-bool TCommandDispatcher::Super(const std::string&) {
-  if (TObjectGames* games = Games()) games->RunSuper();
-  return true;
-}
-
-bool TCommandDispatcher::Senso(const std::string&) {
-  TObjectGames* games = Games();
-  if (!games) return true;
-  Show("senso.htx");
-  games->OpenHighScores("senso");
-  games->StartSenso();
-  return true;
-}
-
-bool TCommandDispatcher::SensoScore(const std::string&) {
-  TObjectGames* games = Games();
-  if (!games) return true;
-  int score = games->SensoScore();
-  page().SetVariable("sensoscore", std::to_string(score));
-  games->EnterScore(score);
-  games->SetSensoScore(0);
-  return true;
-}
-
 bool TCommandDispatcher::Halt(const std::string&) {
-  if (app().objectbase) app().objectbase->stop = true;
-  return true;
-}
-
-bool TCommandDispatcher::SensoField(const std::string& command) {
-  char field = CharAt(command, 2);
-  if (field < '1' || field > '4') return true;
-  if (TObjectGames* games = Games()) games->SensoClick(field - '0');
+  if (app().objectbase) app().objectbase->Halt();
   return true;
 }
 
@@ -80,9 +49,7 @@ bool TCommandDispatcher::Obj(const std::string& command) {
     games->TripMove(slot - '0', id);
     fx_.XPHintChange("");
   } else {
-    games->SaveTrip();
-    games->CentreOn(id);
-    games->ShowTripPage();
+    games->TripAround(id);
   }
   return true;
 }
@@ -90,9 +57,7 @@ bool TCommandDispatcher::Obj(const std::string& command) {
 bool TCommandDispatcher::Class(const std::string& command) {
   TObjectGames* games = Games();
   if (!games) return true;
-  games->SaveTrip();
-  games->SelectClass(CharsFrom(command, 7));
-  games->ShowTripPage();
+  games->TripOfClass(CharsFrom(command, 7));
   EventLoop::Instance().ProcessMessages();
   return true;
 }
@@ -108,7 +73,7 @@ bool TCommandDispatcher::Ram(const std::string&) {
 }
 
 bool TCommandDispatcher::RamScore(const std::string&) {
-  if (TObjectGames* games = Games()) games->EnterScore(games->MemoryScore());
+  if (TObjectGames* games = Games()) games->EnterScore(games->MemoryScore(), app().settings.userName);
   return true;
 }
 
@@ -135,19 +100,6 @@ bool TCommandDispatcher::Memory(const std::string&) {
   return true;
 }
 
-bool TCommandDispatcher::SuperSpeed(const std::string& command) {
-  char sign = CharAt(command, 7);
-  if (sign != '+' && sign != '-') return true;
-  if (TObjectGames* games = Games()) games->SuperSpeedStep(sign == '+' ? 1 : -1);
-  return true;
-}
-
-bool TCommandDispatcher::SuperMode(const std::string& command) {
-  if (CharAt(command, 7) != '+') return true;
-  if (TObjectGames* games = Games()) games->NextSuperMode();
-  return true;
-}
-
 bool TCommandDispatcher::Gaps(const std::string&) {
   if (TObjectGames* games = Games()) games->StartGaps();
   return true;
@@ -166,7 +118,7 @@ bool TCommandDispatcher::HangmanStart(const std::string&) {
   // A second "hangman" from inside the running loop would run the same game twice.
   if (hangmanRunning_) return true;
   if (TObjectGames* games = Games()) games->OpenHighScores("hm");
-  if (!hangman_) hangman_ = std::make_unique<THangman>(app(), app().settings.userName);
+  if (!hangman_) hangman_ = std::make_unique<THangman>(app().settings.userName);
   hangman_->SetPage(&page());
   if (Form* form = page().GetForm()) form->SetCursor(CursorKind::Default);
   page().EnableInput();
@@ -231,7 +183,7 @@ bool TCommandDispatcher::VegasStop(const std::string&) {
 bool TCommandDispatcher::VegasStart(const std::string&) {
   // While a game runs, a further "vegas" would free it under its own loop.
   if (vegas_) return true;
-  vegas_ = std::make_unique<TVegas>(app(), app().settings.userName);
+  vegas_ = std::make_unique<TVegas>(app().settings.userName);
   vegas_->SetPage(&page());
   page().EnableInput();
   vegas_->Run();

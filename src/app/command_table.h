@@ -14,7 +14,6 @@ class TCommandDispatcher;
 enum class RuleKind {
   Exact,       // the whole command, case-sensitive
   Prefix,      // the first characters
-  SensoField,  // exactly two characters, the first "s"
   LabPassed,   // begins with "lab", is longer, ends with "+"
 };
 

@@ -179,18 +179,6 @@ std::string VersionString() {
          std::to_string(parts[3]);
 }
 
-void SplitKeyValue(std::string_view line, std::string& key, std::string& value) {
-  std::size_t sep = line.find('=');
-  if (sep == std::string_view::npos) sep = line.find('\t');
-  if (sep == std::string_view::npos) {
-    key = Trim(line);
-    value = "ERROR!!!";
-    return;
-  }
-  key = Trim(line.substr(0, sep));
-  value = Trim(line.substr(sep + 1));
-}
-
 void PlayFile(App& app, const std::string& fileName, std::string_view kind) {
   if (fileName.empty()) return;
   if (app.playSound) app.playSound(fileName);

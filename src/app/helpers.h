@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/encoding.h"  // SplitKeyValue
 #include "platform/files.h"
 
 namespace kiv {
@@ -39,9 +40,6 @@ std::string BuildLanguageList(App& app, std::string_view marked);
 // "major.minor" followed by release and build digits: 2.1.0.3 gives "2.103".
 std::string VersionString();
 
-// Splits at the first "=" (or the first TAB when there is none), trimming both parts.
-// Without a separator the value is "ERROR!!!".
-void SplitKeyValue(std::string_view line, std::string& key, std::string& value);
 
 // Plays a file through the shared player at full volume; kind is bookkeeping only.
 void PlayFile(App& app, const std::string& fileName, std::string_view kind = {});

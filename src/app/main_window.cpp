@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/command_dispatcher.h"
+#include "app/game_services.h"
 #include "app/helpers.h"
 #include "app/settings.h"
 #include "app/sprache.h"
@@ -70,7 +71,10 @@ void TFX::FormCreate() {
 
   SetWindowMode(s.windowMode);
 
-  objectbase_ = std::make_unique<TXObjectbase>(app_);
+  gameServices_ = std::make_unique<TAppGameServices>(app_);
+  objectbase_ = std::make_unique<TXObjectbase>(
+      TObjectbaseFolders{s.programFolder, s.languageDataFolder}, s.nosex,
+      TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores()});
   app_.objectbase = objectbase_.get();
 
   // The page is the window's only control: it has the keyboard from the start.
@@ -90,8 +94,9 @@ void TFX::FormDestroy() {
   music_.reset();
   app_.music = nullptr;
   dispatcher_.reset();
-  objectbase_.reset();
+  objectbase_.reset();  // writes the open high-score list back
   app_.objectbase = nullptr;
+  gameServices_.reset();
   app_.sprache.reset();
   // The page goes before the form it lives on.
   xp_.reset();
@@ -183,7 +188,7 @@ void TFX::FormKeyDown(int& key, int shift) {
 
 void TFX::FormCloseQuery(bool& canClose) {
   // Game loops running inside a command must return so the window can close.
-  if (objectbase_) objectbase_->stop = true;
+  if (objectbase_) objectbase_->Halt();
   if (dispatcher_) dispatcher_->StopLoops();
   canClose = true;
 }

@@ -16,6 +16,7 @@ namespace kiv {
 struct App;
 class TXPage;
 class TXObjectbase;
+class TAppGameServices;
 class TMusic;
 class TXPlayer;
 class TCommandDispatcher;
@@ -84,6 +85,7 @@ class TFX : public Form, public TPageHost {
   std::unique_ptr<TXPage> xp_;
   std::unique_ptr<TXPlayer> player_;
   std::unique_ptr<TMusic> music_;
+  std::unique_ptr<TAppGameServices> gameServices_;
   std::unique_ptr<TXObjectbase> objectbase_;
   std::unique_ptr<TCommandDispatcher> dispatcher_;
   AudioVoice separateVoice_;  // sounds the page plays apart from its player

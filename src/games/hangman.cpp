@@ -5,7 +5,7 @@
 namespace kiv {
 
 // The game itself is not written yet: the loop returns at once and guesses change nothing.
-THangman::THangman(App& app, std::string userName) : app_(app), userName_(std::move(userName)) {}
+THangman::THangman(std::string userName) : userName_(std::move(userName)) {}
 THangman::~THangman() = default;
 
 void THangman::Run() {}

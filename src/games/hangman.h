@@ -6,12 +6,11 @@
 
 namespace kiv {
 
-struct App;
 class TXPage;
 
 class THangman {
  public:
-  THangman(App& app, std::string userName);
+  explicit THangman(std::string userName);
   ~THangman();
 
   const std::string& UserName() const { return userName_; }
@@ -28,7 +27,6 @@ class THangman {
   bool stop = false;
 
  private:
-  App& app_;
   std::string userName_;
   TXPage* page_ = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "games/objectbase.h"
 
 #include <algorithm>
-#include <unordered_map>
 
-#include "app/app.h"
-#include "app/helpers.h"
+#include "games/game_clock.h"
+#include "games/game_host.h"
+#include "games/highscores.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/inflate.h"
@@ -14,28 +14,18 @@ namespace kiv {
 
 namespace {
 
-constexpr char kHiddenMark = '\xA7';  // "§" in front of an ID: hidden with "nosex"
-
-std::vector<std::string> SplitAtSemicolonBlank(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t p = text.find("; ", start);
-    if (p == std::string::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, p - start));
-    start = p + 2;
-  }
-}
+constexpr int kWorkWidth = 240;
+constexpr int kWorkHeight = 160;
 
 }  // namespace
 
-TXObjectbase::TXObjectbase(App& app) : app_(app) {
-  app_.SeedRandom();
-  std::string path = app_.settings.programFolder + "kiv.626";
-  if (!FileExists(path)) return;  // no object file: the program runs without objects
+TXObjectbase::TXObjectbase(TObjectbaseFolders folders, bool nosex, TObjectbaseServices services)
+    : folders_(std::move(folders)),
+      nosex_(nosex),
+      services_(services),
+      workBitmap_(kWorkWidth, kWorkHeight) {
+  std::string path = folders_.program + "kiv.626";
+  if (!FileExists(path)) return;  // the games will say that their vocabulary is missing
   std::optional<std::string> file = ReadWholeFile(path, kMaxObjectDataBytes);
   if (!file) return;
   std::string data;
@@ -46,55 +36,14 @@ TXObjectbase::TXObjectbase(App& app) : app_(app) {
 TXObjectbase::~TXObjectbase() = default;
 
 void TXObjectbase::LoadEntries(std::string_view data) {
-  // The last byte ends the last entry and is not part of it.
-  if (!data.empty()) data.remove_suffix(1);
-
-  std::string id, picture, symbol, classes;
-  bool haveObject = false;
-  auto store = [&] {
-    if (!haveObject || id.empty()) return;
-    std::string objectId = id;
-    if (objectId[0] == kHiddenMark) {
-      objectId.erase(0, 1);
-      if (app_.settings.nosex) {
-        classes.clear();
-        return;
-      }
-    }
-    auto o = std::make_unique<TXObject>();
-    o->ID = std::move(objectId);
-    o->Picture = picture;
-    o->Symbol = symbol;
-    if (!classes.empty()) o->Classes = SplitAtSemicolonBlank(classes);
-    classes.clear();
-    objects_.push_back(std::move(o));
-  };
-
-  std::size_t start = 0;
-  while (start < data.size()) {
-    std::size_t end = data.find('\0', start);
-    if (end == std::string_view::npos) end = data.size();
-    std::string key, value;
-    SplitKeyValue(data.substr(start, end - start), key, value);
-    start = end + 1;
-    if (key == "ID") {
-      store();
-      id = value;
-      haveObject = true;
-    } else if (key == "IM") {
-      picture = value;
-    } else if (key == "IC") {
-      symbol = value;
-    } else if (key == "CL") {
-      classes = value;
-    }
-  }
-  // Entries before the first "ID" belong to the first object.
-  store();
-
+  objects_ = ParseObjectEntries(data, nosex_);
   if (objects_.size() >= 2)
     std::stable_sort(objects_.begin(), objects_.end(),
                      [](const auto& a, const auto& b) { return CompareText(a->ID, b->ID) < 0; });
+  currentObject_ = -1;
+  trip_.fill(-1);
+  savedTrip_.fill(-1);
+  memory_ = {};
 }
 
 void TXObjectbase::SetLanguage(const std::string& name) {
@@ -102,50 +51,20 @@ void TXObjectbase::SetLanguage(const std::string& name) {
   // The name becomes part of a path: a bare name only.
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
     return;
-  const std::string& dataFolder = app_.settings.languageDataFolder;
-  std::string wordFile = dataFolder + name + ".txt";
+  std::string wordFile = folders_.languageData + name + ".txt";
   if (!FileExists(wordFile)) return;
   std::optional<std::string> data = ReadWholeFile(wordFile, kMaxObjectDataBytes);
   if (!data) return;
 
-  std::unordered_map<std::string, std::string> words;
-  std::string_view text = *data;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (line.empty() || line[0] == '#' || line.substr(0, 4) == "****") continue;
-    std::string key, value;
-    SplitKeyValue(line, key, value);
-    if (key.empty()) continue;
-    words[key] = value;  // a later line wins
-  }
+  std::unordered_map<std::string, std::string> words = ParseWordFile(*data);
   for (auto& o : objects_) {
-    o->Words = {};
     auto it = words.find(o->ID);
-    if (it == words.end()) continue;
-    const std::string& w = it->second;
-    std::size_t p1 = w.find("; ");
-    if (p1 == std::string::npos) {
-      o->Words[0] = w;
-      continue;
-    }
-    o->Words[0] = w.substr(0, p1);
-    std::size_t p2 = w.find("; ", p1 + 2);
-    if (p2 == std::string::npos) {
-      o->Words[1] = w.substr(p1 + 2);
-      continue;
-    }
-    o->Words[1] = w.substr(p1 + 2, p2 - p1 - 2);
-    o->Words[2] = w.substr(p2 + 2);
+    o->Words = it == words.end() ? std::array<std::string, 3>{} : SplitWords(it->second);
+    o->Variant = 1;
   }
-  std::string languageFolder = dataFolder + name + "/";
+  std::string languageFolder = folders_.languageData + name + "/";
   soundFolder_ = DirectoryExists(languageFolder) ? languageFolder + "voc/" : std::string();
   language_ = name;
-  app_.settings.learningLanguage = name;
-  app_.settings.currentLanguageDataFolder = DirectoryExists(languageFolder) ? languageFolder : std::string();
 }
 
 int TXObjectbase::FindByID(std::string_view id) const {
@@ -154,15 +73,20 @@ int TXObjectbase::FindByID(std::string_view id) const {
   return -1;
 }
 
+int TXObjectbase::RandomInt(int n) {
+  if (n <= 0) return 0;
+  return std::uniform_int_distribution<int>(0, n - 1)(services_.random);
+}
+
 void TXObjectbase::ChooseWord(int index) {
   if (index < 0 || index >= Count()) return;
   TXObject& o = Object(index);
   int choices = o.Words[1].empty() ? 1 : o.Words[2].empty() ? 2 : 3;
-  o.Variant = 1 + app_.RandomInt(choices);
+  o.Variant = 1 + RandomInt(choices);
 }
 
 std::string TXObjectbase::SoundFileOf(int index) const {
-  if (index == -1) index = currentObject;
+  if (index == -1) index = currentObject_;
   if (index < 0 || index >= Count() || soundFolder_.empty()) return {};
   std::string name = SoundName(Object(index).CurrentWord());
   if (name.empty()) return {};
@@ -170,6 +94,81 @@ std::string TXObjectbase::SoundFileOf(int index) const {
   return FileExists(fileName) ? fileName : std::string();
 }
 
-void TXObjectbase::PlayWord(int index) { PlayFile(app_, SoundFileOf(index), "klang"); }
+bool TXObjectbase::HasPictureAndSound(int index) const {
+  const TXObject& o = Object(index);
+  if (o.Picture.empty() || soundFolder_.empty()) return false;
+  for (const std::string& word : o.Words) {
+    std::string name = SoundName(word);
+    if (!name.empty() && FileExists(soundFolder_ + name + ".mp3")) return true;
+  }
+  return false;
+}
+
+bool TXObjectbase::Enough(int needed, const std::function<bool(int)>& fits) {
+  if (objects_.empty() || language_.empty()) {
+    services_.host.ShowMessage(kNoVocabularyKey);
+    return false;
+  }
+  int found = 0;
+  for (int i = 0; i < Count() && found < needed; ++i)
+    if (fits(i)) ++found;
+  if (found >= needed) return true;
+  services_.host.ShowMessage(kFewObjectsKey);
+  return false;
+}
+
+int TXObjectbase::PickRandomObject() {
+  // Two objects with picture and sound make the draw below end.
+  if (!Enough(2, [this](int i) { return HasPictureAndSound(i); })) return -1;
+  while (true) {
+    int index = RandomInt(Count());
+    ChooseWord(index);
+    services_.clock.ProcessMessages();
+    if (index != currentObject_ && !Object(index).Picture.empty() && !SoundFileOf(index).empty()) {
+      currentObject_ = index;
+      return index;
+    }
+  }
+}
+
+bool TXObjectbase::IsLetterObject(int index) const {
+  if (index < 0 || index >= Count()) return false;
+  const TXObject& o = Object(index);
+  return o.CurrentWord().size() == 1 && o.ID.size() == 2 && o.ID[0] == '_';
+}
+
+void TXObjectbase::PlayWord(int index) {
+  std::string fileName = SoundFileOf(index);
+  if (!fileName.empty()) services_.host.PlaySound(fileName);
+}
+
+// ---- shared game operations ----
+
+void TXObjectbase::Wait(int ms, bool bySpeed) {
+  if (bySpeed) {
+    static constexpr int kPercent[] = {200, 150, 100, 80, 60};
+    ms = ms * kPercent[std::clamp(superSpeed, 1, 5) - 1] / 100;
+  }
+  WaitSince(services_.clock.Now(), ms);
+}
+
+void TXObjectbase::WaitSince(std::uint32_t start, int ms) {
+  // Unsigned difference: correct across the clock's wrap.
+  while (!stop && services_.clock.Now() - start < static_cast<std::uint32_t>(std::max(ms, 0))) {
+    services_.clock.ProcessMessages();
+    if (!stop) services_.clock.Sleep(1);
+  }
+}
+
+void TXObjectbase::OpenHighScores(const std::string& game) {
+  highScores_.reset();  // writes the open list back
+  highScores_ = std::make_unique<THighscores>(services_.scores, language_, game);
+}
+
+void TXObjectbase::EnterScore(int score, const std::string& userName) {
+  if (!highScores_) return;
+  highScores_->AddScore(score, userName);
+  if (page_) highScores_->Publish(*page_);
+}
 
 }  // namespace kiv

@@ -1,76 +1,174 @@
 // The picture vocabulary: objects with picture, symbol and classes from the object file,
-// and up to three words per object in the current learning language.
+// up to three words per object in the current learning language, and the games built on
+// them (trip and gaps, memory) with their shared waits, stop flag and high-score list.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "games/object_file.h"
+#include "games/object_games.h"
+#include "view/xbitmap.h"
+
 namespace kiv {
 
-struct App;
+class SettingsStore;
+class TGameClock;
+class TGameHost;
+class THighscores;
 class TXPage;
 
-struct TXObject {
-  std::string ID;
-  int Variant = 1;                  // 1..3: which word is the current one
-  std::array<std::string, 3> Words;
-  std::string Symbol;
-  std::string Picture;
-  std::vector<std::string> Classes;
-
-  const std::string& CurrentWord() const { return Words[static_cast<std::size_t>(Variant - 1)]; }
+struct TObjectbaseFolders {
+  std::string program;       // kiv.626, "hkiv/img/" pictures, "sym/" symbols
+  std::string languageData;  // word files NAME.txt and folders NAME/ with "voc/" sounds
 };
 
-// Inflated object files larger than this are cut off (the objects read so far remain).
-inline constexpr std::size_t kMaxObjectDataBytes = 64u << 20;
+// What the object base works with, all borrowed for its whole life.
+struct TObjectbaseServices {
+  std::mt19937& random;
+  TGameHost& host;
+  TGameClock& clock;
+  SettingsStore& scores;  // high-score lists
+};
 
-class TXObjectbase {
+inline constexpr int kTripSlots = 9;
+inline constexpr int kTripColourSchemes = 7;
+inline constexpr int kMemoryColumns = 6;
+inline constexpr int kMemoryRows = 6;
+
+struct TMemoryCell {
+  int object = -1;  // -1: empty or removed
+  bool faceUp = false;
+  bool unseen = true;
+};
+
+class TXObjectbase : public TObjectGames {
  public:
-  // Loads program folder + "kiv.626"; a missing or broken file gives no objects.
-  explicit TXObjectbase(App& app);
-  virtual ~TXObjectbase();
+  // Loads folders.program + "kiv.626" and sorts the objects; a missing or broken file gives
+  // the objects read so far (none), and the games then say that their vocabulary is missing.
+  TXObjectbase(TObjectbaseFolders folders, bool nosex, TObjectbaseServices services);
+  ~TXObjectbase() override;
 
-  // Parses inflated object data (entries ended by NUL bytes) and sorts the objects.
+  // Parses inflated object data and sorts the objects (replacing those loaded before).
   void LoadEntries(std::string_view data);
 
-  // Makes name the learning language when its word file exists; otherwise nothing changes.
+  // Makes name the learning language when its word file can be read; otherwise nothing
+  // changes.
   void SetLanguage(const std::string& name);
   const std::string& Language() const { return language_; }
   const std::string& SoundFolder() const { return soundFolder_; }
 
   int FindByID(std::string_view id) const;  // exact comparison; -1 when missing
-
   // Picks the object's current word at random among its non-empty words.
   void ChooseWord(int index);
   // Sound folder + sound name of the object's current word + ".mp3" (index -1: the current
   // object); empty when the object or that file does not exist.
   std::string SoundFileOf(int index) const;
-  // Plays the sound of the object's current word through the shared player; an object
-  // without sound plays nothing.
+  // A random object with picture and sound other than the current one, which it becomes;
+  // -1 (and a message) when fewer than two such objects exist.
+  int PickRandomObject();
+  // An object standing for a single letter: ID "_x" and a one-character word.
+  bool IsLetterObject(int index) const;
+  // Plays the sound of the object's current word; an object without sound plays nothing.
   void PlayWord(int index);
+
   int Count() const { return static_cast<int>(objects_.size()); }
   TXObject& Object(int index) { return *objects_[static_cast<std::size_t>(index)]; }
   const TXObject& Object(int index) const { return *objects_[static_cast<std::size_t>(index)]; }
+  int CurrentObject() const { return currentObject_; }
 
+  // ---- shared game operations ----
+  // Keeps the window alive until ms have passed or the stop flag is set; with bySpeed the
+  // time is scaled by the super speed (1: 200 % .. 5: 60 %).
+  void Wait(int ms, bool bySpeed = false);
+  void WaitSince(std::uint32_t start, int ms);
+  void Halt() { stop = true; }
   // Set by "halt" and when the window closes; ends the waits and loops of the games.
   bool stop = false;
-  int currentObject = -1;
+  int superSpeed = 3;  // 1..5
+
+  void OpenHighScores(const std::string& game) override;
+  void EnterScore(int score, const std::string& userName) override;
+  THighscores* HighScores() const { return highScores_.get(); }
 
   // The page the games draw on (not owned).
   void SetPage(TXPage* page) { page_ = page; }
   TXPage* Page() const { return page_; }
 
- protected:
-  App& app_;
+  // ---- trip and gaps ----
+  void NextTripColours() override;
+  int ColourScheme() const { return colourScheme_; }
+  void ShowTripPage() override;
+  void SaveTrip() override { savedTrip_ = trip_; }
+  void RestoreTrip() override { trip_ = savedTrip_; }
+  void TripAround(const std::string& id) override;
+  void TripOfClass(const std::string& className) override;
+  void TripMove(int slot, const std::string& id) override;
+  void StartGaps() override;
+  // Board building: the centre ("random" draws one) and its related objects as
+  // candidates; a class as candidates without centre; then the nine slots. False when the
+  // object base cannot fill a board (the learner was told).
+  bool CentreOn(const std::string& id);
+  void SelectClass(const std::string& className);
+  bool FillTripGrid(bool forTrip);
+  const std::array<int, kTripSlots>& Trip() const { return trip_; }
+  void SetTrip(const std::array<int, kTripSlots>& grid) { trip_ = grid; }
+  // The markup of the trip page and of the gap page for the current board.
+  std::string TripMarkup() const;
+  std::string GapsMarkup() const;
+  TXBitmap& WorkBitmap() { return workBitmap_; }
+
+  // ---- memory ----
+  int MemoryScore() const override { return memoryScore_; }
+  void SetMemoryScore(int score) override { memoryScore_ = score; }
+  void DealMemory() override;
+  void ShowMemoryPage() override;
+  void TurnCard(int column, int row) override;
+  const TMemoryCell& Cell(int column, int row) const { return memory_[column][row]; }
+  std::string MemoryMarkup() const;
+  std::string PairMarkup(int object) const;
 
  private:
+  int RandomInt(int n);  // 0 .. n-1
+  // True when at least `needed` objects pass `fits`; otherwise tells the learner that the
+  // vocabulary is missing (no objects at all) or too small for the game.
+  bool Enough(int needed, const std::function<bool(int)>& fits);
+  bool HasPictureAndSound(int index) const;
+  bool BoardPossible();  // nine objects with pictures, or the learner is told
+  void ShowGenerated(std::string markup, bool clearCards);
+  void AnimateTripMove(int slot);
+  void RevealCard(TMemoryCell& cell);
+  bool MemoryEmpty() const;
+
+  TObjectbaseFolders folders_;
+  bool nosex_;
+  TObjectbaseServices services_;
   std::vector<std::unique_ptr<TXObject>> objects_;
   std::string language_;
   std::string soundFolder_;
+  int currentObject_ = -1;
   TXPage* page_ = nullptr;
+  std::unique_ptr<THighscores> highScores_;
+
+  std::array<int, kTripSlots> trip_{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<int, kTripSlots> savedTrip_{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::vector<int> candidates_;
+  int colourScheme_ = 0;
+  TXBitmap workBitmap_;
+
+  std::array<std::array<TMemoryCell, kMemoryRows>, kMemoryColumns> memory_{};
+  int memoryScore_ = 0;
+  bool memoryUnavailable_ = false;  // the last deal found too few objects
 };
+
+// Interface texts the games show.
+inline constexpr const char* kNoVocabularyKey = "#novocab";
+inline constexpr const char* kFewObjectsKey = "#fewobjects";
 
 }  // namespace kiv

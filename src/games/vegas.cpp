@@ -5,7 +5,7 @@
 namespace kiv {
 
 // The game itself is not written yet: Run returns at once.
-TVegas::TVegas(App& app, std::string userName) : app_(app), userName_(std::move(userName)) {}
+TVegas::TVegas(std::string userName) : userName_(std::move(userName)) {}
 TVegas::~TVegas() = default;
 
 void TVegas::Run() {}

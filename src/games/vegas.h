@@ -6,12 +6,11 @@
 
 namespace kiv {
 
-struct App;
 class TXPage;
 
 class TVegas {
  public:
-  TVegas(App& app, std::string userName);
+  explicit TVegas(std::string userName);
   ~TVegas();
 
   void SetPage(TXPage* page) { page_ = page; }
@@ -26,7 +25,6 @@ class TVegas {
   bool stop = false;
 
  private:
-  App& app_;
   std::string userName_;
   TXPage* page_ = nullptr;
 };

@@ -142,4 +142,16 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+void SplitKeyValue(std::string_view line, std::string& key, std::string& value) {
+  std::size_t sep = line.find('=');
+  if (sep == std::string_view::npos) sep = line.find('\t');
+  if (sep == std::string_view::npos) {
+    key = Trim(line);
+    value = "ERROR!!!";
+    return;
+  }
+  key = Trim(line.substr(0, sep));
+  value = Trim(line.substr(sep + 1));
+}
+
 }  // namespace kiv

@@ -25,4 +25,8 @@ bool SameText(std::string_view a, std::string_view b);       // case-insensitive
 int CompareText(std::string_view a, std::string_view b);     // case-insensitive order
 std::string Trim(std::string_view s);                        // removes codes 0..32 at both ends
 
+// Splits at the first "=" (or the first TAB when there is none), trimming both parts.
+// Without a separator the value is "ERROR!!!".
+void SplitKeyValue(std::string_view line, std::string& key, std::string& value);
+
 }  // namespace kiv

@@ -12,6 +12,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +82,22 @@ std::uint32_t TickCount() {
   std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
                      static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
   return static_cast<std::uint32_t>(ms);
+}
+
+std::string ShortDateText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::locale userLocale = std::locale::classic();
+  try {
+    userLocale = std::locale("");
+  } catch (const std::runtime_error&) {
+    // An unknown locale name in the environment: the neutral form.
+  }
+  std::ostringstream out;
+  out.imbue(userLocale);
+  out << std::put_time(&local, "%x");
+  return Utf8ToCp1252(out.str());
 }
 
 void SleepMs(int ms) {

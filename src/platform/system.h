@@ -11,6 +11,8 @@ namespace kiv {
 // Milliseconds of a monotonic clock (wraps after 49 days like the classic tick count).
 std::uint32_t TickCount();
 void SleepMs(int ms);
+// Today's date in the short form of the user's locale (LC_TIME / LANG).
+std::string ShortDateText();
 
 struct ScreenInfo {
   int width = 1024;

@@ -11,10 +11,13 @@
 #include "app/settings.h"
 #include "app/sprache.h"
 #include "games/hangman.h"
+#include "games/game_clock.h"
+#include "games/game_host.h"
 #include "games/object_games.h"
 #include "games/objectbase.h"
 #include "lab/themen_liste.h"
 #include "view/xpage.h"
+#include "platform/settings_store.h"
 #include "platform/keys.h"
 #include "sound/music.h"
 
@@ -26,8 +29,8 @@ using testing::TempProgram;
 
 TEST(CommandTable, FirstMatchingRuleWins) {
   const std::pair<const char*, int> cases[] = {
-      {"name", 1},        {"Name", 0},          {"names", 0},      {"senso", 6},
-      {"sensoscore", 7},  {"s1", 9},            {"sx", 9},         {"s12", 0},
+      {"name", 1},        {"Name", 0},          {"names", 0},      {"halt", 8},
+      {"bgr", 4},         {"ram", 38},          {"memory", 42},    {"s12", 0},
       {"snd=3", 10},      {"obj=9abc", 11},     {"class=fruit", 12}, {"hangman", 13},
       {"hmcont", 14},     {"hmfree", 15},       {"hmgiveup", 16},  {"hmstop", 17},
       {"hmx", 18},        {"hm", 18},           {"stop", 20},      {"+deutsch", 25},
@@ -49,20 +52,24 @@ TEST(CommandTable, FirstMatchingRuleWins) {
 }
 
 // Records what the dispatcher asks of the object base's games.
-class FakeGames : public TXObjectbase, public TObjectGames {
+class FakeGames : public TXObjectbase {
  public:
-  using TXObjectbase::TXObjectbase;
+  explicit FakeGames(const std::string& programFolder)
+      : TXObjectbase(TObjectbaseFolders{programFolder, programFolder + "obj/"}, false,
+                     TObjectbaseServices{random, host, clock, scores}) {}
   std::vector<std::string> calls;
-  int senso = 0, memory = 0;
+  int memory = 0;
 
   void OpenHighScores(const std::string& game) override { calls.push_back("open " + game); }
-  void EnterScore(int score) override { calls.push_back("score " + std::to_string(score)); }
+  void EnterScore(int score, const std::string& user) override {
+    calls.push_back("score " + std::to_string(score) + " " + user);
+  }
   void NextTripColours() override { calls.push_back("colours"); }
   void ShowTripPage() override { calls.push_back("trip page"); }
   void SaveTrip() override { calls.push_back("save"); }
   void RestoreTrip() override { calls.push_back("restore"); }
-  void CentreOn(const std::string& id) override { calls.push_back("centre " + id); }
-  void SelectClass(const std::string& c) override { calls.push_back("class " + c); }
+  void TripAround(const std::string& id) override { calls.push_back("around " + id); }
+  void TripOfClass(const std::string& c) override { calls.push_back("class " + c); }
   void TripMove(int slot, const std::string& id) override {
     calls.push_back("move " + std::to_string(slot) + " " + id);
   }
@@ -74,13 +81,18 @@ class FakeGames : public TXObjectbase, public TObjectGames {
   void TurnCard(int c, int r) override {
     calls.push_back("turn " + std::to_string(c) + "/" + std::to_string(r));
   }
-  void RunSuper() override { calls.push_back("super"); }
-  void StartSenso() override { calls.push_back("senso"); }
-  int SensoScore() const override { return senso; }
-  void SetSensoScore(int score) override { senso = score; }
-  void SensoClick(int field) override { calls.push_back("field " + std::to_string(field)); }
-  void SuperSpeedStep(int step) override { calls.push_back("speed " + std::to_string(step)); }
-  void NextSuperMode() override { calls.push_back("mode"); }
+
+ private:
+  // Unused by the fake's overrides, but the base borrows them.
+  static inline std::mt19937 random;
+  struct SilentHost : TGameHost {
+    void PlaySound(const std::string&) override {}
+    std::string InterfaceText(const std::string&) override { return {}; }
+    void ShowMessage(const std::string&) override {}
+  };
+  static inline SilentHost host;
+  static inline TEventLoopClock clock;
+  static inline SettingsStore scores{""};
 };
 
 // A started main window with one learning language ("Spanish": cat = gato, with a sound)
@@ -116,7 +128,7 @@ class Commands : public ::testing::Test {
   void Run(const std::string& text) { fx->XPCommand(text); }
   TXPage& XP() { return fx->XP(); }
   FakeGames& UseFakeGames() {
-    fake = std::make_unique<FakeGames>(*app);
+    fake = std::make_unique<FakeGames>(prog.Folder());
     app->objectbase = fake.get();
     return *fake;
   }
@@ -294,17 +306,13 @@ TEST_F(Commands, GamesOfTheObjectBase) {
   FakeGames& games = UseFakeGames();
   const std::pair<std::string, std::vector<std::string>> cases[] = {
       {"obj=5cat", {"move 5 cat"}},
-      {"obj=9cat", {"save", "centre cat", "trip page"}},
-      {"obj=xcat", {"save", "centre cat", "trip page"}},
-      {"class=fruit", {"save", "class fruit", "trip page"}},
-      {"s1,s4,s5,s12", {"field 1", "field 4"}},
+      {"obj=9cat", {"around cat"}},
+      {"obj=xcat", {"around cat"}},
+      {"class=fruit", {"class fruit"}},
       {"mem=3/4,mem=3-4,mem=", {"turn 3/4"}},
       {"bgr", {"colours", "trip page"}},
       {"ram", {"open ram", "deal", "memory page"}},
-      {"sspeed+,sspeed-,sspeed", {"speed 1", "speed -1"}},
-      {"smodus+,smodus-", {"mode"}},
       {"gaps", {"gaps"}},
-      {"senso", {"open senso", "senso"}},
       {"hangman", {"open hm"}},
   };
   for (const auto& [text, expected] : cases) {
@@ -313,12 +321,11 @@ TEST_F(Commands, GamesOfTheObjectBase) {
     EXPECT_EQ(games.calls, expected) << text;
   }
 
-  games.senso = 17;
+  games.memory = 17;
+  app->settings.userName = "ANN";
   games.calls.clear();
-  Run("sensoscore");
-  EXPECT_EQ(XP().GetVariable("sensoscore"), "17");
-  EXPECT_EQ(games.senso, 0);
-  EXPECT_EQ(games.calls, std::vector<std::string>{"score 17"});
+  Run("ramscore");
+  EXPECT_EQ(games.calls, std::vector<std::string>{"score 17 ANN"});
 
   games.calls.clear();
   int key = VK_BACK;

@@ -1,21 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
-#include "app/app.h"
-#include "app/app_test_support.h"
+#include "games/object_file.h"
 #include "games/objectbase.h"
+#include "games_test_support.h"
 
 namespace kiv {
 namespace {
 
-using testing::TempProgram;
-
-std::string Entries(const std::vector<std::string>& entries) {
-  std::string data;
-  for (const std::string& e : entries) data += e + '\0';
-  return data;
-}
+using test::GameWorld;
+using test::ObjectEntries;
 
 struct Expected {
   std::string id;
@@ -24,7 +20,7 @@ struct Expected {
   std::vector<std::string> classes;
 };
 
-TEST(Objectbase, ReadsTheObjectFile) {
+TEST(ObjectFile, ReadsEntries) {
   struct Case {
     const char* title;
     std::vector<std::string> entries;
@@ -52,14 +48,14 @@ TEST(Objectbase, ReadsTheObjectFile) {
        {{"a", "", "", {}}, {"b", "", "", {}}}},
       {"sorted without regard to case", {"ID=b", "ID=A", "ID=c"}, false,
        {{"A", "", "", {}}, {"b", "", "", {}}, {"c", "", "", {}}}},
+      {"duplicate IDs are both kept", {"ID=a", "IM=1.jpg", "ID=a", "IM=2.jpg"}, false,
+       {{"a", "1.jpg", "", {}}, {"a", "2.jpg", "", {}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    TempProgram prog;
-    prog.Write("kiv.626", DeflateZlib(Entries(c.entries)));
-    auto app = prog.MakeApp();
-    app->settings.nosex = c.nosex;
-    TXObjectbase base(*app);
+    GameWorld world;
+    world.Write("kiv.626", DeflateZlib(ObjectEntries(c.entries)));
+    TXObjectbase& base = world.Load(c.nosex);
     ASSERT_EQ(base.Count(), static_cast<int>(c.objects.size()));
     for (int i = 0; i < base.Count(); ++i) {
       const TXObject& o = base.Object(i);
@@ -73,8 +69,8 @@ TEST(Objectbase, ReadsTheObjectFile) {
   }
 }
 
-TEST(Objectbase, BrokenOrMissingFilesGiveWhatCouldBeRead) {
-  std::string good = DeflateZlib(Entries({"ID=a", "ID=b", "ID=c"}));
+TEST(ObjectFile, BrokenOrMissingFilesGiveWhatCouldBeRead) {
+  std::string good = DeflateZlib(ObjectEntries({"ID=a", "ID=b", "ID=c"}));
   std::mt19937 rng(1);
   std::string noise(5000, '\0');
   for (char& ch : noise) ch = static_cast<char>(rng());
@@ -87,46 +83,52 @@ TEST(Objectbase, BrokenOrMissingFilesGiveWhatCouldBeRead) {
   const Case cases[] = {
       {"missing file", std::nullopt, 0, 0},
       {"empty file", std::string(), 0, 0},
-      {"not compressed", Entries({"ID=a"}), 0, 0},
+      {"not compressed", ObjectEntries({"ID=a"}), 0, 0},
       {"random bytes", noise, 0, 0},
       {"cut short", good.substr(0, good.size() - 6), 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    TempProgram prog;
-    if (c.file) prog.Write("kiv.626", *c.file);
-    auto app = prog.MakeApp();
-    TXObjectbase base(*app);
+    GameWorld world;
+    if (c.file) world.Write("kiv.626", *c.file);
+    TXObjectbase& base = world.Load();
     EXPECT_GE(base.Count(), c.minObjects);
     EXPECT_LE(base.Count(), c.maxObjects);
     EXPECT_EQ(base.Language(), "");
+    if (base.Count() == 0) {
+      // The games say why they cannot start instead of failing.
+      base.StartGaps();
+      base.TripAround("random");
+      base.DealMemory();
+      EXPECT_EQ(world.host.messages,
+                (std::vector<std::string>{"#novocab", "#novocab", "#novocab"}));
+      EXPECT_EQ(base.PickRandomObject(), -1);
+    }
   }
 }
 
-TEST(Objectbase, SetLanguageReadsTheWordFile) {
-  TempProgram prog;
-  prog.Write("kiv.626", DeflateZlib(Entries({"ID=a", "ID=b", "ID=c", "ID=d", "ID=A"})));
-  prog.Write("obj/Spanish.txt",
-             "# comment\r\n"
-             "**** heading\r\n"
-             "a = uno\r\n"
-             "b=dos; zwei\r\n"
-             "c=tres; drei; three; trois\r\n"
-             "a=later wins\r\n");
-  prog.MakeDir("obj/Spanish");
-  prog.Write("obj/French.txt", "a=un\n");  // no language folder: no sounds
-  auto app = prog.MakeApp();
-  ReadSettings(*app);
-  TXObjectbase base(*app);
+TEST(ObjectFile, SetLanguageReadsTheWordFile) {
+  GameWorld world;
+  world.Write("kiv.626", DeflateZlib(ObjectEntries({"ID=a", "ID=b", "ID=c", "ID=d", "ID=A", "ID=e"})));
+  world.Write("obj/Spanish.txt",
+              "# comment\r\n"
+              "**** heading\r\n"
+              "a = uno\r\n"
+              "b=dos; zwei\r\n"
+              "c=tres; drei; three; trois\r\n"
+              "e\r\n"          // a line without "=" names no words
+              "\r\n\r\n"
+              "a=later wins\r\n");
+  std::filesystem::create_directories(world.folder.Path() / "obj/Spanish");
+  world.Write("obj/French.txt", "a=un\n");  // no language folder: no sounds
+  TXObjectbase& base = world.Load();
 
   base.SetLanguage("Klingon");  // no word file: nothing changes
   EXPECT_EQ(base.Language(), "");
-  EXPECT_EQ(app->settings.learningLanguage, "");
 
   base.SetLanguage("Spanish");
   EXPECT_EQ(base.Language(), "Spanish");
-  EXPECT_EQ(app->settings.learningLanguage, "Spanish");
-  EXPECT_EQ(base.SoundFolder(), prog.Folder() + "obj/Spanish/voc/");
+  EXPECT_EQ(base.SoundFolder(), world.Program() + "obj/Spanish/voc/");
   struct Words {
     const char* id;
     std::array<std::string, 3> words;
@@ -137,22 +139,55 @@ TEST(Objectbase, SetLanguageReadsTheWordFile) {
       {"b", {"dos", "zwei", ""}},
       {"c", {"tres", "drei", "three; trois"}},
       {"d", {"", "", ""}},
+      {"e", {"", "", ""}},
   };
   for (const Words& w : expected) {
     int i = base.FindByID(w.id);
     ASSERT_GE(i, 0) << w.id;
     EXPECT_EQ(base.Object(i).Words, w.words) << w.id;
   }
-  EXPECT_EQ(base.FindByID("e"), -1);
+  EXPECT_EQ(base.FindByID("f"), -1);
 
   base.SetLanguage("../Spanish");  // names never leave the language folder
   EXPECT_EQ(base.Language(), "Spanish");
+  base.SetLanguage("Klingon");  // the old words and sound folder stay
+  EXPECT_EQ(base.Object(base.FindByID("b")).Words[1], "zwei");
+  EXPECT_EQ(base.SoundFolder(), world.Program() + "obj/Spanish/voc/");
 
   base.SetLanguage("French");
   EXPECT_EQ(base.Language(), "French");
   EXPECT_EQ(base.SoundFolder(), "");
   EXPECT_EQ(base.Object(base.FindByID("a")).Words[0], "un");
   EXPECT_EQ(base.Object(base.FindByID("b")).Words[0], "");
+}
+
+TEST(ObjectFile, AHundredThousandObjects) {
+  std::string data;
+  std::string words;
+  for (int i = 0; i < 100000; ++i) {
+    std::string id = "id" + std::to_string(99999 - i);
+    data += "ID=" + id + '\0' + "IM=p.jpg" + '\0' + "CL=c" + std::to_string(i % 50) + '\0';
+    words += id + "=w" + std::to_string(i) + "\n";
+  }
+  GameWorld world;
+  world.Write("kiv.626", DeflateZlib(data));
+  world.Write("obj/L.txt", words);
+  TXObjectbase& base = world.Load(false, "L");
+  ASSERT_EQ(base.Count(), 100000);
+  EXPECT_EQ(base.Object(0).ID, "id0");
+  EXPECT_EQ(base.Object(0).Words[0], "w99999");
+  EXPECT_EQ(base.Language(), "L");
+}
+
+TEST(ObjectFile, SplitWords) {
+  const std::pair<const char*, std::array<std::string, 3>> cases[] = {
+      {"", {"", "", ""}},
+      {"one", {"one", "", ""}},
+      {"one; two", {"one", "two", ""}},
+      {"a; b; c; d", {"a", "b", "c; d"}},
+      {"a;b", {"a;b", "", ""}},
+  };
+  for (const auto& [text, words] : cases) EXPECT_EQ(SplitWords(text), words) << text;
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#include "app/game_services.h"
+
+#include "app/app.h"
+#include "app/helpers.h"
+#include "app/sprache.h"
+
+namespace kiv {
+
+TAppGameServices::TAppGameServices(App& app) : app_(app), scores_(app.settingsPath) {}
+
+void TAppGameServices::PlaySound(const std::string& fileName) { PlayFile(app_, fileName, "klang"); }
+
+std::string TAppGameServices::InterfaceText(const std::string& key) {
+  return app_.sprache ? app_.sprache->Translate(key) : std::string();
+}
+
+void TAppGameServices::ShowMessage(const std::string& key) { ShowKeyMessage(app_, key); }
+
+}  // namespace kiv
