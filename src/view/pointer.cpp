@@ -38,7 +38,6 @@ Rect GroupRect(const tNamed_rectangle_list& rects, int first, int last) {
 }
 
 bool OnDragItem(TXPage& page, int x, int y) {
-  TInteraction& in = InteractionOf(page);
   const int docY = y + page.scrollOffset;
   return FirstPart(page, [&](TPagePart& part) { return part.DraggableAt(page, {x, docY}); }) != nullptr;
 }

@@ -78,7 +78,6 @@ class TextPainter {
     const int count = runs.Count();
     for (int i = 0; i < count;) {
       TXText& run = runs[i];
-      const tHTML_format& fmt = run.format;
       if (run.kind == rkCheckBox) {
         // Only the check-box part knows how its box looks.
         PartPaints(i, run);
