@@ -231,6 +231,8 @@ class TPageDocument {
   // ClearPage's step for what the page control holds (pictures, boxes, parts, pointer
   // state); runs after the document's own lists are cleared.
   virtual void ClearView() = 0;
+  // ShowPageText's last step: the runs have their places (parts place their fields).
+  virtual void LaidOut() = 0;
 
   TColor colorBGR_ = 0xFFFFFF;
   Bitmap buffer_;

@@ -104,6 +104,7 @@ void TPageDocument::ShowPageText(std::string& text) {
   ScanText(text, true);
   LayoutPage();
   FinishPageLayout(*this);
+  LaidOut();
 }
 
 void TPageDocument::ShowPageStream(std::string& stream) {

@@ -6,15 +6,20 @@
 // uses it: the tag that needs it makes it (PartOf<T>), and clearing the page destroys every
 // part, so a part's destructor is its "clear" step.
 //
+// A part of tasks/ is made by its tag handler: tasks registers the handler in the tag table
+// (RegisterTag in page/tags.h) from the registration function the application calls at
+// start, and the handler does PartOf<TMyPart>(PageOf(ctx)) (view/xpage.h).
+//
 // Where a step lives:
 //   render pass       view/render.cpp        -> PaintBackground, PaintRun, PaintIntoBuffer,
 //                                               ShowOverBand (in that order)
-//   layout            view/ (after layout)   -> AfterLayout
+//   layout            view/xpage.cpp LaidOut -> AfterLayout
 //   scroll bar        view/render.cpp        -> Scrolled
 //   pointer and drag  view/pointer*.cpp      -> DraggableAt, StartDrag, DragMove, Drop, AfterDrop
 //   links             view/links.cpp         -> Link ("+name", "mchx...", "rec", "play")
-//   keys, messages    view/pointer.cpp       -> KeyPress, HandleMessage, TakeFocus
-//   evaluation        the solved check       -> OpenTasks
+//   keys, focus       view/pointer.cpp       -> KeyPress, TakeFocus
+//   messages          view/xpage.cpp         -> HandleMessage
+//   evaluation        TXPage::OpenTasks      -> OpenTasks
 #pragma once
 
 #include <cstdint>

@@ -112,6 +112,10 @@ void TXPage::BoxHeightFromRuns(int box, int baseline) {
 
 std::string TXPage::NumberedLink(const std::string& link) { return NextOrPreviousPage(*this, link); }
 
+void TXPage::LaidOut() {
+  ForEachPart(*this, [&](TPagePart& part) { part.AfterLayout(*this); });
+}
+
 void TXPage::ClearView() {
   // Destroying a part is its clearing step.
   parts.clear();

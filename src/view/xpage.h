@@ -136,6 +136,7 @@ class TXPage : public Control, public TPageDocument {
 
  protected:
   void ClearView() override;
+  void LaidOut() override;
 
  private:
   TXPlayer* xPlayer_ = nullptr;

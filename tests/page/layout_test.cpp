@@ -52,6 +52,7 @@ class TestDocument : public TPageDocument {
 
  protected:
   void ClearView() override {}
+  void LaidOut() override {}
 };
 
 class LayoutTest : public ::testing::Test {

@@ -27,6 +27,7 @@ struct LoggingPart : kiv::TPagePart {
   void Add(const std::string& step) const {
     if (log) log->push_back(Name() + ":" + step);
   }
+  void AfterLayout(kiv::TXPage&) override { Add("layout"); }
   void PaintBackground(kiv::TXPage&, kiv::Bitmap&) override { Add("background"); }
   void PaintIntoBuffer(kiv::TXPage&, kiv::Canvas&) override { Add("buffer"); }
   void ShowOverBand(kiv::TXPage&) override { Add("band"); }
@@ -62,11 +63,15 @@ TEST_F(PageParts, KeptInKindOrderMadeOnceAskedInRenderOrder) {
   EXPECT_EQ(page.parts[2]->Kind(), TPartKind::Buttons);
   EXPECT_EQ(page.OpenTasks(), 6);
 
+  std::string text = "Neu";
+  kiv::TPageDocument::EnsurePageEnding(text);
+  page.ShowPageText(text);  // keeps the parts: a page shown into the current one
   page.RenderPage();
   const std::string lomo = std::to_string(static_cast<int>(TPartKind::LomoBox));
   const std::string typing = std::to_string(static_cast<int>(TPartKind::TypingTasks));
   const std::string button = std::to_string(static_cast<int>(TPartKind::Buttons));
   EXPECT_EQ(log, (std::vector<std::string>{
+                     lomo + ":layout", typing + ":layout", button + ":layout",
                      lomo + ":background", typing + ":background", button + ":background",
                      lomo + ":buffer", typing + ":buffer", button + ":buffer",
                      lomo + ":band", typing + ":band", button + ":band"}));
