@@ -204,16 +204,51 @@ bool TCommandDispatcher::LabOption(const std::string& command) {
   return true;
 }
 
+namespace {
+
+// The lab fills the main page and shows its texts through the interface language.
+class TLabPageHost : public TLabHost {
+ public:
+  TLabPageHost(App& app, TXPage& page, std::function<void(const std::string&)> show)
+      : app_(app), page_(page), show_(std::move(show)) {}
+  void SetVariable(const std::string& name, const std::string& value) override {
+    page_.SetVariable(name, value);
+  }
+  void SetCondition(const std::string& name, bool on) override { page_.SetCondition(name, on); }
+  void ShowPage(const std::string& fileName) override { show_(fileName); }
+  std::string InterfaceText(const std::string& key) const override {
+    return app_.sprache ? app_.sprache->Translate(key) : std::string();
+  }
+  void ReportOpenFailure(const std::string& fileName) override {
+    ShowKeyMessage(app_, "#err_open", {fileName}, 0);
+  }
+
+ private:
+  App& app_;
+  TXPage& page_;
+  std::function<void(const std::string&)> show_;
+};
+
+}  // namespace
+
 bool TCommandDispatcher::Lab(const std::string&) {
-  if (!labs_)
-    labs_ = std::make_unique<TThemenListe>(app(), app().settings.learningLanguage,
-                                           app().settings.interfaceLanguage);
-  labs_->SetPage(&page());
-  labs_->Publish();
+  if (!labs_) {
+    const Settings& s = app().settings;
+    TLabFiles files{InterfaceFolder(app()), s.learningLanguage, s.interfaceLanguage,
+                    s.defaultLearningLanguage,
+                    s.languageDataFolder + s.learningLanguage + "/lab/", app().settingsPath};
+    labs_ = TThemenListe::Open(
+        files,
+        std::make_unique<TLabPageHost>(app(), page(),
+                                       [this](const std::string& file) { Show(file); }),
+        static_cast<std::uint32_t>(app().random()));
+  }
+  if (labs_) labs_->Publish();
   return true;
 }
 
 bool TCommandDispatcher::ExitLab(const std::string&) {
+  if (labs_) labs_->Close(app().settingsPath);
   labs_.reset();
   return true;
 }

@@ -1,41 +1,103 @@
 // The language lab: topics of sentences with translations, dictation and automatic reading.
-// It publishes the current sentence into page variables and conditions.
+// It publishes the current sentence into page variables and conditions through its host.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "lab/lab_file.h"
+#include "lab/lab_host.h"
 
 namespace kiv {
 
-struct App;
-class TXPage;
+inline constexpr const char* kLabSettingsKey = "Software\\kiv\\kiv626\\Sprachlabor";
+
+// Where the lab finds its files.
+struct TLabFiles {
+  std::string interfaceFolder;  // program folder + "interface/"
+  std::string learningLanguage;
+  std::string interfaceLanguage;
+  std::string defaultLearningLanguage;
+  std::string soundFolder;   // the learning language's data folder + "lab/"
+  std::string settingsPath;  // the settings store holding the "Sprachlabor" values
+};
+
+// interfaceFolder + language + ".lab"; nullopt for a language name that would leave the
+// folder (empty, "." or "..", or with a slash or a control character).
+std::optional<std::string> LabFilePath(const std::string& interfaceFolder,
+                                       const std::string& language);
+// The translation table: the interface language's lab file ("english uk" for "english"),
+// else the default learning language's.
+std::optional<std::string> TranslationTablePath(const TLabFiles& files);
+
+// The lab's stored values; any value missing gives all four defaults.
+struct TLabSettings {
+  int topic = 0;
+  bool diktat = true;
+  bool deutsch = true;
+  bool automatik = true;
+};
 
 class TThemenListe {
  public:
-  TThemenListe(App& app, std::string learningLanguage, std::string interfaceLanguage);
+  // Reads both lab files and the stored values and picks a first sentence. A topic file that
+  // cannot be read or begins with a sentence line is reported and gives nullptr.
+  static std::unique_ptr<TThemenListe> Open(const TLabFiles& files,
+                                            std::unique_ptr<TLabHost> host,
+                                            std::uint32_t seed);
+  // For tests and tools: topics already read.
+  TThemenListe(std::vector<TThema> topics, TLabSettings settings, std::string soundFolder,
+               std::unique_ptr<TLabHost> host, std::uint32_t seed);
   ~TThemenListe();
 
-  void SetPage(TXPage* page) { page_ = page; }
-  TXPage* Page() const { return page_; }
+  // Writes the stored values (errors ignored).
+  void Close(const std::string& settingsPath) const;
+
+  // The lab's commands but "lab" and "exitlab" (which open and close it). False when the
+  // rest of the command text must not run (a "thema" without a number); commands that are
+  // not the lab's are left alone and also give true, see IsLabCommand.
+  bool Command(std::string_view command);
+  static bool IsLabCommand(std::string_view command);
 
   // Options "deutsch", "diktat" and "autoread".
-  void SetOption(const std::string& name, bool on);
-  bool Option(const std::string& name) const;
+  void SetOption(std::string_view name, bool on);
+  bool Option(std::string_view name) const;
 
-  void Publish();                 // the current sentence into page variables and conditions
+  void Publish();  // the current sentence into page variables and conditions
   void NextSentence();
   void ShowTopicList();
   void ChooseTopic(int index);
+  void ShowResult(bool right);  // "lab...+" and "lab-"
+
   int CurrentTopic() const { return currentTopic_; }
+  int CurrentSentence() const { return currentSentence_; }  // -1 in a topic without sentences
+  const std::vector<TThema>& Topics() const { return topics_; }
+  const std::deque<int>& RecentSentences() const { return recent_; }
+  TLabSettings Settings() const;
 
  private:
-  App& app_;
-  std::string learningLanguage_;
-  std::string interfaceLanguage_;
-  TXPage* page_ = nullptr;
+  std::string TopicName(const TThema& topic) const;
+
+  std::vector<TThema> topics_;
+  std::string soundFolder_;
+  std::unique_ptr<TLabHost> host_;
+  std::mt19937 random_;
   int currentTopic_ = 0;
-  bool deutsch_ = false;
-  bool diktat_ = false;
-  bool autoread_ = false;
+  int currentSentence_ = -1;
+  std::deque<int> recent_;
+  bool diktat_ = true;
+  bool deutsch_ = true;
+  bool autoread_ = true;
 };
+
+// The stored values under the "Sprachlabor" key.
+TLabSettings ReadLabSettings(const std::string& settingsPath);
+void WriteLabSettings(const std::string& settingsPath, const TLabSettings& settings);
 
 }  // namespace kiv

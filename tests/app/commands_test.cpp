@@ -106,7 +106,7 @@ class Commands : public ::testing::Test {
                  DeflateZlib(std::string("<title>") + page + "</title>" + page + "\r\n"));
     prog.Write("interface/english.txt",
                "welcome=Welcome\nanonym=NOBODY\nwelldone=Well done\nnoway=No way\nhello=Hello there\n"
-               "cunshort=Remove?\n");
+               "cunshort=Remove?\nerr_open=Cannot open %s\n");
     prog.Write("interface/deutsch.txt", "welcome=Willkommen\nhello=Hallo\n");
     prog.Write("kiv.626", DeflateZlib(std::string("ID=cat\0IC=cat.bmp\0ID=dog\0\0", 27)));
     prog.Write("obj/Spanish.txt", "cat=gato\ndog=perro\n");
@@ -126,6 +126,14 @@ class Commands : public ::testing::Test {
     fx.reset();
   }
   void Run(const std::string& text) { fx->XPCommand(text); }
+  // Eight topics of the learning language; the translation table comes from english.lab.
+  void WriteLabFile() {
+    std::string topics;
+    for (int i = 0; i < 8; ++i) topics += "**** Topic " + std::to_string(i) + "\r\nCat=Gato\r\n";
+    prog.Write("interface/Spanish.lab", topics);
+    prog.Write("interface/english.lab", "Cat=Cat\r\n");
+    app->settings.learningLanguage = "Spanish";
+  }
   TXPage& XP() { return fx->XP(); }
   FakeGames& UseFakeGames() {
     fake = std::make_unique<FakeGames>(prog.Folder());
@@ -263,6 +271,7 @@ TEST_F(Commands, SpecialCodes) {
     EXPECT_EQ(code, out) << in;
   }
   // With the lab open the current topic's pictures, falling back to the first topic's.
+  WriteLabFile();
   Run("lab,thema03");
   std::string code = "?lomo";
   fx->XPSpecialCode(code);
@@ -278,6 +287,7 @@ TEST_F(Commands, LabResultsNeedTheLab) {
   EXPECT_EQ(XP().GetVariable("LabErgebnis"), "");
   EXPECT_TRUE(shown.empty());
 
+  WriteLabFile();
   Run("lab");
   ASSERT_NE(fx->Dispatcher().Labs(), nullptr);
   Run("lab+");
@@ -300,6 +310,16 @@ TEST_F(Commands, LabResultsNeedTheLab) {
   Run("exitlab,lab+");
   EXPECT_EQ(fx->Dispatcher().Labs(), nullptr);
   EXPECT_EQ(XP().GetVariable("LabErgebnis"), "Well done");
+}
+
+TEST_F(Commands, ALabWithoutItsTopicFileIsReportedAndStaysClosed) {
+  BoxRecorder boxes;
+  app->settings.learningLanguage = "Spanish";
+  Run("lab,labnext");
+  EXPECT_EQ(fx->Dispatcher().Labs(), nullptr);
+  ASSERT_FALSE(boxes.calls.empty());
+  EXPECT_NE(boxes.calls.back().text.find("Spanish.lab"), std::string::npos);
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(Commands, GamesOfTheObjectBase) {
