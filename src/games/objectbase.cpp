@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "app/app.h"
+#include "app/data_folders.h"
 #include "app/helpers.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -102,7 +103,7 @@ void TXObjectbase::SetLanguage(const std::string& name) {
   // The name becomes part of a path: a bare name only.
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
     return;
-  const std::string& dataFolder = app_.settings.languageDataFolder;
+  const std::string dataFolder = LanguageDataFolderOf(app_.settings, name);
   std::string wordFile = dataFolder + name + ".txt";
   if (!FileExists(wordFile)) return;
   std::optional<std::string> data = ReadWholeFile(wordFile, kMaxObjectDataBytes);
