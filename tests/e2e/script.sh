@@ -31,6 +31,7 @@ with open(os.path.join(prog, "kiv.626"), "wb") as f:
 PY
 
 export KIV626_SETTINGS="$tmp/settings.ini"
+export XDG_DATA_HOME="$tmp/data"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
