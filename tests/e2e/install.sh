@@ -15,8 +15,7 @@ chmod 755 "$tmp"
 cleanup() { chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"; }
 [ -n "${KEEP_TMP:-}" ] || trap cleanup EXIT
 prefix="$tmp/root/usr"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 cmake --install "$build_dir" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "cmake --install"; }
 share="$prefix/share/kiv626"

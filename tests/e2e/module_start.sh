@@ -21,11 +21,7 @@ for folder in hkiv interface sym sound; do ln -s "$program_dir/$folder" "$prog/$
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
 export KIV626_SETTINGS="$tmp/settings.ini"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_contains() {  # haystack needle what
-  case "$1" in *"$2"*) ;; *) fail "$3: expected '$2' in: $1" ;; esac
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 # No learning language: the nolang page, which names the module folder.
 printf 'print moddir\nprint langs\n' > "$tmp/none.txt"
