@@ -57,6 +57,19 @@ if [ -f "$share/hkiv/nolang.htx" ] && [ -f "$share/mod/626nederlands.kiv" ] && [
   [ -d "$home/data/kiv626/obj/nederlands/voc" ] || fail "module sounds not in the user's data folder"
   [ "$out" = "nederlands" ] || fail "learning language '$out' after the install"
   if grep -q 'flags=0x10' "$tmp/module.err"; then cat "$tmp/module.err"; fail "an error was shown"; fi
+
+  # "register" offers the launchers (headless answers yes); the options page's "unshort"
+  # removes them again.
+  mkdir -p "$home/Desktop"
+  [ "$(id -u)" -eq 0 ] && chown 65534:65534 "$home/Desktop"
+  run "$tmp/module.txt" i=english register >/dev/null 2>&1 || fail "start with register"
+  for launcher in "$home/Desktop/kiv626.desktop" "$home/data/applications/kiv626.desktop"; do
+    grep -q "^Exec=\"$share/kiv626\"$" "$launcher" 2>/dev/null || fail "no launcher $launcher for the installed program"
+  done
+  printf 'command unshort\n' > "$tmp/unshort.txt"
+  chmod 644 "$tmp/unshort.txt"
+  run "$tmp/unshort.txt" i=english >/dev/null 2>&1 || fail "start for unshort"
+  [ ! -e "$home/Desktop/kiv626.desktop" ] && [ ! -e "$home/data/applications/kiv626.desktop" ] || fail "launchers left after unshort"
 else
   echo "no content in the build: module install from the prefix not tried"
 fi
