@@ -42,6 +42,7 @@ run() {  # script-file [args...]
   local script=$1; shift
   env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
     "${as_user[@]}" "$prefix/bin/kiv626" --headless --script "$script" "$@"
 }
 printf 'print moddir\n' > "$tmp/first.txt"

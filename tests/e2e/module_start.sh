@@ -52,8 +52,7 @@ sound
 shot $tmp/learn.png
 SCRIPT
 out=$("$prog/kiv626" --headless --script "$tmp/start.txt" i=english 2>"$tmp/start.err") || fail "second start"
-err=$(cat "$tmp/start.err")
-expect_contains "$err" "A new language module was found: nederlands." "installation question"
+grep -q 'flags=0x24.*nederlands' "$tmp/start.err" || fail "no question about the module: $(cat "$tmp/start.err")"
 [ -f "$prog/obj/nederlands.txt" ] || fail "word file not installed"
 [ -d "$prog/obj/nederlands/voc" ] || fail "sounds not installed"
 expect_contains "$out" '<u>nederlands</u>' "languages page"
