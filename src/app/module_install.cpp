@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -31,9 +32,17 @@ class Cursor {
   std::int64_t Position() const { return pos_; }
   bool AtEnd() const { return pos_ >= file_.Size(); }
 
+  // Entry headers are a few bytes each: they are read through a buffer, not a call each.
   void Bytes(void* out, std::size_t n) {
     if (pos_ + static_cast<std::int64_t>(n) > file_.Size()) throw Failure{ModuleError::Incomplete, {}};
-    if (!file_.ReadAt(pos_, out, n)) throw Failure{ModuleError::Failed, {}};
+    if (pos_ < bufferStart_ || pos_ + static_cast<std::int64_t>(n) > bufferStart_ + static_cast<std::int64_t>(buffer_.size())) {
+      std::size_t fill = static_cast<std::size_t>(std::min<std::int64_t>(kBuffer, file_.Size() - pos_));
+      fill = std::max(fill, n);
+      buffer_.resize(fill);
+      if (!file_.ReadAt(pos_, buffer_.data(), fill)) throw Failure{ModuleError::Failed, {}};
+      bufferStart_ = pos_;
+    }
+    std::memcpy(out, buffer_.data() + (pos_ - bufferStart_), n);
     pos_ += static_cast<std::int64_t>(n);
   }
   std::uint8_t Byte() {
@@ -63,8 +72,11 @@ class Cursor {
   }
 
  private:
+  static constexpr std::int64_t kBuffer = 65536;
   const ReadOnlyFile& file_;
   std::int64_t pos_ = 0;
+  std::vector<char> buffer_;
+  std::int64_t bufferStart_ = 0;
 };
 
 struct Step {
@@ -269,10 +281,9 @@ class Installer {
   }
 
   bool UpToDate(const Step& step) const {
-    if (!FileExists(step.path)) return false;
     std::optional<std::int64_t> time = FileTime(step.path);
     std::optional<std::int32_t> dos = time ? UnixToDosDateTime(*time) : std::nullopt;
-    return dos && *dos == step.date;
+    return dos && *dos == step.date && FileExists(step.path);
   }
 
   // Besides the module's own claim, the files themselves must fit.
