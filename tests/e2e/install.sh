@@ -51,12 +51,12 @@ out=$(run "$tmp/first.txt" 2>"$tmp/first.err") || { cat "$tmp/first.err"; fail "
 [ "$out" = "$share/mod/" ] || fail "module folder '$out', expected '$share/mod/'"
 
 if [ -f "$share/hkiv/nolang.htx" ] && [ -f "$share/mod/626nederlands.kiv" ] && [ -f "$share/interface/english.txt" ]; then
-  printf 'print sprache\n' > "$tmp/module.txt"
+  printf 'command languages\nprint langs\n' > "$tmp/module.txt"
   chmod 644 "$tmp/module.txt"
   out=$(run "$tmp/module.txt" i=english 2>"$tmp/module.err") || { cat "$tmp/module.err"; fail "start with the module"; }
   [ -f "$home/data/kiv626/obj/nederlands.txt" ] || fail "module not installed into the user's data folder"
   [ -d "$home/data/kiv626/obj/nederlands/voc" ] || fail "module sounds not in the user's data folder"
-  [ "$out" = "nederlands" ] || fail "learning language '$out' after the install"
+  expect_contains "$out" "nederlands" "the languages page after the install"
   if grep -q 'flags=0x10' "$tmp/module.err"; then cat "$tmp/module.err"; fail "an error was shown"; fi
 
   # "register" offers the launchers (headless answers yes); the options page's "unshort"

@@ -4,7 +4,7 @@
 # on the languages page, and a learning page in it speaks its words.
 # Usage: module_start.sh PROGRAM_DIR TESTS_SOURCE_DIR
 set -u
-program_dir=$1
+program_dir=$(cd "$1" && pwd)
 module="$program_dir/mod/626nederlands.kiv"
 for need in kiv626 kiv.626 hkiv/nolang.htx hkiv/languages.htx hkiv/learn_fruit.htx interface/english.txt; do
   [ -e "$program_dir/$need" ] || { echo "no content built ($need missing): skipped"; exit 77; }
