@@ -3,13 +3,16 @@
 
 usage: build_content.py STEP --content SRC --program DIR [--state DIR] [--jobs N]
 
-Steps: objects (kiv.626 and word files), pictures, sounds, effects (effect sounds and
-recorder buttons), pages, interface, notice. Each step writes only its own files.
+Steps: objects (kiv.626 and word files), pictures, sounds (words and lab sentences), effects
+(effect sounds, music and recorder buttons), lab (lab files and photo-wall pictures), pages
+(pages, game pictures and exercise series), interface, notice. Each step writes only its own
+files.
 """
 
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -28,17 +31,39 @@ unicode-cldr-core) and the Unicode emoji data (Debian package unicode-data), Cop
 Unicode, Inc., used under the Unicode License (https://www.unicode.org/license.txt), and
 then edited by hand.
 
-The spoken words (obj/*/voc/*.mp3) were synthesised with eSpeak NG (Debian package
-espeak-ng), processed with SoX and encoded with LAME. The effect sounds (sound/*.mp3)
-and the background music (mp3/*.mp3) were synthesised with SoX and encoded with LAME.
+The spoken words (obj/*/voc/*.mp3) and lab sentences (obj/*/lab/*.mp3) were synthesised
+with eSpeak NG (Debian package espeak-ng), processed with SoX and encoded with LAME. The
+effect sounds (sound/*.mp3) and the background music (mp3/*.mp3) were synthesised with SoX
+and encoded with LAME. The lab sentences, pages, exercise series, interface texts and the
+tools that build this folder belong to kiv626.
 
-Pages, interface texts and the tools that build this folder belong to kiv626.
+Made with:
+%s
 """
+
+
+def _first_line(args):
+    try:
+        done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        return done.stdout.strip().splitlines()[0]
+    except (OSError, IndexError):
+        return "unknown"
+
+
+def tool_versions():
+    """The versions of the tools the content was made with, one line each."""
+    emoji = _first_line(["dpkg-query", "-W", "-f", "${Version}", "fonts-noto-color-emoji"])
+    return "\n".join([
+        "  eSpeak NG: " + _first_line(["espeak-ng", "--version"]).split("  Data at")[0],
+        "  LAME: " + _first_line(["lame", "--version"]),
+        "  SoX: " + _first_line(["sox", "--version"]),
+        "  Noto Color Emoji (fonts-noto-color-emoji): " + emoji,
+    ])
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("step", choices=["objects", "pictures", "sounds", "effects", "pages",
+    parser.add_argument("step", choices=["objects", "pictures", "sounds", "effects", "lab", "pages",
                                          "interface", "notice"])
     parser.add_argument("--content", required=True, help="the content/ source folder")
     parser.add_argument("--program", required=True, help="the program folder to fill")
@@ -47,6 +72,7 @@ def main():
     args = parser.parse_args()
 
     table = os.path.join(args.content, "vocabulary", "objects.tsv")
+    sentences = os.path.join(args.content, "lab", "sentences.txt")
     program = args.program
     os.makedirs(program, exist_ok=True)
     try:
@@ -57,12 +83,15 @@ def main():
             print("object file: %d objects, %d word files" % (len(objects), len(vocab.LANGUAGE_NAMES)))
         elif args.step == "pictures":
             import pictures
-            count = pictures.build(vocab.read_table(table), program)
+            state = os.path.join(args.state, "pictures.list") if args.state else None
+            count = pictures.build(vocab.read_table(table), program, state)
             print("pictures and symbols: %d" % count)
         elif args.step == "sounds":
+            import lab
             import sounds
             state = os.path.join(args.state or program, "sounds.json")
-            total, made = sounds.build(vocab.read_table(table), program, state, max(1, args.jobs))
+            lab_sounds = lab.sound_plan(lab.read_sentences(sentences), program)
+            total, made = sounds.build(vocab.read_table(table), program, state, max(1, args.jobs), lab_sounds)
             print("sounds: %d, spoken now: %d" % (total, made))
         elif args.step == "effects":
             import effects
@@ -70,10 +99,24 @@ def main():
             effects.build_recorder_buttons(program)
             effects.build_music(program)
             print("effects: %d, music: %d" % (len(effects.EFFECTS), len(effects.TUNES)))
+        elif args.step == "lab":
+            import lab
+            topics = lab.read_sentences(sentences)
+            lab.build_files(topics, program)
+            walls = lab.build_wall(topics, program)
+            print("lab: %d topics, %d sentences, %d photo-wall pictures"
+                  % (len(topics), sum(len(t.sentences) for t in topics), walls))
         elif args.step == "pages":
+            import lab
             import pages
+            import series
             state = os.path.join(args.state, "pages.list") if args.state else None
-            names = pages.build(os.path.join(args.content, "pages"), vocab.read_table(table), program, state)
+            objects = vocab.read_table(table)
+            topics = lab.read_sentences(sentences)
+            feedback = pages.feedback_markup(os.path.join(args.content, "interface"))
+            extra = series.build(objects, topics, feedback)
+            names = pages.build(os.path.join(args.content, "pages"), objects, program, state,
+                                topics=topics, extra=extra, feedback=feedback)
             print("pages: %d" % len(names))
         elif args.step == "interface":
             source = os.path.join(args.content, "interface")
@@ -81,13 +124,13 @@ def main():
             os.makedirs(target, exist_ok=True)
             copied = 0
             for name in sorted(os.listdir(source)):
-                if name.endswith(".txt") or name.endswith(".lab"):
+                if name.endswith(".txt"):
                     shutil.copyfile(os.path.join(source, name), os.path.join(target, name))
                     copied += 1
             print("interface files: %d" % copied)
         elif args.step == "notice":
             with open(os.path.join(program, "NOTICE"), "w", encoding="utf-8") as f:
-                f.write(NOTICE)
+                f.write(NOTICE % tool_versions())
     except Exception as error:  # one clear line for the build log instead of a trace
         if os.environ.get("KIV_CONTENT_DEBUG"):
             raise

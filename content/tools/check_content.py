@@ -3,9 +3,15 @@
 
 - every object of kiv.626 has its picture (240 x 160 JPEG) and symbol (20 x 20 24-bit BMP);
 - every word of every learning language has its sound, 0.3 to 4 seconds long;
-- every local link, picture and folder named by a page exists;
-- every "#key" a page inserts exists in every interface file, and every interface file
-  has the keys the program itself asks for.
+- every link of every page and series task resolves: a page, a series, a sound, a picture,
+  or commands the program knows (check_pages.py);
+- every "#key" a page or a series uses exists in every interface file, and every interface
+  file has the keys the program itself asks for;
+- every series task has its solution (check_pages.py);
+- every learning language has its lab topics with a sound for every sentence, and every
+  interface language its translation table (check_lab.py);
+- the effects and at least five pieces of music of one to three minutes; NOTICE names the
+  versions of the tools that made the content.
 
 usage: check_content.py PROGRAM_DIR [--level-sample N]
 Prints every problem and exits with 1 when there is one.
@@ -20,7 +26,10 @@ import sys
 import zlib
 
 # The program's own rules for trimming and sound names, shared with the content build.
-from vocab import sound_name, trim
+sys.dont_write_bytecode = True  # keep the source tree clean
+import check_lab  # noqa: E402
+import check_pages  # noqa: E402
+from vocab import sound_name, trim  # noqa: E402
 
 CODEPAGE = "cp1252"
 PROGRAM_KEYS = [
@@ -34,8 +43,18 @@ ARGUMENT_KEYS = {
     "err_open": "%s", "err_mp3": "%s", "delkey": "%s", "errdelkey": "%s", "errnokey": "%s",
     "ifrage1": "%s", "istart": "%s", "err_space": "%f", "err_crdir": "%s",
 }
-EFFECTS = ["fx17.mp3", "fx26.mp3", "right.mp3", "wrong.mp3", "click.mp3"]
-PAGE_EXTENSIONS = (".htx", ".hkiv", ".html", ".kiv", ".mp3", ".wav", ".jpg", ".bmp", ".png")
+EFFECTS = ["fx17.mp3", "fx26.mp3", "sound.mp3", "right.mp3", "wrong.mp3", "click.mp3"]
+REQUIRED_PAGES = [
+    "welcome.htx", "name.htx", "menu.htx", "languages.htx", "nolang.htx", "options.htx",
+    "trip.htx", "gaps.htx", "ram.htx", "senso.htx", "super.htx", "free.htx", "freescore.htx",
+    "vegas.htx", "vegasscore.htx", "labor.htx", "laborliste.htx", "laborergebnis.htx",
+]
+# Pictures the games name themselves (Hangman's figure and faces, the back of a memory card).
+GAME_PICTURES = ["freefall/s%d.bmp" % i for i in range(9)] + [
+    "freefall/girl0.bmp", "freefall/girl1.bmp", "freefall/girl2.bmp", "img/_mem.jpg"]
+MIN_MUSIC = 5
+MUSIC_SECONDS = (60, 185)
+NOTICE_TOOLS = ["eSpeak NG", "LAME", "SoX", "Noto Color Emoji"]
 
 
 def split_key_value(line):
@@ -236,74 +255,6 @@ def read_interface(path, problems):
     return keys
 
 
-TAG = re.compile(r"<([^<>]*)>")
-ATTRIBUTE = re.compile(r"\b(href|src|pictures|background)\s*=\s*(\"[^\"]*\"|[^\s>]+)", re.IGNORECASE)
-INSERTED_KEY = re.compile(r"\$\[(#[^\]]+)\]")
-
-
-def resolve(page_dir, name):
-    name = name.replace("\\", "/")
-    if name.startswith("/"):
-        return name
-    folder = page_dir
-    while name.startswith("../"):
-        name = name[3:]
-        folder = os.path.dirname(folder.rstrip("/"))
-    return os.path.join(folder, name)
-
-
-def local_targets(value):
-    """The file names a link or picture value asks for (commands and aliases have none)."""
-    value = value.strip('"')
-    if value.startswith("*"):
-        value = value[1:]
-    value = value.split("@", 1)[0]
-    names = []
-    for part in value.split("\u00b0"):
-        if part.startswith("\u00a7["):
-            close = part.find("]")
-            part = part[close + 1:] if close >= 0 else ""
-        elif part.startswith("\u00a7"):
-            continue
-        if not part or part[0] in "#$!-+?%" or part.startswith("http") or part.upper().startswith("EX"):
-            continue
-        names.extend(p for p in part.split("|") if p)
-    return names
-
-
-def check_pages(program, interfaces, problems):
-    page_dir = os.path.join(program, "hkiv")
-    pages = sorted(n for n in os.listdir(page_dir) if n.endswith(".htx")) if os.path.isdir(page_dir) else []
-    for required in ("welcome.htx", "name.htx", "menu.htx", "languages.htx", "nolang.htx", "options.htx"):
-        if required not in pages:
-            problems.append("hkiv/%s is missing" % required)
-    for name in pages:
-        with open(os.path.join(page_dir, name), "rb") as f:
-            try:
-                text = zlib.decompress(f.read()).decode(CODEPAGE)
-            except zlib.error as error:
-                problems.append("%s: not compressed: %s" % (name, error))
-                continue
-        for tag in TAG.findall(text):
-            if tag.startswith("!"):
-                continue
-            for attribute, value in ATTRIBUTE.findall(tag):
-                if attribute.lower() == "pictures":
-                    target = resolve(page_dir, value.strip('"'))
-                    for button in ("play0.bmp", "play1.bmp", "rec0.bmp", "rec1.bmp"):
-                        if not os.path.isfile(os.path.join(target, button)):
-                            problems.append("%s: recorder picture %s is missing" % (name, button))
-                    continue
-                for target in local_targets(value):
-                    if not os.path.exists(resolve(page_dir, target)):
-                        problems.append("%s: %s names %s, which does not exist" % (name, attribute, target))
-        for key in set(INSERTED_KEY.findall(text)):
-            for language, keys in interfaces.items():
-                if key[1:].lower() not in keys:
-                    problems.append("%s: %s is missing in interface/%s.txt" % (name, key, language))
-    return len(pages)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program_dir")
@@ -331,18 +282,38 @@ def main():
         for key, placeholder in ARGUMENT_KEYS.items():
             if key.lower() in keys and placeholder not in keys[key.lower()]:
                 problems.append("interface/%s.txt: %s must contain %s" % (language, key, placeholder))
-    page_count = check_pages(program, interfaces, problems)
+    page_count, task_count = check_pages.check(program, interfaces, objects, problems, REQUIRED_PAGES)
+    for picture in GAME_PICTURES:
+        if not os.path.isfile(os.path.join(program, "hkiv", picture)):
+            problems.append("hkiv/%s is missing" % picture)
+    sentence_count = check_lab.check(program, learning_languages(program), interfaces, problems, mp3_seconds)
+
+    music = os.path.join(program, "mp3")
+    tracks = sorted(n for n in os.listdir(music) if n.lower().endswith(".mp3")) if os.path.isdir(music) else []
+    if len(tracks) < MIN_MUSIC:
+        problems.append("mp3/ holds %d pieces of music, not %d" % (len(tracks), MIN_MUSIC))
+    for name in tracks:
+        seconds = mp3_seconds(os.path.join(music, name))
+        if seconds is None or not MUSIC_SECONDS[0] <= seconds <= MUSIC_SECONDS[1]:
+            problems.append("mp3/%s is no piece of one to three minutes" % name)
 
     for effect in EFFECTS:
         if not os.path.isfile(os.path.join(program, "sound", effect)):
             problems.append("sound/%s is missing" % effect)
-    if not os.path.isfile(os.path.join(program, "NOTICE")):
+    try:
+        with open(os.path.join(program, "NOTICE"), encoding="utf-8") as f:
+            notice = f.read()
+        for tool in NOTICE_TOOLS:
+            if not re.search(re.escape(tool) + r"[^\n]*\d+\.\d+", notice):
+                problems.append("NOTICE does not record the version of %s" % tool)
+    except OSError:
         problems.append("NOTICE is missing")
 
     for problem in problems:
         print("content: " + problem)
-    print("content check: %d objects, %d sounds, %d pages, %d interface languages, %d problems"
-          % (len(objects), sound_count, page_count, len(interfaces), len(problems)))
+    print("content check: %d objects, %d sounds, %d pages, %d series tasks, %d lab sentences, "
+          "%d interface languages, %d problems"
+          % (len(objects), sound_count, page_count, task_count, sentence_count, len(interfaces), len(problems)))
     return 1 if problems else 0
 
 

@@ -192,9 +192,9 @@ def speak_missing(objects, voice, work, jobs):
                 continue
             path = os.path.join(voc, vocab.sound_name(word) + ".mp3")
             files[word] = path
-            key = "%s|%s|%d|%d" % (voice, word, sounds.SPEED_WPM, sounds.RECIPE_VERSION)
+            key = sounds.WORD.key(voice, word)
             if record.get(path) != key or not os.path.isfile(path):
-                todo.append((voice, word, path))
+                todo.append((voice, word, path, sounds.WORD.kind))
                 record[path] = key
     errors = []
     if todo:

@@ -25,17 +25,9 @@ def word_file_bytes(objects, language):
     return ("\r\n".join(lines) + "\r\n").encode(vocab.CODEPAGE)
 
 
-def _write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    part = path + ".part"
-    with open(part, "wb") as f:
-        f.write(data)
-    os.replace(part, path)
-
-
 def build(objects, program_dir):
-    _write(os.path.join(program_dir, "kiv.626"), object_file_bytes(objects))
+    vocab.write_file(os.path.join(program_dir, "kiv.626"), object_file_bytes(objects))
     for language in vocab.LANGUAGE_NAMES:
-        _write(os.path.join(program_dir, "obj", language + ".txt"), word_file_bytes(objects, language))
+        vocab.write_file(os.path.join(program_dir, "obj", language + ".txt"), word_file_bytes(objects, language))
         # The program lists a learning language only when its folder exists too.
         os.makedirs(os.path.join(program_dir, "obj", language, "voc"), exist_ok=True)

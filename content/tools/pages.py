@@ -44,13 +44,6 @@ def compress(text, name):
     return zlib.compress(data, 9)
 
 
-def _write(path, data):
-    part = path + ".part"
-    with open(part, "wb") as f:
-        f.write(data)
-    os.replace(part, path)
-
-
 def learn_page_name(cls, number):
     return "learn_%s%s.htx" % (cls, "" if number == 1 else str(number))
 
@@ -95,48 +88,133 @@ def _cell(obj, object_index, position, top):
     # part "*index" shows the word and symbol in the page's destination box.
     link = "\u00a7snd=%d\u00b0\u00a7obj=9%s@*%d" % (object_index, obj.ident, object_index)
     words = "".join('<if $sprache=%s>%s</if>' % (lang, obj.words[lang][0]) for lang in vocab.LANGUAGE_NAMES)
-    return ('<box coords=%d,%d,140,124 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=16>'
+    return ('<box coords=%d,%d,140,124 align=left color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=16>'
             '<box coords=%d,%d,132,116 align=center yo=6>'
             '<a href="%s"><img src="img/%s" scale=50%% radius=10></a><br>'
-            '<font size=2 color=#1d3557>%s</font>'
+            '<font size=3 color=#1d3557>%s</font>'
             % (x, y, x + 4, y, link, obj.picture, words))
 
 
-def build(source_dir, objects, program_dir, state_file=None):
-    """Writes every page; pages this step wrote before and no longer has are removed."""
+TRIP_COLUMNS = 4
+
+
+def trips_page(objects):
+    """trips.htx: a word trip for every class, so that the trips reach every object."""
+    members = vocab.classes_of(vocab.sorted_objects(objects))
+    classes = sorted(members)
+    per_column = (len(classes) + TRIP_COLUMNS - 1) // TRIP_COLUMNS
+    columns = []
+    for c in range(TRIP_COLUMNS):
+        lines = []
+        for cls in classes[c * per_column:(c + 1) * per_column]:
+            own = [o for o in members[cls] if o.classes[0] == cls] or members[cls]
+            lines.append('<img src="../sym/%s"> <a href="\u00a7class=%s">$[#cl_%s]</a>' % (own[0].symbol, cls, cls))
+        columns.append('<box coords=%d,84,184,440 align=left><font size=2 linespace=7 link=#1f4e79 flash=#e76f51>%s</font>'
+                       % (28 + c * 190, "<br>\n".join(lines)))
+    return ('<html>\n<title>kiv626</title>\n<body bgcolor=#eaf1f8 text=#1d3557 link=#1f4e79>\n'
+            '<font face="Verdana,Arial">\n'
+            '<box coords=0,0,800,64 align=left color=#2f5d8a>\n'
+            '<box coords=24,12,500,48 align=left><font size=6 color=#ffffff><b>$[#g_trips]</b></font>\n'
+            '<box coords=520,20,256,40 align=right><font size=4 color=#ffd166><b>$[sprache]</b></font>\n'
+            '<box coords=16,76,768,460 align=left color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=18>\n'
+            + "\n".join(columns) +
+            '\n<box coords=0,548,800,52 align=left color=#2f5d8a>\n'
+            '<box coords=24,560,200,30 align=left><font size=3 link=#ffffff flash=#ffd166><a href="menu.htx">&lt; $[#menu]</a></font>\n'
+            '<box coords=240,556,540,40 align=left><font size=1 color=#cfe0f1>$[#g_trip_hint]</font>\n</html>\n')
+
+
+def interface_value(path, key):
+    """The value of one key in a source interface file (Windows-1252), or None."""
+    with open(path, encoding=vocab.CODEPAGE) as f:
+        for line in f:
+            name, sep, value = line.rstrip("\r\n").partition("=")
+            if sep and vocab.trim(name).lower() == key.lower():
+                return vocab.trim(value)
+    return None
+
+
+def feedback_markup(interface_dir):
+    """Markup that sets the feedback texts of solved tasks in the interface language. Every
+    interface file answers "#if_CODE" with "+" for its own code, so a page can ask which
+    interface language is in use."""
+    import series
+    parts = []
+    for name in sorted(os.listdir(interface_dir)):
+        if not name.endswith(".txt"):
+            continue
+        language = name[:-4]
+        code = series.LANGUAGE_CODES.get(language)
+        if not code:
+            raise PageError("interface %s has no language code" % language)
+        path = os.path.join(interface_dir, name)
+        good, bad = interface_value(path, "kPositiv"), interface_value(path, "kNegativ")
+        if not good or not bad or '"' in good + bad:
+            raise PageError("interface %s: kPositiv and kNegativ must be set, without double quotes" % language)
+        parts.append('<if ?#if_%s><define $kPositiv="%s" $kNegativ="%s"></if>' % (code, good, bad))
+    return "".join(parts)
+
+
+# Score pages of the games: page -> (title, the score just played, link that plays again).
+SCORE_PAGES = {
+    "ramscore.htx": ("$[#m_memory]", "$[#g_pairs] <b>$[ramscore]</b>", "\u00a7ram"),
+    "sensoscore.htx": ("$[#m_senso]", "$[#g_score] <b>$[sensoscore]</b>", "\u00a7senso"),
+    "freescore.htx": ("$[#m_hangman]", "$[#g_score] <b>$[score]</b>", "\u00a7hangman"),
+    "vegasscore.htx": ("$[#m_vegas]", "", "\u00a7vegas"),
+}
+
+
+def score_pages(template):
+    return {name: template.replace("{TITLE}", title).replace("{SCORE}", score).replace("{AGAIN}", again)
+            for name, (title, score, again) in SCORE_PAGES.items()}
+
+
+# Rank, score, name and date in four columns (X tags with negative values are pixels).
+SCORE_TABLE = "".join(
+    '%d.<x-44>$[highs%d]<x-130>$[highn%d]<x-300>$[highd%d]<br>\n' % (r, r, r, r) for r in range(1, 11))
+
+
+def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=None, feedback=""):
+    """Writes every page (and the extra files, name -> bytes, such as exercise collections);
+    files this step wrote before and no longer has are removed."""
     out_dir = os.path.join(program_dir, "hkiv")
     os.makedirs(out_dir, exist_ok=True)
     texts = {}
-    template = None
+    template = score_template = None
     for name in sorted(os.listdir(source_dir)):
         path = os.path.join(source_dir, name)
         with open(path, encoding="utf-8") as f:
             text = f.read()
         if name == "learn.tmpl":
             template = text
+        elif name == "score.tmpl":
+            score_template = text
         elif name.endswith(SOURCE_SUFFIX):
             texts[name[:-len(SOURCE_SUFFIX)] + ".htx"] = text
-    if template is None:
-        raise PageError("learn.tmpl is missing in %s" % source_dir)
+    if template is None or score_template is None:
+        raise PageError("learn.tmpl and score.tmpl must be in %s" % source_dir)
     generated = learn_pages(objects, template)
+    generated.update(score_pages(score_template))
+    generated["trips.htx"] = trips_page(objects)
     clash = set(generated) & set(texts)
     if clash:
         raise PageError("page names used twice: %s" % ", ".join(sorted(clash)))
     texts.update(generated)
+    import lab
+    import series
+    fills = {
+        "{LOMO}": lab.lomo_variables(topics) if topics else "",
+        "{SERIES}": series.menu_markup(),
+        "{FEEDBACK}": feedback,
+        "{SCORES}": SCORE_TABLE,
+    }
     for name, text in texts.items():
-        _write(os.path.join(out_dir, name), compress(text, name))
-    if state_file:
-        try:
-            with open(state_file, encoding="utf-8") as f:
-                before = set(f.read().split("\n")) - {""}
-        except OSError:
-            before = set()
-        for name in before - set(texts):
-            if os.path.basename(name) == name and name.endswith(".htx"):
-                try:
-                    os.remove(os.path.join(out_dir, name))
-                except FileNotFoundError:
-                    pass
-        with open(state_file, "w", encoding="utf-8") as f:
-            f.write("\n".join(sorted(texts)) + "\n")
+        for mark, value in fills.items():
+            text = text.replace(mark, value)
+        vocab.write_file(os.path.join(out_dir, name), compress(text, name))
+    for name, data in (extra or {}).items():
+        vocab.write_file(os.path.join(out_dir, name), data)
+    import gamepics
+    pictures = gamepics.build(program_dir)
+    texts.update(extra or {})
+    vocab.forget_removed(state_file, list(texts) + pictures, out_dir)
     return sorted(texts)

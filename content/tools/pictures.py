@@ -6,6 +6,8 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
+import vocab
+
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 # The colour font is a bitmap font with one strike; 109 is the size PIL accepts for it.
 EMOJI_SIZE = 109
@@ -37,12 +39,43 @@ def render_emoji(text):
     return canvas.crop(box)
 
 
-def _background_colour(key):
-    """A light colour chosen from the object's first class, so related pictures match."""
-    digest = hashlib.md5(key.encode("utf-8")).digest()
-    hue = digest[0] / 255.0
-    r, g, b = colorsys.hls_to_rgb(hue, 0.93, 0.55)
+# Hues of the learning pages' classes. Classes that share objects get neighbouring hues, so
+# that all pictures of one learning page stay in one colour family.
+CLASS_HUES = {
+    "fruit": 0.12, "vegetable": 0.22, "bird": 0.32, "kitchen": 0.44, "drink": 0.50,
+    "sea": 0.55, "weather": 0.58, "clothing": 0.64, "music": 0.78, "body": 0.02,
+}
+LAB_TINT = (222, 232, 246)
+LAB_TINT_DARK = (150, 172, 204)
+LIGHT_GLYPH = 0.78          # a glyph brighter than this gets a darker background
+
+
+def tint_class(obj):
+    """The class whose hue tints the object's picture: its first class with a fixed hue."""
+    for cls in obj.classes:
+        if cls in CLASS_HUES:
+            return cls
+    return obj.classes[0] if obj.classes else obj.ident
+
+
+def _tint(cls, light_glyph):
+    if cls in CLASS_HUES:
+        hue = CLASS_HUES[cls]
+    else:
+        hue = hashlib.md5(cls.encode("utf-8")).digest()[0] / 255.0
+    lightness, saturation = (0.70, 0.45) if light_glyph else (0.90, 0.60)
+    r, g, b = colorsys.hls_to_rgb(hue, lightness, saturation)
     return int(r * 255), int(g * 255), int(b * 255)
+
+
+def glyph_brightness(glyph):
+    """Mean brightness (0..1) of the glyph's visible pixels."""
+    total = weight = 0
+    for r, g, b, a in glyph.getdata():
+        if a:
+            total += (0.299 * r + 0.587 * g + 0.114 * b) * a
+            weight += a
+    return total / (255.0 * weight) if weight else 0.0
 
 
 def _gradient(size, top, bottom):
@@ -62,14 +95,20 @@ def _fit(image, longest):
     return image.resize((max(1, round(w * scale)), max(1, round(h * scale))), Image.LANCZOS)
 
 
-def make_picture(emoji, background_key):
-    tint = _background_colour(background_key)
-    back = _gradient(PICTURE_SIZE, (255, 255, 255), tint)
-    glyph = _fit(render_emoji(emoji), PICTURE_FILL)
-    x = (PICTURE_SIZE[0] - glyph.width) // 2
-    y = (PICTURE_SIZE[1] - glyph.height) // 2
+def make_picture(emoji, tint, size=PICTURE_SIZE, fill=PICTURE_FILL):
+    """The emoji centred on a gradient from a lighter shade of the tint down to the tint."""
+    top = tuple(c + (255 - c) * 2 // 3 for c in tint)
+    back = _gradient(size, top, tint)
+    glyph = _fit(render_emoji(emoji), fill)
+    x = (size[0] - glyph.width) // 2
+    y = (size[1] - glyph.height) // 2
     back.paste(glyph, (x, y), glyph)
     return back
+
+
+def object_picture(obj):
+    glyph = render_emoji(obj.emoji_text())
+    return make_picture(obj.emoji_text(), _tint(tint_class(obj), glyph_brightness(glyph) > LIGHT_GLYPH))
 
 
 def make_symbol(emoji):
@@ -80,15 +119,19 @@ def make_symbol(emoji):
     return back
 
 
-def build(objects, program_dir):
-    """Writes the picture and symbol of every object; returns the number written."""
+def build(objects, program_dir, state_file=None):
+    """Writes the picture and symbol of every object; returns the number written. Pictures
+    and symbols this step wrote before for objects that left the table are removed."""
     img_dir = os.path.join(program_dir, "hkiv", "img")
     sym_dir = os.path.join(program_dir, "sym")
     os.makedirs(img_dir, exist_ok=True)
     os.makedirs(sym_dir, exist_ok=True)
+    written = set()
     for obj in objects:
         emoji = obj.emoji_text()
-        picture = make_picture(emoji, obj.classes[0])
-        picture.save(os.path.join(img_dir, obj.picture), "JPEG", quality=JPEG_QUALITY)
+        object_picture(obj).save(os.path.join(img_dir, obj.picture), "JPEG", quality=JPEG_QUALITY)
         make_symbol(emoji).save(os.path.join(sym_dir, obj.symbol), "BMP")
+        written.add("hkiv/img/" + obj.picture)
+        written.add("sym/" + obj.symbol)
+    vocab.forget_removed(state_file, written, program_dir)
     return len(objects)

@@ -16,13 +16,43 @@ from concurrent.futures import ProcessPoolExecutor
 
 import vocab
 
-SPEED_WPM = 140
 LEAD_SILENCE = "0.1"
-MIN_SECONDS = 0.3
-MAX_SECONDS = 4.0
 MIN_PEAK = 0.05          # a word quieter than this counts as silent
 MP3_KBPS = "48"          # sox encodes through libmp3lame (LAME)
-RECIPE_VERSION = 2       # bump when the synthesis or the encoding below changes
+
+
+class Recipe:
+    """How one kind of sound is made. Its text goes into the record of every file, so a
+    changed recipe (or a new espeak-ng or SoX) makes exactly its own files again."""
+
+    def __init__(self, kind, speed, min_seconds, max_seconds):
+        self.kind = kind
+        self.speed = speed
+        self.min_seconds = min_seconds
+        self.max_seconds = max_seconds
+
+    def key(self, voice, text):
+        return "|".join([voice, text, self.kind, str(self.speed), LEAD_SILENCE, MP3_KBPS, tool_versions()])
+
+
+WORD = Recipe("word", 140, 0.3, 4.0)
+SENTENCE = Recipe("sentence", 130, 0.3, 10.0)
+RECIPES = {r.kind: r for r in (WORD, SENTENCE)}
+
+_versions = None
+
+
+def tool_versions():
+    """espeak-ng and SoX versions, as far as they change what a sound file holds."""
+    global _versions
+    if _versions is None:
+        lib = ctypes.CDLL("libespeak-ng.so.1")
+        lib.espeak_Info.restype = ctypes.c_char_p
+        espeak = lib.espeak_Info(None).decode("ascii", "replace")
+        sox = subprocess.run(["sox", "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             text=True).stdout.strip().split()[-1]
+        _versions = "espeak-ng %s, sox %s" % (espeak, sox)
+    return _versions
 
 
 class SoundError(Exception):
@@ -106,7 +136,7 @@ def encode(pcm, rate, mp3_path):
         w.writeframes(pcm)
     part = mp3_path + ".part.mp3"
     # Arguments go straight to sox: no shell ever sees a word or a path.
-    done = subprocess.run(["sox", "-t", "wav", "-", "-C", MP3_KBPS, part, "pad", LEAD_SILENCE, "0", "stat"],
+    done = subprocess.run(["sox", "-R", "-t", "wav", "-", "-C", MP3_KBPS, part, "pad", LEAD_SILENCE, "0", "stat"],
                           input=wav.getvalue(), check=True, stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE)
     report = done.stderr.decode("utf-8", "replace")
@@ -115,11 +145,11 @@ def encode(pcm, rate, mp3_path):
     return part, seconds, peak
 
 
-def make_sound(voice, text, mp3_path, speed=SPEED_WPM):
+def make_sound(voice, text, mp3_path, recipe=WORD):
     """Writes the word as MP3; returns (seconds, peak). Raises SoundError when it is unusable."""
-    pcm = _speaker.speak(voice, text, speed)
+    pcm = _speaker.speak(voice, text, recipe.speed)
     part, seconds, peak = encode(pcm, _speaker.rate, mp3_path)
-    if not MIN_SECONDS <= seconds <= MAX_SECONDS or peak < MIN_PEAK:
+    if not recipe.min_seconds <= seconds <= recipe.max_seconds or peak < MIN_PEAK:
         os.remove(part)
         if peak < MIN_PEAK:
             raise SoundError("%r (%s) is silent" % (text, voice))
@@ -129,9 +159,9 @@ def make_sound(voice, text, mp3_path, speed=SPEED_WPM):
 
 
 def _job(args):
-    voice, text, path = args
+    voice, text, path, kind = args
     try:
-        return path, make_sound(voice, text, path), None
+        return path, make_sound(voice, text, path, RECIPES[kind]), None
     except (SoundError, subprocess.CalledProcessError, OSError) as error:
         detail = getattr(error, "stderr", None)
         if isinstance(detail, bytes):
@@ -140,7 +170,7 @@ def _job(args):
 
 
 def plan(objects, program_dir):
-    """Every sound file the table asks for: path -> (voice, text)."""
+    """Every word sound the table asks for: path -> (voice, text)."""
     wanted = {}
     for language, voice in vocab.LANGUAGES:
         folder = os.path.join(program_dir, "obj", language, "voc")
@@ -151,13 +181,15 @@ def plan(objects, program_dir):
     return wanted
 
 
-def build(objects, program_dir, state_file, jobs):
-    wanted = plan(objects, program_dir)
+def build(objects, program_dir, state_file, jobs, sentences=None):
+    """Speaks every word (and every lab sentence of `sentences`, path -> (voice, text)) that
+    is new or whose recipe changed; removes the files of words that are gone."""
+    wanted = {path: (voice, text, WORD) for path, (voice, text) in plan(objects, program_dir).items()}
+    for path, (voice, text) in (sentences or {}).items():
+        wanted[path] = (voice, text, SENTENCE)
     try:
         with open(state_file, encoding="utf-8") as f:
             state = json.load(f)
-        if state.get("recipe") != RECIPE_VERSION:
-            state = {}
     except (OSError, ValueError):
         state = {}
     made = state.get("files", {})
@@ -171,12 +203,11 @@ def build(objects, program_dir, state_file, jobs):
             del made[path]
 
     todo = []
-    for path, (voice, text) in sorted(wanted.items()):
-        key = "%s|%s|%d" % (voice, text, SPEED_WPM)
-        if made.get(path) == key and os.path.isfile(path):
+    for path, (voice, text, recipe) in sorted(wanted.items()):
+        if made.get(path) == recipe.key(voice, text) and os.path.isfile(path):
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        todo.append((voice, text, path))
+        todo.append((voice, text, path, recipe.kind))
 
     errors = []
     if todo:
@@ -186,12 +217,12 @@ def build(objects, program_dir, state_file, jobs):
                     errors.append(error)
                     made.pop(path, None)
                 else:
-                    voice, text = wanted[path]
-                    made[path] = "%s|%s|%d" % (voice, text, SPEED_WPM)
+                    voice, text, recipe = wanted[path]
+                    made[path] = recipe.key(voice, text)
 
     os.makedirs(os.path.dirname(os.path.abspath(state_file)), exist_ok=True)
     with open(state_file + ".part", "w", encoding="utf-8") as f:
-        json.dump({"recipe": RECIPE_VERSION, "files": made}, f, ensure_ascii=False, indent=0)
+        json.dump({"files": made}, f, ensure_ascii=False, indent=0)
     os.replace(state_file + ".part", state_file)
     if errors:
         raise SoundError("\n".join(errors))

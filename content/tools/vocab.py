@@ -148,6 +148,36 @@ def read_table(path):
     return objects
 
 
+def write_file(path, data):
+    """Writes bytes through a temporary file, so a broken build never leaves half a file."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    part = path + ".part"
+    with open(part, "wb") as f:
+        f.write(data)
+    os.replace(part, path)
+
+
+def forget_removed(state_file, written, folder):
+    """Keeps the list of files (relative to folder) a step wrote in state_file, and removes
+    those the step wrote last time and no longer writes."""
+    if not state_file:
+        return
+    try:
+        with open(state_file, encoding="utf-8") as f:
+            before = set(f.read().split("\n")) - {""}
+    except OSError:
+        before = set()
+    for name in before - set(written):
+        if ".." not in name.split("/"):
+            try:
+                os.remove(os.path.join(folder, name))
+            except FileNotFoundError:
+                pass
+    os.makedirs(os.path.dirname(os.path.abspath(state_file)), exist_ok=True)
+    with open(state_file, "w", encoding="utf-8") as f:
+        f.write("\n".join(sorted(written)) + "\n")
+
+
 def sorted_objects(objects):
     """Objects in the order of the program's object base (IDs ascending, ignoring case)."""
     return sorted(objects, key=lambda o: o.ident.lower())

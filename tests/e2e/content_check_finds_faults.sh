@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The content check must notice broken content: it runs on a copy of the built program
-# folder with a missing symbol, a missing sound, a page link to nowhere and a page key
-# that no interface file has, and must report each of them.
+# folder with faults put in on purpose (a missing symbol, word sound and lab sentence sound,
+# a page link to nowhere, an unknown command, an object no word trip reaches, a key no interface file has, a lab topic
+# without its interface text, a missing translation table, series tasks without their
+# solutions or with one that cannot be typed) and must report each of them.
 # usage: content_check_finds_faults.sh PROGRAM_DIR TESTS_SOURCE_DIR
 set -euo pipefail
 program_dir=${1:?program folder}
@@ -18,22 +20,60 @@ cp -al "$program_dir" "$copy" 2>/dev/null || cp -a "$program_dir" "$copy"
 
 rm "$copy/sym/apple.bmp"
 rm "$copy/obj/deutsch/voc/der Hund.mp3"
-"$python" - "$copy/hkiv/menu.htx" <<'PY'
-import os, sys, zlib
-path = sys.argv[1]
-with open(path, "rb") as f:
-    text = zlib.decompress(f.read()).decode("cp1252")
-text = text.replace("recorder.htx", "nowhere.htx").replace("$[#m_end]", "$[#no_such_key]")
-os.remove(path)  # the copy shares its files with the original
-with open(path, "wb") as f:
-    f.write(zlib.compress(text.encode("cp1252")))
+rm "$copy/obj/deutsch/lab/Guten Morgen.mp3"
+rm "$copy/interface/italiano.lab"
+"$python" - "$copy" <<'PY'
+import os, re, sys, zlib
+copy = sys.argv[1]
+
+def rewrite(path, change, compressed):
+    with open(path, "rb") as f:
+        data = f.read()
+    text = (zlib.decompress(data) if compressed else data).decode("cp1252")
+    text = change(text)
+    os.remove(path)  # the copy shares its files with the original
+    data = text.encode("cp1252")
+    with open(path, "wb") as f:
+        f.write(zlib.compress(data) if compressed else data)
+
+rewrite(os.path.join(copy, "hkiv", "menu.htx"),
+        lambda t: t.replace("recorder.htx", "nowhere.htx").replace("$[#m_end]", "$[#no_such_key]")
+                   .replace('"\u00a7end"', '"\u00a7[halt,nosuchcommand]menu.htx"'), True)
+# No trip starts from the tools any more, so the hammer is out of reach.
+rewrite(os.path.join(copy, "hkiv", "trips.htx"),
+        lambda t: t.replace("\u00a7class=tool", "\u00a7class=animal"), True)
+# A topic whose name no interface file knows.
+rewrite(os.path.join(copy, "interface", "deutsch.lab"),
+        lambda t: t.replace("****#lab_weather", "****#lab_nowhere", 1), False)
+# Series tasks that lost their solutions: an answer field, a gap and a choice.
+rewrite(os.path.join(copy, "hkiv", "series_de_food.kiv"),
+        lambda t: t.replace(' lsg="', ' xlsg="', 1), False)
+rewrite(os.path.join(copy, "hkiv", "series_de_animals.kiv"),
+        lambda t: t.replace(' lsg="', ' lsg="\u00f8', 1), False)
+rewrite(os.path.join(copy, "hkiv", "series_de_gaps.kiv"),
+        lambda t: t.replace("<a gap lsg=", "<a gap tip=", 1), False)
+rewrite(os.path.join(copy, "hkiv", "series_de_choice.kiv"),
+        lambda t: re.sub(r'txt="[^"]*"', 'txt="only"', t, count=1), False)
 PY
 
 if output=$("$python" -B "$checker" "$copy" 2>&1); then
   echo "the check passed broken content:"; echo "$output"; exit 1
 fi
 status=0
-for expected in "apple: symbol" "sound of 'der Hund'" "names nowhere.htx" "#no_such_key is missing in interface/english.txt"; do
+for expected in \
+    "apple: symbol" \
+    "sound of 'der Hund'" \
+    "sound of the lab sentence 'Guten Morgen!'" \
+    "names nowhere.htx" \
+    "hammer: no page starts a word trip" \
+    "the command 'nosuchcommand' is unknown" \
+    "#no_such_key is missing in interface/english.txt" \
+    "topic #lab_nowhere is missing in interface/english.txt" \
+    "no translation table italiano.lab" \
+    "series_de_food.kiv task 1: an answer field without solution" \
+    "series_de_gaps.kiv task 1: a typing gap without LSG and HELP" \
+    "series_de_animals.kiv task 1: the solution" \
+    "series_de_choice.kiv task 1: a choice without a right and a wrong answer"; do
   if ! grep -qF -- "$expected" <<<"$output"; then
     echo "not reported: $expected"; status=1
   fi

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A new learner's first minute with the built content: after choosing the interface
+# language and typing a name, the menu must send the learner on to the choice of the
+# language to learn (instead of silently keeping the first language), and only once.
+# usage: content_first_minute.sh PROGRAM_DIR TESTS_SOURCE_DIR
+set -uo pipefail
+program_dir=${1:?program folder}
+[ -f "$program_dir/hkiv/menu.htx" ] && [ -x "$program_dir/kiv626" ] || { echo "no content built in $program_dir"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export KIV626_SETTINGS="$work/settings.ini" KIV626_SCREEN=800x600x24
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
+
+cat > "$work/first.txt" <<'SCRIPT'
+command intl=english.txt
+command startup
+wait 200
+print back
+command name
+wait 800
+print back
+print firstrun
+SCRIPT
+out=$("$program_dir/kiv626" --headless --script "$work/first.txt" window 2>"$work/err") || {
+  echo "the program failed:"; cat "$work/err"; exit 1; }
+# "back" is set only by the language choice (empty before it); "firstrun" is cleared there,
+# so the menu asks once.
+expected=$'\nmenu.htx'
+if [ "$out" != "$expected" ]; then
+  echo "first minute: expected the language question after the name, got:"; printf '%s\n' "$out"
+  cat "$work/err"; exit 1
+fi
+if grep -q "message box" "$work/err"; then
+  echo "first minute: unexpected messages:"; cat "$work/err"; exit 1
+fi
+exit 0
