@@ -249,7 +249,7 @@ class Installer {
   bool FolderInside(const std::string& path, const std::string& root) {
     std::string folder = ExtractFilePath(path);
     if (folder.size() <= root.size()) return folder == root;
-    auto [it, added] = checkedFolders_.try_emplace(folder, false);
+    auto [it, added] = checkedFolders_.try_emplace(root + '\n' + folder, false);
     if (added) it->second = ResolvesInside(folder, root);
     return it->second;
   }

@@ -85,6 +85,18 @@ TEST_F(ModuleInstall, LanguageTargetBeforeAnyIdLandsInTheLanguageDataFolder) {
   EXPECT_EQ(Read("obj/lab/x.txt"), "x");
 }
 
+// A language data folder that is a link to another disk is still the language data folder.
+TEST_F(ModuleInstall, LinkedLanguageDataFolderTakesItsFiles) {
+  fs::create_directories(Root() + "elsewhere/obj");
+  fs::remove(prog.Folder() + "obj");
+  fs::create_directory_symlink(Root() + "elsewhere/obj", prog.Folder() + "obj");
+  ModuleBytes m;
+  m.Info("?#ID=Dutch", 0).File("Dutch.txt", "<PROGRAMM>obj\\", "w").File("a.mp3", "<SPRACHE>voc\\", "s");
+  ModuleResult r = Install(m.Bytes());
+  ASSERT_TRUE(r) << ModuleErrorKey(r.error);
+  EXPECT_TRUE(fs::exists(Root() + "elsewhere/obj/Dutch/voc/a.mp3"));
+}
+
 TEST_F(ModuleInstall, SecondInstallWritesNothing) {
   ModuleBytes m;
   m.Info("?#ID=Dutch", 0).File("a.txt", "<SPRACHE>", "one").File("b.mp3", "<SPRACHE>voc\\", "two", true);
