@@ -66,7 +66,7 @@ struct World {
   kiv::SettingsStore scores{program.Path() + "settings.ini"};
   std::unique_ptr<kiv::TXObjectbase> Load() {
     auto base = std::make_unique<kiv::TXObjectbase>(
-        kiv::TObjectbaseFolders{program.Path(), program.Path() + "obj/"}, false,
+        kiv::TObjectbaseFolders{program.Path(), {program.Path() + "obj/"}}, false,
         kiv::TObjectbaseServices{random, host, clock, scores});
     base->SetLanguage("English");
     return base;

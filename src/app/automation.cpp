@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/main_window.h"
+#include "sound/xplayer.h"
 #include "view/xpage.h"
 #include "platform/encoding.h"
 #include "platform/event_loop.h"
@@ -180,6 +181,9 @@ bool ParseScript(const std::string& utf8Text, std::vector<ScriptLine>& out, std:
       s.op = verb == "show" ? ScriptOp::Show : verb == "command" ? ScriptOp::Command : ScriptOp::Print;
       if (rest.empty()) return fail("expected an argument");
       if (!text()) return fail("text has characters outside Windows-1252");
+    } else if (verb == "sound") {
+      s.op = ScriptOp::Sound;
+      if (!words.empty()) return fail("sound takes no argument");
     } else if (verb == "answer") {
       s.op = ScriptOp::Answer;
       std::string a = words.size() == 1 ? LowerCase(words[0]) : std::string();
@@ -290,6 +294,11 @@ int RunScript(TFX& fx, const std::vector<ScriptLine>& lines, MessageBoxPrinter* 
         break;
       case ScriptOp::Print:
         out << Cp1252ToUtf8(xp.GetVariable(s.text)) << std::endl;
+        break;
+      case ScriptOp::Sound:
+        // The sound device may be a dummy: what counts is which file was started.
+        out << Cp1252ToUtf8(fx.Player().fileName) << (fx.Player().Playing() ? " playing" : " stopped")
+            << std::endl;
         break;
       case ScriptOp::Answer:
         if (boxes) boxes->SetNextAnswer(n[0]);

@@ -6,6 +6,7 @@
 #include "app/helpers.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "app/shortcuts.h"
 #include "app/sprache.h"
 #include "games/hangman.h"
 #include "games/object_games.h"
@@ -153,11 +154,7 @@ bool TCommandDispatcher::Startup(const std::string&) {
 }
 
 bool TCommandDispatcher::Unshort(const std::string&) {
-  // Without shortcut support there is nothing to remove, so nothing is asked either.
-  if (!MakeShortcut) return true;
-  if (ShowKeyMessage(app(), "#cunshort", {}, MB_ICONQUESTION | MB_YESNO) != IDYES) return true;
-  MakeShortcut("kiv626", 0, true);
-  MakeShortcut("kiv626", 4, true);
+  RemoveShortcuts(app());
   return true;
 }
 

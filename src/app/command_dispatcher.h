@@ -44,8 +44,6 @@ class TCommandDispatcher {
   // Lets the user pick a file: start folder, filter ("MP3|*.MP3"); true with the choice.
   std::function<bool(const std::string& folder, const std::string& filter, std::string& chosen)>
       ChooseFile;
-  // Creates or removes a shortcut of the given kind (0 desktop, 4 programs menu).
-  std::function<void(const std::string& name, int kind, bool remove)> MakeShortcut;
 
  private:
   friend std::span<const CommandRule> CommandRules();

@@ -2,10 +2,13 @@
 // hints. The command vocabulary itself lives in the dispatcher and its rule table.
 #include "app/app.h"
 #include "app/command_dispatcher.h"
+#include "app/data_folders.h"
 #include "app/helpers.h"
 #include "app/hint_display.h"
 #include "app/main_window.h"
+#include "app/modules.h"
 #include "app/settings.h"
+#include "app/shortcuts.h"
 #include "app/sprache.h"
 #include "games/hangman.h"
 #include "games/object_games.h"
@@ -56,17 +59,18 @@ void TFX::XPDrag(const std::string& text) {
   std::string fileName;
   if (objectbase_ && !objectbase_->Language().empty()) {
     std::string name = SoundName(text);
-    std::string candidate = app_.settings.languageDataFolder + objectbase_->Language() + "/voc/" +
-                            name + ".mp3";
+    std::string candidate = LanguageDataFolderOf(app_.settings, objectbase_->Language()) +
+                            objectbase_->Language() + "/voc/" + name + ".mp3";
     if (!name.empty() && FileExists(candidate)) fileName = candidate;
   }
   PlayFile(app_, fileName, "klang");
   xp_->SetVariable("gap=" + text, fileName);
 }
 
-void TFX::InstallModules(bool withDialog) {}
+// Without a file chooser of our own, "retry" looks in the module folders like the start.
+void TFX::InstallModules(bool withDialog) { kiv::InstallModules(app_, *this); }
 
-void TFX::OfferShortcuts() {}
+void TFX::OfferShortcuts() { kiv::OfferShortcuts(app_); }
 
 void TFX::XPSpecialCode(std::string& code) {
   if (!code.empty() && code[0] == '#') {

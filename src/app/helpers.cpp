@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/data_folders.h"
 #include "app/sprache.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -135,15 +136,19 @@ int ShowKeyMessage(App& app, const TSprache* texts, std::string_view text,
 
 std::string BuildLanguageList(App& app, std::string_view marked) {
   Settings& s = app.settings;
-  std::vector<std::string> files;
-  ListFiles(s.languageDataFolder, &files, ".txt");
-  std::stable_sort(files.begin(), files.end(),
-                   [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
   std::vector<std::string> names;
-  for (const std::string& f : files) {
-    std::string name = f.substr(0, f.size() - 4);
-    if (!name.empty() && DirectoryExists(s.languageDataFolder + name)) names.push_back(name);
+  for (const std::string& folder : LanguageDataFolders(s)) {
+    std::vector<std::string> files;
+    ListFiles(folder, &files, ".txt");
+    for (const std::string& f : files) {
+      std::string name = f.substr(0, f.size() - 4);
+      bool known = std::any_of(names.begin(), names.end(),
+                               [&](const std::string& n) { return SameText(n, name); });
+      if (!name.empty() && !known && DirectoryExists(folder + name)) names.push_back(name);
+    }
   }
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
   s.learningLanguageCount = static_cast<int>(names.size());
   if (!s.learningLanguage.empty() &&
       std::none_of(names.begin(), names.end(),

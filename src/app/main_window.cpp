@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/data_folders.h"
+
 #include "app/app.h"
 #include "app/command_dispatcher.h"
 #include "app/game_services.h"
@@ -73,7 +75,7 @@ void TFX::FormCreate() {
 
   gameServices_ = std::make_unique<TAppGameServices>(app_);
   objectbase_ = std::make_unique<TXObjectbase>(
-      TObjectbaseFolders{s.programFolder, s.languageDataFolder}, s.nosex,
+      TObjectbaseFolders{s.programFolder, LanguageDataFolders(s)}, s.nosex,
       TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores()});
   app_.objectbase = objectbase_.get();
 

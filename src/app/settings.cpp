@@ -6,6 +6,7 @@
 #include "app/helpers.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
+#include "platform/desktop_paths.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -99,6 +100,7 @@ void ReadSettings(App& app) {
   if (s.moduleFolder.empty() || !DirectoryExists(s.moduleFolder))
     s.moduleFolder = s.programFolder + "mod/";
   s.sourceFolder = FolderValue(store, "source");
+  if (s.userDataFolder.empty()) s.userDataFolder = UserDataFolder();
   s.musicFolder = FolderValue(store, "mp3");
   if (!s.musicFolder.empty() && !DirectoryExists(s.musicFolder)) s.musicFolder.clear();
 

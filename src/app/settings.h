@@ -24,6 +24,7 @@ struct Settings {
   std::string moduleFolder;        // modules waiting for installation
   std::string languageDataFolder;  // word files and folders per learning language
   std::string sourceFolder;        // further place to look for modules
+  std::string userDataFolder;      // modules go here when the program folder is read-only
   std::string musicFolder;         // chosen music folder; empty = the default
   std::string interfaceLanguage;   // interface file name without ".txt"
   std::string learningLanguage;

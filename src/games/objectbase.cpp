@@ -51,7 +51,15 @@ void TXObjectbase::SetLanguage(const std::string& name) {
   // The name becomes part of a path: a bare name only.
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
     return;
-  std::string wordFile = folders_.languageData + name + ".txt";
+  std::string dataFolder;
+  for (const std::string& folder : folders_.languageData) {
+    if (FileExists(folder + name + ".txt")) {
+      dataFolder = folder;
+      break;
+    }
+  }
+  if (dataFolder.empty()) return;
+  std::string wordFile = dataFolder + name + ".txt";
   if (!FileExists(wordFile)) return;
   std::optional<std::string> data = ReadWholeFile(wordFile, kMaxObjectDataBytes);
   if (!data) return;
@@ -62,7 +70,7 @@ void TXObjectbase::SetLanguage(const std::string& name) {
     o->Words = it == words.end() ? std::array<std::string, 3>{} : SplitWords(it->second);
     o->Variant = 1;
   }
-  std::string languageFolder = folders_.languageData + name + "/";
+  std::string languageFolder = dataFolder + name + "/";
   soundFolder_ = DirectoryExists(languageFolder) ? languageFolder + "voc/" : std::string();
   language_ = name;
 }

@@ -26,7 +26,9 @@ class TXPage;
 
 struct TObjectbaseFolders {
   std::string program;       // kiv.626, "hkiv/img/" pictures, "sym/" symbols
-  std::string languageData;  // word files NAME.txt and folders NAME/ with "voc/" sounds
+  // Where word files NAME.txt and folders NAME/ with "voc/" sounds are looked for, in order
+  // (the program's language data, then the learner's own where modules went).
+  std::vector<std::string> languageData;
 };
 
 // What the object base works with, all borrowed for its whole life.

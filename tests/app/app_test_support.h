@@ -56,6 +56,8 @@ class TempProgram {
   std::unique_ptr<App> MakeApp() const {
     auto app = std::make_unique<App>(Folder());
     app->settingsPath = SettingsPath();
+    // Never the real user's data folder: languages installed there would leak in.
+    app->settings.userDataFolder = Root() + "data/";
     app->headless = true;
     app->screenOverride = ScreenInfo{1024, 768, 24};
     return app;

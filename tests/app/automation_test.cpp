@@ -73,6 +73,7 @@ TEST(Script, ParsesGoodLinesAndNamesTheFirstBadOne) {
       {"\n\nshot", "script line 3: expected a file name"},
       {"type \xE2\x82\xAC\xE4\xB8\xAD", "script line 1: text has characters outside Windows-1252"},
       {"quit now", "script line 1: quit takes no argument"},
+      {"sound now", "script line 1: sound takes no argument"},
   };
   for (const auto& [text, message] : bad) {
     std::vector<ScriptLine> out;
@@ -97,10 +98,10 @@ TEST(Script, RunsOnTheMainWindow) {
   std::vector<ScriptLine> lines;
   std::string error;
   ASSERT_TRUE(ParseScript("print moddir\ncommand intl=english.txt\nkey F5\nshow menu.htx\n"
-                          "answer no\nshow missing.htx\nshot " + shot + "\nprint none\nquit\nprint moddir\n",
+                          "answer no\nshow missing.htx\nshot " + shot + "\nprint none\nsound\nquit\nprint moddir\n",
                           lines, error));
   EXPECT_EQ(RunScript(fx, lines, &boxes, out, err), 0);
-  EXPECT_EQ(out.str(), prog.Folder() + "mod/\n\n");
+  EXPECT_EQ(out.str(), prog.Folder() + "mod/\n\n stopped\n");  // no sound was started
   EXPECT_EQ(app->settings.interfaceLanguage, "english");
   EXPECT_TRUE(app->settings.windowMode);
   EXPECT_EQ(fx.XP().XFile(), "menu.htx");

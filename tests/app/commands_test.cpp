@@ -4,11 +4,13 @@
 
 #include "app/app.h"
 #include "app/app_test_support.h"
+#include "app/home_test_support.h"
 #include "app/command_dispatcher.h"
 #include "app/command_table.h"
 #include "app/helpers.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "app/shortcuts.h"
 #include "app/sprache.h"
 #include "games/hangman.h"
 #include "games/game_clock.h"
@@ -55,7 +57,7 @@ TEST(CommandTable, FirstMatchingRuleWins) {
 class FakeGames : public TXObjectbase {
  public:
   explicit FakeGames(const std::string& programFolder)
-      : TXObjectbase(TObjectbaseFolders{programFolder, programFolder + "obj/"}, false,
+      : TXObjectbase(TObjectbaseFolders{programFolder, {programFolder + "obj/"}}, false,
                      TObjectbaseServices{random, host, clock, scores}) {}
   std::vector<std::string> calls;
   int memory = 0;
@@ -208,23 +210,25 @@ TEST_F(Commands, NameAndSettings) {
   EXPECT_EQ(code, "Hallo");
 }
 
-TEST_F(Commands, UnshortAsksNothingWithoutShortcuts) {
-  Run("unshort");
-  EXPECT_TRUE(boxes.calls.empty());
+TEST_F(Commands, UnshortAsksAndRemovesBothShortcuts) {
+  std::string home = prog.Root() + "home/";
+  testing::ScopedHome scoped(home);
+  std::filesystem::create_directories(home + "Desktop");
+  MakeShortcut(prog.Folder() + "kiv626", "kiv626", kShortcutDesktop, false);
+  MakeShortcut(prog.Folder() + "kiv626", "kiv626", kShortcutPrograms, false);
+  const std::string files[] = {home + "Desktop/kiv626.desktop",
+                               home + ".local/share/applications/kiv626.desktop"};
 
-  std::vector<int> removed;
-  fx->Dispatcher().MakeShortcut = [&](const std::string& name, int kind, bool remove) {
-    EXPECT_EQ(name, "kiv626");
-    EXPECT_TRUE(remove);
-    removed.push_back(kind);
-  };
   boxes.SetAnswer(IDNO);
   Run("unshort");
-  EXPECT_TRUE(removed.empty());
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, "Remove?");
+  for (const std::string& f : files) EXPECT_TRUE(std::filesystem::exists(f)) << f;
   boxes.SetAnswer(IDYES);
   Run("unshort");
-  EXPECT_EQ(removed, (std::vector<int>{0, 4}));
-  EXPECT_EQ(boxes.calls.size(), 2u);
+  for (const std::string& f : files) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+  Run("unshort");  // nothing left to remove: asked, and nothing happens
+  EXPECT_EQ(boxes.calls.size(), 3u);
 }
 
 TEST_F(Commands, SoundOfAnObject) {

@@ -11,6 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export KIV626_SETTINGS="$work/settings.ini" KIV626_SCREEN=800x600x24
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
+# The modules shipped in mod/ are offered at the first start as well; they have their own
+# check (module_start.sh), and installing one here would change the built folder.
+mkdir -p "$work/no_modules"
+printf '[Software\\kiv\\kiv626]\nmod=s:%s\n' "$work/no_modules" > "$KIV626_SETTINGS"
 
 cat > "$work/first.txt" <<'SCRIPT'
 command intl=english.txt

@@ -31,12 +31,9 @@ with open(os.path.join(prog, "kiv.626"), "wb") as f:
 PY
 
 export KIV626_SETTINGS="$tmp/settings.ini"
+export XDG_DATA_HOME="$tmp/data"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_contains() {  # haystack needle what
-  case "$1" in *"$2"*) ;; *) fail "$3: expected '$2' in: $1" ;; esac
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 # --help and --version print and end with 0.
 out=$("$prog/kiv626" --version) || fail "--version exit code"

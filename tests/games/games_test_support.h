@@ -122,7 +122,7 @@ struct GameWorld {
   }
 
   TXObjectbase& Load(bool nosex = false, const std::string& language = {}) {
-    base = std::make_unique<TXObjectbase>(TObjectbaseFolders{Program(), Program() + "obj/"}, nosex,
+    base = std::make_unique<TXObjectbase>(TObjectbaseFolders{Program(), {Program() + "obj/"}}, nosex,
                                           TObjectbaseServices{random, host, clock, *scores});
     base->SetPage(&page);
     if (!language.empty()) base->SetLanguage(language);

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/settings_store.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kiv {
 namespace {

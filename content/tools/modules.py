@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""Content modules (.kiv): a learning language or a word list packed so that the program
+installs it at start.
+
+usage:
+  modules.py pack --program DIR --language NAME --out FILE
+      packs obj/NAME.txt, obj/NAME/voc/, obj/NAME/lab/ and interface/NAME.lab of a
+      program folder.
+  modules.py import --csv FILE --language NAME --voice VOICE --out FILE [--work DIR] [--jobs N]
+      makes a module from a word list: rows of id, word, article, picture, sound (the last two
+      may be empty; a missing sound is spoken by espeak-ng with VOICE). Rows with the same id
+      give up to three synonyms; lines beginning with "#" are skipped.
+
+Module layout: "kiv", then entries that each begin with a counted name (one length byte,
+Windows-1252 text). "?NAME" entries carry a 32-bit little-endian integer; "delete" a counted
+path; any other name is a file: counted target folder, size, packed file date, "+" for
+compressed data (then its length and one zlib stream) or "-" for the bytes as they are.
+"""
+
+import argparse
+import csv
+import json
+import os
+import struct
+import sys
+import time
+import zlib
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vocab  # noqa: E402
+
+MAX_SYNONYMS = 3
+# Text compresses well; pictures and sounds are compressed already.
+COMPRESSED_EXTENSIONS = (".txt", ".lab", ".htx", ".bmp")
+
+
+class ModuleError(Exception):
+    pass
+
+
+def dos_datetime(seconds):
+    """The packed local date and time of the old Windows file functions (2-second steps)."""
+    t = time.localtime(max(seconds, 315532800 + 86400))
+    if t.tm_year > 2107:
+        raise ModuleError("a file date after 2107 cannot be packed")
+    date = ((t.tm_year - 1980) << 9) | (t.tm_mon << 5) | t.tm_mday
+    clock = (t.tm_hour << 11) | (t.tm_min << 5) | (min(t.tm_sec, 59) // 2)
+    return struct.unpack("<i", struct.pack("<I", (date << 16) | clock))[0]
+
+
+def counted(text):
+    data = text.encode(vocab.CODEPAGE) if isinstance(text, str) else text
+    if len(data) > 255:
+        raise ModuleError("name longer than 255 bytes: %r" % text)
+    if b"\0" in data:
+        raise ModuleError("name with a NUL byte: %r" % text)
+    return bytes([len(data)]) + data
+
+
+class ModuleWriter:
+    def __init__(self, language_id):
+        self.language_id = language_id
+        self.entries = []
+        self.file_bytes = 0
+
+    def add_file(self, name, folder, data, seconds, compress=None):
+        if compress is None:
+            compress = name.lower().endswith(COMPRESSED_EXTENSIONS)
+        if len(data) > 0x7FFFFFFF:
+            raise ModuleError("%s is larger than 2 GB" % name)
+        head = counted(name) + counted(folder) + struct.pack("<ii", len(data), dos_datetime(seconds))
+        if compress:
+            packed = zlib.compress(data, 9)
+            body = b"+" + struct.pack("<i", len(packed)) + packed
+        else:
+            body = b"-" + data
+        self.entries.append(head + body)
+        self.file_bytes += len(data)
+
+    def add_delete(self, path):
+        self.entries.append(counted("delete") + counted(path))
+
+    def to_bytes(self):
+        # The space check asks for the unpacked size and a margin, in kilobytes (6 digits).
+        kilobytes = min(999999, self.file_bytes // 1024 + 64)
+        info = (counted("?#ID=" + self.language_id) + struct.pack("<i", 0) +
+                counted("?#SIZE=%d" % kilobytes) + struct.pack("<i", 0))
+        body = info + b"".join(self.entries)
+        size_entry_length = len(counted("?FILESIZE")) + 4
+        total = 3 + size_entry_length + len(body)
+        return b"kiv" + counted("?FILESIZE") + struct.pack("<i", total) + body
+
+
+def write_atomically(path, data):
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    part = path + ".part"
+    with open(part, "wb") as f:
+        f.write(data)
+    os.replace(part, path)
+
+
+def pack_language(program, language, out):
+    """A module of one learning language as it lies in a program folder."""
+    obj = os.path.join(program, "obj")
+    word_file = os.path.join(obj, language + ".txt")
+    if not os.path.isfile(word_file):
+        raise ModuleError("no word file %s" % word_file)
+    writer = ModuleWriter(language)
+
+    def add(path, name, folder):
+        with open(path, "rb") as f:
+            writer.add_file(name, folder, f.read(), os.path.getmtime(path))
+
+    add(word_file, language + ".txt", "<PROGRAMM>obj\\")
+    for sub in ("voc", "lab"):
+        folder = os.path.join(obj, language, sub)
+        if os.path.isdir(folder):
+            for name in sorted(os.listdir(folder)):
+                if os.path.isfile(os.path.join(folder, name)):
+                    add(os.path.join(folder, name), name, "<SPRACHE>%s\\" % sub)
+    topics = os.path.join(program, "interface", language + ".lab")
+    if os.path.isfile(topics):
+        add(topics, language + ".lab", "<PROGRAMM>interface\\")
+    write_atomically(out, writer.to_bytes())
+    return len(writer.entries)
+
+
+def read_word_list(path):
+    """id -> {"words": [...], "picture": path or "", "sounds": {word: path}} in file order."""
+    objects = {}
+    problems = []
+    base = os.path.dirname(os.path.abspath(path))
+    with open(path, encoding="utf-8", newline="") as f:
+        lines = [line for line in f if line.strip() and not line.startswith("#")]
+    for number, row in enumerate(csv.reader(lines), 1):
+        if number == 1 and row and row[0].strip().lower() == "id":
+            continue
+        row = [cell.strip() for cell in row] + [""] * 5
+        ident, word, article, picture, sound = row[:5]
+        where = "%s row %d" % (os.path.basename(path), number)
+        if not ident or not word:
+            problems.append("%s: id and word are needed" % where)
+            continue
+        text = vocab.trim((article + " " + word) if article else word)
+        try:
+            text.encode(vocab.CODEPAGE)
+        except UnicodeEncodeError:
+            problems.append("%s: %r is not Windows-1252" % (where, text))
+            continue
+        if not vocab.sound_name(text):
+            problems.append("%s: %r has no sound name" % (where, text))
+            continue
+        entry = objects.setdefault(ident, {"words": [], "picture": "", "sounds": {}})
+        if len(entry["words"]) == MAX_SYNONYMS:
+            problems.append("%s: %s has more than %d words" % (where, ident, MAX_SYNONYMS))
+            continue
+        entry["words"].append(text)
+        for key, value in (("picture", picture), ("sound", sound)):
+            if value and not os.path.isfile(os.path.join(base, value)):
+                problems.append("%s: no %s file %s" % (where, key, value))
+                value = ""
+            if value and key == "picture":
+                entry["picture"] = os.path.join(base, value)
+            elif value:
+                entry["sounds"][text] = os.path.join(base, value)
+    if problems:
+        raise ModuleError("\n".join(problems))
+    if not objects:
+        raise ModuleError("%s holds no words" % path)
+    return objects
+
+
+def speak_missing(objects, voice, work, jobs):
+    """Sound file per word: the given one, or espeak-ng's, kept in work between builds."""
+    import sounds
+    from concurrent.futures import ProcessPoolExecutor
+
+    voc = os.path.join(work, "voc")
+    os.makedirs(voc, exist_ok=True)
+    record_path = os.path.join(work, "spoken.json")
+    try:
+        with open(record_path, encoding="utf-8") as f:
+            record = json.load(f)
+    except (OSError, ValueError):
+        record = {}
+    files, todo = {}, []
+    for entry in objects.values():
+        for word in entry["words"]:
+            if word in entry["sounds"]:
+                files[word] = entry["sounds"][word]
+                continue
+            path = os.path.join(voc, vocab.sound_name(word) + ".mp3")
+            files[word] = path
+            key = sounds.WORD.key(voice, word)
+            if record.get(path) != key or not os.path.isfile(path):
+                todo.append((voice, word, path, sounds.WORD.kind))
+                record[path] = key
+    errors = []
+    if todo:
+        with ProcessPoolExecutor(max_workers=max(1, jobs), initializer=sounds._init_worker) as pool:
+            for path, _, error in pool.map(sounds._job, todo, chunksize=8):
+                if error:
+                    errors.append(error)
+                    record.pop(path, None)
+    with open(record_path + ".part", "w", encoding="utf-8") as f:
+        json.dump(record, f, ensure_ascii=False, indent=0)
+    os.replace(record_path + ".part", record_path)
+    if errors:
+        raise ModuleError("\n".join(errors))
+    return files, len(todo)
+
+
+def import_word_list(csv_path, language, voice, out, work, jobs):
+    objects = read_word_list(csv_path)
+    sound_files, spoken = speak_missing(objects, voice, work, jobs)
+    writer = ModuleWriter(language)
+    lines = ["%s=%s" % (ident, vocab.SYNONYM_SEPARATOR.join(entry["words"]))
+             for ident, entry in objects.items()]
+    word_file = ("\r\n".join(lines) + "\r\n").encode(vocab.CODEPAGE)
+    writer.add_file(language + ".txt", "<PROGRAMM>obj\\", word_file, os.path.getmtime(csv_path))
+    added = set()
+    for entry in objects.values():
+        for word in entry["words"]:
+            name = vocab.sound_name(word) + ".mp3"
+            if name.lower() in added:
+                continue
+            added.add(name.lower())
+            path = sound_files[word]
+            with open(path, "rb") as f:
+                writer.add_file(name, "<SPRACHE>voc\\", f.read(), os.path.getmtime(path))
+        if entry["picture"]:
+            path = entry["picture"]
+            with open(path, "rb") as f:
+                writer.add_file(os.path.basename(path), "<PROGRAMM>hkiv\\img\\", f.read(),
+                                os.path.getmtime(path))
+    write_atomically(out, writer.to_bytes())
+    return len(objects), len(added), spoken
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    sub = parser.add_subparsers(dest="command", required=True)
+    pack = sub.add_parser("pack")
+    pack.add_argument("--program", required=True)
+    pack.add_argument("--language", required=True)
+    pack.add_argument("--out", required=True)
+    imp = sub.add_parser("import")
+    imp.add_argument("--csv", required=True)
+    imp.add_argument("--language", required=True)
+    imp.add_argument("--voice", required=True, help="espeak-ng voice for words without a sound")
+    imp.add_argument("--out", required=True)
+    imp.add_argument("--work", help="folder that keeps spoken words between builds")
+    imp.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    args = parser.parse_args()
+    try:
+        if args.command == "pack":
+            count = pack_language(args.program, args.language, args.out)
+            print("module %s: %d files" % (args.out, count))
+        else:
+            work = args.work or os.path.join(os.path.dirname(os.path.abspath(args.out)), ".spoken")
+            objects, sound_count, spoken = import_word_list(args.csv, args.language, args.voice,
+                                                            args.out, work, args.jobs)
+            print("module %s: %d objects, %d sounds, spoken now: %d" % (args.out, objects, sound_count, spoken))
+    except (ModuleError, OSError) as error:
+        print("modules.py: %s" % error, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

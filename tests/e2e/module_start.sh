@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The sixth learning language end to end: a program without learning languages shows the
+# nolang page; with the module in mod/ the next start installs it, the language is offered
+# on the languages page, and a learning page in it speaks its words.
+# Usage: module_start.sh PROGRAM_DIR TESTS_SOURCE_DIR
+set -u
+program_dir=$(cd "$1" && pwd)
+module="$program_dir/mod/626nederlands.kiv"
+for need in kiv626 kiv.626 hkiv/nolang.htx hkiv/languages.htx hkiv/learn_fruit.htx interface/english.txt; do
+  [ -e "$program_dir/$need" ] || { echo "no content built ($need missing): skipped"; exit 77; }
+done
+[ -f "$module" ] || { echo "no module $module: skipped"; exit 77; }
+
+tmp=$(mktemp -d)
+[ -n "${KEEP_TMP:-}" ] || trap 'rm -rf "$tmp"' EXIT
+prog="$tmp/prog"
+mkdir -p "$prog/obj" "$prog/mod" "$tmp/home"
+cp "$program_dir/kiv626" "$program_dir/kiv.626" "$prog/"
+for folder in hkiv interface sym sound; do ln -s "$program_dir/$folder" "$prog/$folder"; done
+
+export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
+export KIV626_SETTINGS="$tmp/settings.ini"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
+
+# No learning language: the nolang page, which names the module folder.
+printf 'print moddir\nprint langs\n' > "$tmp/none.txt"
+out=$("$prog/kiv626" --headless --script "$tmp/none.txt" i=english 2>"$tmp/none.err") || fail "first start"
+expect_contains "$out" "$prog/mod/" "moddir on the nolang page"
+
+# The module waits in mod/: asked about, installed, and the language is the current one.
+cp "$module" "$prog/mod/"
+first_cell=$(python3 - "$program_dir/hkiv/learn_fruit.htx" <<'PY'
+import re, sys, zlib
+text = zlib.decompress(open(sys.argv[1], "rb").read()).decode("cp1252")
+x, y = re.search(r"<box coords=(\d+),(\d+),140,124", text).groups()
+print(int(x) + 70, int(y) + 50)
+PY
+)
+cat > "$tmp/start.txt" <<SCRIPT
+print sprache
+command languages
+print langs
+command lang=nederlands
+print sprache
+show learn_fruit.htx
+move $first_cell
+wait 50
+click $first_cell
+wait 50
+sound
+shot $tmp/learn.png
+SCRIPT
+out=$("$prog/kiv626" --headless --script "$tmp/start.txt" i=english 2>"$tmp/start.err") || fail "second start"
+grep -q 'flags=0x24.*nederlands' "$tmp/start.err" || fail "no question about the module: $(cat "$tmp/start.err")"
+[ -f "$prog/obj/nederlands.txt" ] || fail "word file not installed"
+[ -d "$prog/obj/nederlands/voc" ] || fail "sounds not installed"
+expect_contains "$out" '<u>nederlands</u>' "languages page"
+expect_contains "$(echo "$out" | sed -n 1p)" "nederlands" "language after the install"
+expect_contains "$out" "$prog/obj/nederlands/voc/" "a Dutch word's sound"
+expect_contains "$out" ".mp3" "a Dutch word's sound file"
+[ -s "$tmp/learn.png" ] || fail "no screenshot"
+grep -q '^apple=de appel' <(tr -d '\r' < "$prog/obj/nederlands.txt") || fail "word file content"
+
+# A third start asks nothing: the language is installed.
+printf 'print sprache\n' > "$tmp/again.txt"
+"$prog/kiv626" --headless --script "$tmp/again.txt" i=english >/dev/null 2>"$tmp/again.err" || fail "third start"
+if grep -q "language module" "$tmp/again.err"; then fail "asked again after the install"; fi
+
+[ "$failures" -eq 0 ] && echo "module start: all passed"
+exit "$failures"

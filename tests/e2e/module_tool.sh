@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The module tool and the program agree on the format: a word list becomes a module (given
+# sounds taken as they are, a missing one spoken), the program installs it at start, and the
+# installed language packs into a module again. Broken word lists are refused with a reason.
+# Usage: module_tool.sh PROGRAM_DIR TESTS_SOURCE_DIR
+set -u
+program_dir=$1
+tests_dir=$2
+tool="$tests_dir/../content/tools/modules.py"
+exe="$program_dir/kiv626"
+fixtures="$tests_dir/data/app"
+[ -x "$exe" ] || { echo "no program at $exe"; exit 1; }
+python=/usr/bin/python3
+"$python" -c "import ctypes; ctypes.CDLL('libespeak-ng.so.1')" 2>/dev/null || { echo "no espeak-ng: skipped"; exit 77; }
+
+tmp=$(mktemp -d)
+[ -n "${KEEP_TMP:-}" ] || trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
+
+printf 'ID3 cat sound' > "$tmp/kat.mp3"
+printf 'BM picture' > "$tmp/cat.bmp"
+cat > "$tmp/words.csv" <<'CSV'
+# a word list for the test
+id,word,article,picture,sound
+cat,kat,de,cat.bmp,kat.mp3
+dog,hond,de,,
+dog,keffer,de,,
+CSV
+out=$("$python" "$tool" import --csv "$tmp/words.csv" --language klein --voice nl --out "$tmp/mod/626klein.kiv" --work "$tmp/work" --jobs 1 2>&1) || fail "import: $out"
+expect_contains "$out" "2 objects, 3 sounds, spoken now: 2" "import summary"
+
+# The program installs it at start.
+prog="$tmp/prog"
+mkdir -p "$prog/hkiv" "$prog/interface" "$prog/obj" "$prog/mod"
+cp "$exe" "$prog/kiv626"
+cp "$fixtures"/interface/english.txt "$prog/interface/"
+cp "$tmp/mod/626klein.kiv" "$prog/mod/"
+"$python" - "$fixtures/hkiv" "$prog" <<'PY'
+import os, sys, zlib
+src, prog = sys.argv[1], sys.argv[2]
+for name in os.listdir(src):
+    with open(os.path.join(src, name), "rb") as f:
+        data = f.read()
+    with open(os.path.join(prog, "hkiv", name[:-4] + ".htx"), "wb") as f:
+        f.write(zlib.compress(data))
+entries = [b"ID=cat", b"IM=cat.jpg", b"ID=dog"]
+with open(os.path.join(prog, "kiv.626"), "wb") as f:
+    f.write(zlib.compress(b"".join(e + b"\0" for e in entries)))
+PY
+printf 'print sprache\n' > "$tmp/s.txt"
+out=$(HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" KIV626_SETTINGS="$tmp/settings.ini" \
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$prog/kiv626" --headless --script "$tmp/s.txt" i=english 2>"$tmp/err") \
+  || fail "program start: $(cat "$tmp/err")"
+[ "$out" = klein ] || fail "learning language '$out' after the install: $(cat "$tmp/err")"
+[ "$(cat "$prog/obj/klein.txt" 2>/dev/null)" = "$(printf 'cat=de kat\r\ndog=de hond; de keffer\r')" ] || fail "word file: $(od -c "$prog/obj/klein.txt" | head -3)"
+cmp -s "$tmp/kat.mp3" "$prog/obj/klein/voc/de kat.mp3" || fail "the given sound"
+[ -s "$prog/obj/klein/voc/de keffer.mp3" ] || fail "the spoken sound"
+cmp -s "$tmp/cat.bmp" "$prog/hkiv/img/cat.bmp" || fail "the picture"
+if grep -q 'flags=0x10' "$tmp/err"; then fail "an error was shown: $(cat "$tmp/err")"; fi
+
+# Packed again from the program folder, it holds the same files.
+out=$("$python" "$tool" pack --program "$prog" --language klein --out "$tmp/again.kiv" 2>&1) || fail "pack: $out"
+expect_contains "$out" "4 files" "pack summary"
+
+# Broken word lists: each refused with the row that is wrong.
+bad() {  # csv-text expected-message
+  printf '%s' "$1" > "$tmp/bad.csv"
+  local msg
+  if msg=$("$python" "$tool" import --csv "$tmp/bad.csv" --language x --voice nl --out "$tmp/bad.kiv" --work "$tmp/work" 2>&1); then
+    fail "accepted: $1"
+  else
+    expect_contains "$msg" "$2" "refusal of $1"
+  fi
+  [ ! -e "$tmp/bad.kiv" ] || fail "a module was written for: $1"
+}
+bad $'a,w1\na,w2\na,w3\na,w4\n' "a has more than 3 words"
+bad $'a,\xe6\x97\xa5,de\n' "is not Windows-1252"
+bad $',word\n' "id and word are needed"
+bad $'a,word,,,missing.mp3\n' "no sound file missing.mp3"
+bad $'# nothing\n' "holds no words"
+
+[ "$failures" -eq 0 ] && echo "module tool: all passed"
+exit "$failures"
