@@ -86,12 +86,13 @@ void LayoutBench(benchmark::State& state, bool realFonts) {
 void BM_LayoutRealFonts(benchmark::State& state) { LayoutBench(state, true); }
 void BM_LayoutFixedMetrics(benchmark::State& state) { LayoutBench(state, false); }
 
+// 50 KB to 4 MB: the fit says whether the work grows linearly.
 BENCHMARK(BM_LayoutRealFonts)
-    ->Arg(12)->Arg(25)->Arg(50)->Arg(100)
+    ->Arg(50)->Arg(200)->Arg(1024)->Arg(4096)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_LayoutFixedMetrics)
-    ->Arg(12)->Arg(25)->Arg(50)->Arg(100)
+    ->Arg(50)->Arg(200)->Arg(1024)->Arg(4096)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

@@ -29,6 +29,16 @@ std::string MakePage(std::size_t bytes) {
   return page;
 }
 
+// Bytes per second, time per KB, and the size for the complexity fit.
+void SetPerKB(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(bytes));
+  state.counters["per_KB"] = benchmark::Counter(
+      static_cast<double>(bytes) / 1024.0 * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetComplexityN(static_cast<std::int64_t>(bytes));
+}
+
 void BM_ScanPage(benchmark::State& state) {
   std::string text = MakePage(static_cast<std::size_t>(state.range(0)));
   kiv::TXPage page;
@@ -39,11 +49,14 @@ void BM_ScanPage(benchmark::State& state) {
     page.ScanText(text, true);
     benchmark::DoNotOptimize(page.runs.Count());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(text.size()));
+  SetPerKB(state, text.size());
   state.counters["runs"] = page.runs.Count();
 }
-BENCHMARK(BM_ScanPage)->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+// 50 KB to 4 MB: the fit says whether the work grows linearly.
+BENCHMARK(BM_ScanPage)
+    ->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_ShowPageText(benchmark::State& state) {
   std::string text = MakePage(static_cast<std::size_t>(state.range(0)));
@@ -55,10 +68,12 @@ void BM_ShowPageText(benchmark::State& state) {
     page.ShowPageText(copy);
     benchmark::DoNotOptimize(page.runs.Count());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(text.size()));
+  SetPerKB(state, text.size());
 }
-BENCHMARK(BM_ShowPageText)->Arg(50 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPageText)
+    ->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -160,6 +160,50 @@ void BM_HoverChange(benchmark::State& state) {
 }
 BENCHMARK(BM_HoverChange)->Unit(benchmark::kMicrosecond);
 
+// A long page of everyday markup: paragraphs, CENTER, BLOCK, B, I, FONT, links, BR, X.
+std::string EverydayMarkup(std::size_t bytes) {
+  const std::string block =
+      "<P><FONT SIZE=4><B>Im Garten</B></FONT><BR>\r\n"
+      "<BLOCK>Hinter dem Haus liegt ein <I>kleiner</I> Garten mit einem Apfelbaum, zwei "
+      "Beeten und einer Bank. Im Sommer sitzen die Kinder gern im Schatten und lesen.</BLOCK>\r\n"
+      "<CENTER><A HREF=\"garten.htx\">der Garten</A> | <A HREF=\"baum.htx\">der Baum</A>"
+      "</CENTER><BR>\r\n"
+      "<X5>die Bank<X!40>the bench<BR><X5>das Beet<X!40>the flower bed<BR>\r\n"
+      "<FONT COLOR=#804000 FACE=\"Arial\">Wer gie\xDF" "t heute die Blumen?</FONT><P>\r\n";
+  std::string m = "<HTML><TITLE>Lange Seite</TITLE><BODY BGCOLOR=#FFFFF0>";
+  while (m.size() < bytes) m += block;
+  return m + "</HTML>";
+}
+
+// Scan, layout and render of a long page, as the program shows it.
+void BM_ShowBigPage(benchmark::State& state) {
+  BenchPage& b = Shared();
+  std::string text = EverydayMarkup(static_cast<std::size_t>(state.range(0)));
+  TXPage::EnsurePageEnding(text);
+  {
+    // Once untimed: fonts and faces the page needs are opened on first use.
+    std::string copy = text;
+    b.page.ClearPage();
+    b.page.ShowPageText(copy);
+    b.page.RenderPage();
+  }
+  for (auto _ : state) {
+    std::string copy = text;
+    b.page.ClearPage();
+    b.page.ShowPageText(copy);
+    b.page.RenderPage();
+    benchmark::DoNotOptimize(b.page.Buffer().Data());
+  }
+  state.counters["per_KB"] = benchmark::Counter(
+      static_cast<double>(text.size()) / 1024.0 * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetComplexityN(static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ShowBigPage)
+    ->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 }  // namespace
 
 BENCHMARK_MAIN();

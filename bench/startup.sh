@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Start-up time: from exec to the first frame presented, headless, over several runs.
+# Start-up: time from exec to the first frame presented, and peak memory (RSS), as medians
+# over several runs; headless, and in a real window under Xvfb with openbox when they are
+# installed (a private display, so nothing else on the screen disturbs it).
 # Usage: bench/startup.sh [PROGRAM] [RUNS] [program switches...]
 #   PROGRAM defaults to build/kiv626/kiv626; its folder is the program folder used.
 # The program prints the wall-clock time of its first present when KIV626_REPORT_FIRST_FRAME
 # is set; the time before exec is taken with bash's built-in clock, so no fork is counted.
+# Peak RSS comes from GNU time in separate runs, so its own exec does not count in the times.
 set -euo pipefail
 exe=${1:-build/kiv626/kiv626}
 runs=${2:-15}
@@ -11,25 +14,97 @@ shift $(( $# > 2 ? 2 : $# ))
 [ -x "$exe" ] || { echo "no program at $exe" >&2; exit 1; }
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+xpids=()
+cleanup() {
+  for p in "${xpids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 printf 'quit\n' > "$tmp/quit.txt"
 export KIV626_SETTINGS="$tmp/settings.ini"   # never touch the user's settings
 export KIV626_REPORT_FIRST_FRAME=1
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
+export SDL_AUDIODRIVER=dummy
 
-times=()
-for ((i = 0; i < runs; i++)); do
-  rm -f "$KIV626_SETTINGS"
-  start=${EPOCHREALTIME/./}
-  "$exe" --headless --script "$tmp/quit.txt" "$@" 2>"$tmp/err" >/dev/null || true
-  frame=$(sed -n 's/^first-frame-unix-us \([0-9]*\)$/\1/p' "$tmp/err" | head -n1)
-  if [ -z "$frame" ]; then
-    echo "run $i: no first frame reported" >&2
-    cat "$tmp/err" >&2
-    exit 1
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+ms() { printf '%d.%03d' $(( $1 / 1000 )) $(( $1 % 1000 )); }
+
+# One mode: MODE-NAME then the program's arguments.
+measure() {
+  local name=$1
+  shift
+  local times=() rss=() cpu=()
+  for ((i = 0; i < runs; i++)); do
+    rm -f "$KIV626_SETTINGS"
+    local start=${EPOCHREALTIME/./}
+    "$exe" --script "$tmp/quit.txt" "$@" 2>"$tmp/err" >/dev/null &
+    local pid=$!
+    # A run that hangs (a window never mapped) must not hang the benchmark.
+    ( sleep 60; kill -9 "$pid" 2>/dev/null ) &
+    local watchdog=$!
+    wait "$pid" || true
+    kill "$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
+    local frame
+    frame=$(sed -n 's/^first-frame-unix-us \([0-9]*\)$/\1/p' "$tmp/err" | head -n1)
+    if [ -z "$frame" ]; then
+      echo "$name run $i: no first frame reported" >&2
+      cat "$tmp/err" >&2
+      exit 1
+    fi
+    times+=($(( frame - start )))
+  done
+  if [ -x /usr/bin/time ]; then
+    for ((i = 0; i < (runs + 2) / 3; i++)); do
+      rm -f "$KIV626_SETTINGS"
+      /usr/bin/time -f 'peak-rss-kib %M cpu-s %U %S' -o "$tmp/rss" timeout 60 "$exe" --script "$tmp/quit.txt" "$@" \
+        2>/dev/null >/dev/null || true
+      rss+=($(sed -n 's/^peak-rss-kib \([0-9]*\) .*$/\1/p' "$tmp/rss"))
+      # CPU time of the whole run (to its end): on a busy machine it says more than wall time.
+      cpu+=($(awk '/^peak-rss-kib/ { printf "%d", ($4 + $5) * 1000000 }' "$tmp/rss"))
+    done
   fi
-  times+=($(( frame - start )))
-done
+  local sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+  local med
+  med=$(median "${times[@]}")
+  printf '%-9s first frame (ms): min %s  median %s  max %s' "$name" "$(ms "${sorted[0]}")" \
+    "$(ms "$med")" "$(ms "${sorted[$(( runs - 1 ))]}")"
+  if [ ${#rss[@]} -gt 0 ]; then
+    local r
+    r=$(median "${rss[@]}")
+    printf '   peak RSS (MiB): median %d.%d' $(( r / 1024 )) $(( r % 1024 * 10 / 1024 ))
+    printf '   CPU to exit (ms): median %s' "$(ms "$(median "${cpu[@]}")")"
+  fi
+  printf '   goal 60 ms: %s\n' "$([ "$med" -lt 60000 ] && echo met || echo missed)"
+}
+
+printf 'runs: %d\n' "$runs"
+SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0 measure headless --headless "$@"
+
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
+  display=""
+  for n in $(seq 90 120); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+  done
+  if [ -n "$display" ]; then
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xpids+=($!)
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+    DISPLAY=$display openbox >/dev/null 2>&1 &
+    xpids+=($!)
+    # The window manager must own the screen before the first window comes, or the map
+    # request can get lost while it starts.
+    for _ in $(seq 200); do
+      if command -v xprop >/dev/null; then
+        DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      fi
+      sleep 0.05
+    done
+    sleep 0.2
+    DISPLAY=$display measure windowed window "$@"
+  fi
+else
+  echo "windowed: skipped (Xvfb and openbox are not installed)"
+fi
 
 # What a bare exec costs on this machine right now (a loaded machine inflates everything).
 base=()
@@ -39,14 +114,4 @@ for ((i = 0; i < runs; i++)); do
   end=${EPOCHREALTIME/./}
   base+=($(( end - start )))
 done
-bsorted=($(printf '%s\n' "${base[@]}" | sort -n))
-bmedian=${bsorted[$(( runs / 2 ))]}
-
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-median=${sorted[$(( runs / 2 ))]}
-printf 'runs: %d\n' "$runs"
-printf 'first frame (ms): min %d.%03d  median %d.%03d  max %d.%03d\n' \
-  $((sorted[0] / 1000)) $((sorted[0] % 1000)) $((median / 1000)) $((median % 1000)) \
-  $((sorted[runs - 1] / 1000)) $((sorted[runs - 1] % 1000))
-printf 'exec of /bin/true (ms): median %d.%03d\n' $((bmedian / 1000)) $((bmedian % 1000))
-printf 'goal: under 60 ms: %s\n' "$([ "$median" -lt 60000 ] && echo met || echo missed)"
+printf 'exec of /bin/true (ms): median %s\n' "$(ms "$(median "${base[@]}")")"

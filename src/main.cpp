@@ -15,11 +15,18 @@
 #include "app/settings.h"
 #include "app/sprache.h"
 #include "platform/canvas.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 
 namespace {
+
+constexpr const char* kScreenTooSmallText =
+    "Your screen is too small. kiv626 needs at least 800 x 600 pixels.";
+constexpr const char* kTooFewColoursText =
+    "Your screen shows too few colours. kiv626 needs more than 256 colours.";
 
 bool ReadTextFile(const std::string& utf8Path, std::string& text) {
   std::ifstream in(utf8Path, std::ios::binary);
@@ -80,21 +87,32 @@ int Run(const std::vector<std::string>& args) {
   App app;
   app.headless = options.headless;
   app.settings.windowMode = false;
+  // Names typed in a UTF-8 terminal become the program's code page here, at the edge.
+  for (std::string& arg : options.rest) arg = ArgumentToCp1252(arg);
   ReadCommandLine(app, options.rest);
   ReadSettings(app);
   app.SeedRandom();
   app.settings.interfaceFont = IsFontInstalled("Verdana") ? "Verdana" : "Arial";
   app.sprache = std::make_unique<TSprache>(app, app.settings.interfaceLanguage);
+  DropBrokenInterface(app);
+  for (const std::string& problem : StartProblems(app)) app.notes.push_back(problem);
+  for (const std::string& note : app.notes) std::cerr << "kiv626: " << Cp1252ToUtf8(note) << "\n";
 
   ScreenInfo screen = app.Screen();
-  if (screen.bitsPerPixel <= 8) {
-    ShowKeyMessage(app, "#err_col", {}, MB_ICONERROR);
+  const bool tooFewColours = screen.bitsPerPixel <= 8;
+  if (tooFewColours || screen.width < kPageWidth || screen.height < kPageHeight) {
+    if (app.settings.interfaceLanguage.empty()) {
+      // No language chosen yet: nothing to say it in but English, and the end must not be
+      // silent.
+      ShowMessageBox(tooFewColours ? kTooFewColoursText : kScreenTooSmallText, "*kiv626",
+                     MB_ICONERROR);
+    } else {
+      ShowKeyMessage(app, tooFewColours ? "#err_col" : "#err_res", {}, MB_ICONERROR);
+    }
     return 1;
   }
-  if (screen.width < kPageWidth || screen.height < kPageHeight) {
-    ShowKeyMessage(app, "#err_res", {}, MB_ICONERROR);
-    return 1;
-  }
+  if (!DirectoryExists(app.settings.languageDataFolder))
+    ShowKeyMessage(app, "#err_open", {app.settings.languageDataFolder}, 0);
 
   int exitCode = 0;
   {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "platform/system.h"
@@ -42,6 +43,9 @@ struct App {
   std::function<void(const std::string& fileName)> playSound;
 
   bool headless = false;
+
+  // Problems found while starting, one line each (Windows-1252), for standard error.
+  std::vector<std::string> notes;
 
   // The screen the window is laid out on; tests may fix it.
   std::optional<ScreenInfo> screenOverride;

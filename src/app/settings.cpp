@@ -36,6 +36,42 @@ bool IsInterfaceName(const std::string& name) {
 
 int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
+// The file is rewritten at exit from the lines that could be read; the whole damaged file
+// stays beside it so nothing the learner had is lost without a trace.
+void KeepDamagedSettings(App& app) {
+  const std::string copy = app.settingsPath + ".bad";
+  std::optional<std::string> data = ReadWholeFile(app.settingsPath);
+  if (data && WriteFileAtomic(copy, *data)) {
+    app.notes.push_back("the settings file " + app.settingsPath +
+                        " has lines that cannot be read; they are left out, and the file as it was is kept as " +
+                        copy);
+  } else {
+    app.notes.push_back("the settings file " + app.settingsPath +
+                        " has lines that cannot be read; they are left out");
+  }
+}
+
+bool LearningLanguageExists(const Settings& s, const std::string& name) {
+  return IsInterfaceName(name) && FileExists(s.languageDataFolder + name + ".txt") &&
+         DirectoryExists(s.languageDataFolder + name);
+}
+
+// "a, b, c" of the names of files with the extension in the folder, without it.
+std::string NamesIn(const std::string& folder, const char* ext, bool withFolder) {
+  std::vector<std::string> files;
+  ListFiles(folder, &files, ext);
+  std::sort(files.begin(), files.end(),
+            [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  std::string list;
+  for (const std::string& f : files) {
+    std::string name = f.substr(0, f.size() - 4);
+    if (name.empty() || (withFolder && !DirectoryExists(folder + name))) continue;
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
+  return list.empty() ? "none" : list;
+}
+
 }  // namespace
 
 std::string PageFolder(const App& app) { return app.settings.programFolder + "hkiv/"; }
@@ -49,6 +85,7 @@ void ReadCommandLine(App& app, const std::vector<std::string>& args) {
     std::string p = LowerCase(arg);
     if (StartsWith(p, "i=")) {
       std::string name = p.substr(2);
+      s.commandLineInterface = name;
       if (IsInterfaceName(name) && FileExists(InterfaceFolder(app) + name + ".txt"))
         s.interfaceLanguage = name;
     } else if (p == "window") {
@@ -76,6 +113,7 @@ void ReadSettings(App& app) {
 
   SettingsStore store(app.settingsPath);
   store.Load();  // a missing file reads as an empty store; nothing is created
+  if (store.Damaged()) KeepDamagedSettings(app);
   const char* key = kSettingsKey;
 
   if (s.interfaceLanguage.empty()) {
@@ -115,6 +153,27 @@ void ReadSettings(App& app) {
   s.autoLogin = !s.userName.empty();
 }
 
+std::vector<std::string> StartProblems(const App& app) {
+  const Settings& s = app.settings;
+  std::vector<std::string> problems;
+  const std::string& ui = s.commandLineInterface;
+  if (!ui.empty() && !(IsInterfaceName(ui) && FileExists(InterfaceFolder(app) + ui + ".txt"))) {
+    problems.push_back("interface language \"" + ui + "\" not found: there is no file " +
+                       InterfaceFolder(app) + ui + ".txt (available: " +
+                       NamesIn(InterfaceFolder(app), ".txt", false) + ")");
+  }
+  if (!DirectoryExists(s.languageDataFolder)) {
+    problems.push_back("the language data folder " + s.languageDataFolder +
+                       " is missing: no language to learn can be used");
+  } else if (!s.commandLineLearn.empty() && !LearningLanguageExists(s, s.commandLineLearn)) {
+    problems.push_back("learning language \"" + s.commandLineLearn + "\" not found: " +
+                       s.languageDataFolder + " needs " + s.commandLineLearn + ".txt and the folder " +
+                       s.commandLineLearn + "/ (available: " +
+                       NamesIn(s.languageDataFolder, ".txt", true) + ")");
+  }
+  return problems;
+}
+
 bool WriteSettings(App& app) {
   Settings& s = app.settings;
   if (!s.settingsLoaded) return false;
@@ -144,7 +203,8 @@ bool WriteSettings(App& app) {
 void RemoveSettingsKey(App& app) {
   SettingsStore store(app.settingsPath);
   store.Load();
-  std::string path = kSettingsKey;
+  // The learner finds the settings in this file, not under the key path.
+  const std::string path = app.settingsPath;
   if (!store.KeyExists(kSettingsKey)) {
     ShowKeyMessage(app, "#errnokey", {path}, MB_ICONERROR);
     return;

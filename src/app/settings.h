@@ -42,6 +42,8 @@ struct Settings {
   std::string interfaceFont = "Arial";
   std::string currentLanguageDataFolder;
 
+  // "i=" as given, so that a name without a file can be reported.
+  std::string commandLineInterface;
   // "l=" and "n=" from the command line; they win over the stored values.
   std::string commandLineLearn;
   std::string commandLineName;
@@ -52,7 +54,14 @@ struct Settings {
 void ReadCommandLine(App& app, const std::vector<std::string>& args);
 
 // Reads the stored settings (never creates the settings file) and computes the folders.
+// A settings file with lines that cannot be read is kept beside it as "settings.ini.bad"
+// (the good lines are used and written back at exit); app.notes says so.
 void ReadSettings(App& app);
+
+// After ReadSettings: what the command line asked for that the program does not have (an
+// interface or learning language) and a missing language data folder, one line each for
+// standard error (Windows-1252).
+std::vector<std::string> StartProblems(const App& app);
 
 // Writes the settings back; does nothing unless they were loaded. Returns success.
 bool WriteSettings(App& app);

@@ -39,28 +39,37 @@ TSprache::TSprache(App& app, const std::string& name) : app_(app) {
   if (!name.empty()) Load(app_.settings.programFolder + "interface/" + name + ".txt");
 }
 
-void TSprache::Load(const std::string& fileName) {
+bool TSprache::Load(const std::string& fileName) {
   std::optional<std::string> data;
   if (FileExists(fileName)) data = ReadWholeFile(fileName, kMaxInterfaceFileBytes);
   if (!data) {
     ShowKeyMessage(app_, this, "#err_open", {fileName}, 0);
-    return;
+    return false;
   }
-  keys_.clear();
-  values_.clear();
-  index_.clear();
-  ForEachLine(*data, [this](std::string_view line) {
+  std::vector<std::string> keys, values;
+  std::unordered_map<std::string, std::size_t> index;
+  ForEachLine(*data, [&](std::string_view line) {
     if (line.empty() || line[0] == '#') return;
     std::string key, value;
     SplitKeyValue(line, key, value);
     if (key.empty() || value.empty()) return;
     key.insert(key.begin(), '#');
-    index_.try_emplace(LowerCase(key), keys_.size());
-    keys_.push_back(std::move(key));
-    values_.push_back(std::move(value));
+    index.try_emplace(LowerCase(key), keys.size());
+    keys.push_back(std::move(key));
+    values.push_back(std::move(value));
   });
+  if (keys.empty()) {
+    // An empty or foreign file would blank every text: keep the texts that work, and say
+    // so in them (with none yet, DropBrokenInterface finds a language to say it in).
+    if (Count() > 0) ShowKeyMessage(app_, this, "#err_open", {fileName}, 0);
+    return false;
+  }
+  keys_ = std::move(keys);
+  values_ = std::move(values);
+  index_ = std::move(index);
   std::string name = ExtractFileName(NormalizeSlashes(fileName));
   app_.settings.interfaceLanguage = name.substr(0, name.find('.'));
+  return true;
 }
 
 void TSprache::Translate(std::string_view key, std::string& text) const {
@@ -98,6 +107,36 @@ void TSprache::BuildInterfaceList(bool forOptions, std::string& markup) const {
       markup += "<a href=\"\xA7intl=" + file + ",startup\">" + greeting + "</a> ";
     }
   }
+}
+
+}  // namespace kiv
+
+namespace kiv {
+
+void DropBrokenInterface(App& app) {
+  Settings& s = app.settings;
+  if (s.interfaceLanguage.empty() || (app.sprache && app.sprache->Count() > 0)) return;
+  const std::string folder = InterfaceFolder(app);
+  const std::string broken = folder + s.interfaceLanguage + ".txt";
+  app.notes.push_back("the interface file " + broken +
+                      " holds no texts; the languages are offered again");
+  s.interfaceLanguage.clear();
+  // English first, then the others in order: the first file with texts tells the learner.
+  std::vector<std::string> files;
+  ListFiles(folder, &files, ".txt");
+  std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    const bool ea = SameText(a, "english.txt"), eb = SameText(b, "english.txt");
+    return ea != eb ? ea : CompareText(a, b) < 0;
+  });
+  for (const std::string& file : files) {
+    if (folder + file == broken) continue;
+    TSprache working(app);
+    if (!working.Load(folder + file)) continue;
+    ShowKeyMessage(app, &working, "#err_open", {broken}, 0);
+    break;
+  }
+  // Only the box used the working language; the learner chooses on the welcome page.
+  s.interfaceLanguage.clear();
 }
 
 }  // namespace kiv

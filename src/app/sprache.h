@@ -16,9 +16,11 @@ class TSprache {
   // Loads program folder + "interface/" + name + ".txt" when a name is given.
   explicit TSprache(App& app, const std::string& name = {});
 
-  // Loads an interface file by its full path. A missing file is reported ("#err_open") and
-  // changes nothing. Sets the interface language name to the file name up to its first ".".
-  void Load(const std::string& fileName);
+  // Loads an interface file by its full path. A missing file, or one without a single text
+  // (empty or not an interface file), is reported ("#err_open", in the texts loaded so far)
+  // and changes nothing; false then. Sets the interface language name to the file name up
+  // to its first ".".
+  bool Load(const std::string& fileName);
 
   // The text for key ("#" included), compared without regard to case; empty when missing.
   void Translate(std::string_view key, std::string& text) const;
@@ -38,6 +40,11 @@ class TSprache {
   std::vector<std::string> values_;
   std::unordered_map<std::string, std::size_t> index_;  // lower-case key -> first position
 };
+
+// At start: a chosen interface file without texts would leave every text blank. The choice
+// is dropped, so the welcome page offers the languages again; the problem goes to app.notes
+// and into a message box in the first interface language whose file works.
+void DropBrokenInterface(App& app);
 
 // Interface files larger than this are not read.
 inline constexpr std::size_t kMaxInterfaceFileBytes = 64u << 20;

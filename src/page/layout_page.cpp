@@ -5,6 +5,7 @@
 #include "page/named_rects.h"
 #include "page/word_list.h"
 #include "page/page_document.h"
+#include "platform/large_block.h"
 
 namespace kiv {
 
@@ -171,10 +172,15 @@ void TPageLayouter::TakeMaxima(const TXText& run) {
 void TPageLayouter::Run() {
   if (!page_.layoutRuns) page_.layoutRuns = MakeOwned<tFormatted_text_list>();
   runs_ = page_.layoutRuns.get();
-  runs_->Clear();
-  runs_->Reserve(page_.runs.Items().size());
   // Fresh copies: the scanned runs stay as they were; entities are already decoded.
-  for (const TXText& run : page_.runs) runs_->Add(run);
+  std::vector<TXText>& copies = runs_->Items();
+  const std::vector<TXText>& scanned = page_.runs.Items();
+  if (scanned.size() > copies.capacity()) {
+    std::vector<TXText>().swap(copies);
+    copies.reserve(scanned.size());
+    PrepareLargeBlock(copies.data(), scanned.size() * sizeof(TXText));
+  }
+  copies = scanned;
   for (TXText& run : *runs_) Measure(run);
   ComputeGroupWidths();
 

@@ -5,6 +5,7 @@
 #include "page/tags.h"
 #include "page/page_document.h"
 #include "platform/encoding.h"
+#include "platform/large_block.h"
 
 namespace kiv {
 
@@ -34,7 +35,7 @@ class TPageScanner {
   char Ch() const { return At(cur_.pos); }
   void Push(std::string value);
   bool AtLineStart() const;
-  void AddBlank();
+  void AddBlank(const tHTML_format& format);
   void EmitPendingBlank();
   void AddWord(std::string_view word);
   void Insertion();
@@ -62,6 +63,16 @@ void TPageScanner::Run(std::string_view text, bool resetFormat) {
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   cur_.text = text;
   cur_.pos = 0;
+  // Everyday markup makes a run of every few bytes. Room reserved at once spares copying
+  // all runs each time the list grows; pages it cannot touch stay unused address space.
+  if (resetFormat) {
+    std::vector<TXText>& runs = page_.runs.Items();
+    const std::size_t wanted = runs.size() + text.size() / 4;
+    if (wanted > runs.capacity()) {
+      runs.reserve(wanted);
+      PrepareLargeBlock(runs.data(), wanted * sizeof(TXText));
+    }
+  }
 
   for (;;) {
     char c = Ch();
@@ -114,31 +125,27 @@ bool TPageScanner::AtLineStart() const {
   return pendingX_ > 0 && format_.alignment == alBlock;
 }
 
-void TPageScanner::AddBlank() {
+void TPageScanner::AddBlank(const tHTML_format& format) {
   if (AtLineStart() || page_.runs.Last().kind == rkBlank) return;
   const tHTML_format& prev = page_.runs.Last().format;
-  TXText run(page_.pageFormat, false, " ");
-  run.kind = rkBlank;
   // A blank between two different links belongs to neither.
-  if (prev.linkIndex != run.format.linkIndex) run.format.linkIndex = -1;
-  if (prev.hintLabel != run.format.hintLabel) run.format.hintLabel = 0;
-  page_.runs.Add(std::move(run));
+  const bool otherLink = prev.linkIndex != format.linkIndex;
+  const bool otherHint = prev.hintLabel != format.hintLabel;
+  TXText& run = page_.runs.AddEmpty(rkBlank, format);
+  run.text = " ";
+  if (otherLink) run.format.linkIndex = -1;
+  if (otherHint) run.format.hintLabel = 0;
 }
 
 void TPageScanner::EmitPendingBlank() {
-  if (!blankPending_) return;
-  tHTML_format saved = page_.pageFormat;
-  page_.pageFormat = blankFormat_;
-  AddBlank();
-  page_.pageFormat = std::move(saved);
+  if (blankPending_) AddBlank(blankFormat_);
 }
 
 void TPageScanner::AddWord(std::string_view word) {
-  TXText run(page_.pageFormat, true, word);
+  TXText& run = page_.runs.Items().emplace_back(page_.pageFormat, true, word);
   run.kind = rkWord;
   run.format.xPos = pendingX_;
   pendingX_ = 0;
-  page_.runs.Add(std::move(run));
   blankPending_ = false;
 }
 

@@ -2,19 +2,84 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <mutex>
 #include <thread>
 
+#include "platform/audio_capture.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
 
 namespace kiv {
 
 namespace {
+
+// The mixer and the decoders it pulls in (a dozen libraries) are opened with the first
+// sound, so a start that plays nothing never loads them.
+struct MixerApi {
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_Init) Init = nullptr;
+  decltype(&::Mix_Quit) Quit = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_ChannelFinished) ChannelFinished = nullptr;
+  decltype(&::Mix_HookMusicFinished) HookMusicFinished = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+};
+
+MixerApi gMix;
+
+template <typename F>
+bool Bind(void* library, F& slot, const char* name) {
+  slot = reinterpret_cast<F>(dlsym(library, name));
+  return slot != nullptr;
+}
+
+// Loads the mixer library once; false when it or one of its functions is missing.
+bool LoadMixer() {
+  void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return false;
+  MixerApi m;
+  const bool ok =
+      Bind(lib, m.OpenAudio, "Mix_OpenAudio") && Bind(lib, m.Init, "Mix_Init") &&
+      Bind(lib, m.Quit, "Mix_Quit") && Bind(lib, m.CloseAudio, "Mix_CloseAudio") &&
+      Bind(lib, m.QuerySpec, "Mix_QuerySpec") &&
+      Bind(lib, m.AllocateChannels, "Mix_AllocateChannels") &&
+      Bind(lib, m.ChannelFinished, "Mix_ChannelFinished") &&
+      Bind(lib, m.HookMusicFinished, "Mix_HookMusicFinished") &&
+      Bind(lib, m.LoadWAV_RW, "Mix_LoadWAV_RW") && Bind(lib, m.LoadMUS_RW, "Mix_LoadMUS_RW") &&
+      Bind(lib, m.FreeChunk, "Mix_FreeChunk") && Bind(lib, m.FreeMusic, "Mix_FreeMusic") &&
+      Bind(lib, m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
+      Bind(lib, m.PlayMusic, "Mix_PlayMusic") && Bind(lib, m.HaltChannel, "Mix_HaltChannel") &&
+      Bind(lib, m.HaltMusic, "Mix_HaltMusic") && Bind(lib, m.Volume, "Mix_Volume") &&
+      Bind(lib, m.VolumeMusic, "Mix_VolumeMusic") && Bind(lib, m.Playing, "Mix_Playing") &&
+      Bind(lib, m.PlayingMusic, "Mix_PlayingMusic");
+  if (!ok) {
+    dlclose(lib);
+    return false;
+  }
+  gMix = m;  // the library stays loaded for the rest of the run
+  return true;
+}
 
 // Every voice owns one slot; a chunk voice plays on the mixer channel of its slot number.
 constexpr int kSlotCount = 16;
@@ -81,12 +146,12 @@ bool AudioAvailable() {
   std::lock_guard lock(gDeviceMutex);
   if (gDeviceState == DeviceState::Unopened) {
     gDeviceState = DeviceState::Failed;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-        Mix_Init(MIX_INIT_MP3);
-        Mix_AllocateChannels(kSlotCount);
-        Mix_ChannelFinished(ChannelDone);
-        Mix_HookMusicFinished(MusicDone);
+    if (LoadMixer() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      if (gMix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        gMix.Init(MIX_INIT_MP3);
+        gMix.AllocateChannels(kSlotCount);
+        gMix.ChannelFinished(ChannelDone);
+        gMix.HookMusicFinished(MusicDone);
         gDeviceState = DeviceState::Open;
         gDeviceOpen.store(true);
       } else {
@@ -102,12 +167,12 @@ void ShutdownAudio() {
   if (gDeviceState == DeviceState::Open) {
     for (Slot& slot : gSlots) slot.playing.store(0);
     gDeviceOpen.store(false);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
-    Mix_CloseAudio();
-    Mix_Quit();
+    gMix.HaltChannel(-1);
+    gMix.HaltMusic();
+    gMix.ChannelFinished(nullptr);
+    gMix.HookMusicFinished(nullptr);
+    gMix.CloseAudio();
+    gMix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   gDeviceState = DeviceState::Closed;
@@ -135,17 +200,17 @@ struct AudioVoice::Impl {
   void Release() {
     if (slot >= 0) gSlots[slot].playing.store(0);
     if (gDeviceOpen.load()) {
-      if (chunk) Mix_HaltChannel(slot);
+      if (chunk) gMix.HaltChannel(slot);
       if (music) {
         std::lock_guard musicLock(gMusicMutex);
         if (gMusicSlot.load() == slot) {
-          Mix_HaltMusic();
+          gMix.HaltMusic();
           gMusicSlot.store(-1);
         }
       }
     }
-    if (chunk) Mix_FreeChunk(chunk);
-    if (music) Mix_FreeMusic(music);
+    if (chunk) gMix.FreeChunk(chunk);
+    if (music) gMix.FreeMusic(music);
     if (musicSource) SDL_RWclose(musicSource);
     chunk = nullptr;
     music = nullptr;
@@ -160,8 +225,8 @@ struct AudioVoice::Impl {
     s.ended.store(0);
     if (chunk) {
       s.playing.store(generation);
-      Mix_Volume(slot, MixerVolume(volume));
-      if (Mix_PlayChannel(slot, chunk, 0) < 0) {
+      gMix.Volume(slot, MixerVolume(volume));
+      if (gMix.PlayChannelTimed(slot, chunk, 0, -1) < 0) {
         s.playing.store(0);
         return false;
       }
@@ -171,11 +236,11 @@ struct AudioVoice::Impl {
       std::lock_guard musicLock(gMusicMutex);
       const int previous = gMusicSlot.load();
       if (previous >= 0 && previous != slot) gSlots[previous].playing.store(0);
-      Mix_HaltMusic();
+      gMix.HaltMusic();
       gMusicSlot.store(slot);
       s.playing.store(generation);
-      Mix_VolumeMusic(MixerVolume(volume));
-      if (Mix_PlayMusic(music, 0) < 0) {
+      gMix.VolumeMusic(MixerVolume(volume));
+      if (gMix.PlayMusic(music, 0) < 0) {
         s.playing.store(0);
         gMusicSlot.store(-1);
         return false;
@@ -190,9 +255,9 @@ struct AudioVoice::Impl {
     if (streamed) {
       // The mixer does not always close a source it fails to read, so sources stay ours.
       musicSource = rw;
-      music = Mix_LoadMUS_RW(rw, 0);
+      music = gMix.LoadMUS_RW(rw, 0);
     } else {
-      chunk = Mix_LoadWAV_RW(rw, 0);
+      chunk = gMix.LoadWAV_RW(rw, 0);
       SDL_RWclose(rw);  // decoded completely
     }
     return chunk || music;
@@ -224,7 +289,7 @@ struct AudioVoice::Impl {
   int ChunkMilliseconds() {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0) return -1;
+    if (!chunk || !gMix.QuerySpec(&frequency, &format, &channels) || frequency <= 0) return -1;
     const int frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
     if (frameBytes <= 0) return -1;
     return static_cast<int>(std::int64_t{chunk->alen} / frameBytes * 1000 / frequency);
@@ -264,10 +329,10 @@ void AudioVoice::Stop() {
   if (impl_->slot < 0) return;
   gSlots[impl_->slot].playing.store(0);
   if (!gDeviceOpen.load()) return;
-  if (impl_->chunk) Mix_HaltChannel(impl_->slot);
+  if (impl_->chunk) gMix.HaltChannel(impl_->slot);
   if (impl_->music) {
     std::lock_guard musicLock(gMusicMutex);
-    if (gMusicSlot.load() == impl_->slot) Mix_HaltMusic();
+    if (gMusicSlot.load() == impl_->slot) gMix.HaltMusic();
   }
 }
 
@@ -276,8 +341,8 @@ bool AudioVoice::IsPlaying() const {
   if (impl_->slot < 0 || gSlots[impl_->slot].playing.load() == 0 || !gDeviceOpen.load()) {
     return false;
   }
-  if (impl_->chunk) return Mix_Playing(impl_->slot) != 0;
-  if (impl_->music) return gMusicSlot.load() == impl_->slot && Mix_PlayingMusic() != 0;
+  if (impl_->chunk) return gMix.Playing(impl_->slot) != 0;
+  if (impl_->music) return gMusicSlot.load() == impl_->slot && gMix.PlayingMusic() != 0;
   return false;
 }
 
@@ -285,10 +350,10 @@ void AudioVoice::SetVolume(double linear) {
   std::lock_guard lock(impl_->mutex);
   impl_->volume = linear;
   if (!gDeviceOpen.load() || impl_->slot < 0) return;
-  if (impl_->chunk) Mix_Volume(impl_->slot, MixerVolume(linear));
+  if (impl_->chunk) gMix.Volume(impl_->slot, MixerVolume(linear));
   if (impl_->music) {
     std::lock_guard musicLock(gMusicMutex);
-    if (gMusicSlot.load() == impl_->slot) Mix_VolumeMusic(MixerVolume(linear));
+    if (gMusicSlot.load() == impl_->slot) gMix.VolumeMusic(MixerVolume(linear));
   }
 }
 
@@ -320,6 +385,36 @@ bool PlayFileAndWait(const std::string& path) {
   const Uint32 start = SDL_GetTicks();
   while (voice.IsPlaying() && SDL_GetTicks() - start < static_cast<Uint32>(limit)) SDL_Delay(5);
   return true;
+}
+
+// Decoding goes through the mixer, which is loaded with the first sound.
+bool DecodeSoundSamples(const std::string& path, std::vector<std::int16_t>& samples) {
+  samples.clear();
+  if (!AudioAvailable() || !FileExists(path)) return false;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!gMix.QuerySpec(&frequency, &format, &channels)) return false;
+  Mix_Chunk* chunk = gMix.LoadWAV_RW(SDL_RWFromFile(OsPath(path).c_str(), "rb"), 1);
+  if (!chunk) return false;
+  // The mixer decodes to the device's format; the waveform wants the recorder's.
+  SDL_AudioCVT cvt;
+  bool ok = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), frequency,
+                              AUDIO_S16SYS, 1, kCaptureRate) >= 0;
+  if (ok) {
+    std::vector<Uint8> buffer(static_cast<std::size_t>(chunk->alen) *
+                              static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(buffer.data(), chunk->abuf, chunk->alen);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(chunk->alen);
+    ok = cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0;
+    if (ok) {
+      int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
+      samples.resize(static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+      std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(std::int16_t));
+    }
+  }
+  gMix.FreeChunk(chunk);
+  return ok;
 }
 
 }  // namespace kiv

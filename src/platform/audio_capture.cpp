@@ -1,7 +1,6 @@
 #include "platform/audio_capture.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -88,35 +87,6 @@ class SdlCaptureDevice : public CaptureDevice {
 
 std::unique_ptr<CaptureDevice> MakeSdlCaptureDevice(int maxSeconds) {
   return std::make_unique<SdlCaptureDevice>(maxSeconds);
-}
-
-bool DecodeSoundSamples(const std::string& path, std::vector<std::int16_t>& samples) {
-  samples.clear();
-  if (!AudioAvailable() || !FileExists(path)) return false;
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  if (!Mix_QuerySpec(&frequency, &format, &channels)) return false;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(OsPath(path).c_str(), "rb"), 1);
-  if (!chunk) return false;
-  // The mixer decodes to the device's format; the waveform wants the recorder's.
-  SDL_AudioCVT cvt;
-  bool ok = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), frequency,
-                              AUDIO_S16SYS, 1, kCaptureRate) >= 0;
-  if (ok) {
-    std::vector<Uint8> buffer(static_cast<std::size_t>(chunk->alen) *
-                              static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(buffer.data(), chunk->abuf, chunk->alen);
-    cvt.buf = buffer.data();
-    cvt.len = static_cast<int>(chunk->alen);
-    ok = cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0;
-    if (ok) {
-      int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
-      samples.resize(static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
-      std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(std::int16_t));
-    }
-  }
-  Mix_FreeChunk(chunk);
-  return ok;
 }
 
 }  // namespace kiv

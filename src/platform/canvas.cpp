@@ -157,6 +157,11 @@ void Canvas::RoundRect(Rect r, int ellipseWidth, int ellipseHeight) {
   raster::DrawRoundRect(p, r, ellipseWidth, ellipseHeight, StyleOf(pen, brush));
 }
 
+bool RoundRectSpan(Rect r, int ellipseWidth, int ellipseHeight, int y, int& x0, int& x1) {
+  // The one-pixel pen lies on the outline, so pen and brush together cover the shape's rows.
+  return raster::RoundRectRow(r, ellipseWidth, ellipseHeight, y, x0, x1);
+}
+
 void Canvas::Polygon(const std::vector<Point>& points) {
   raster::Painter p(*target_, EffectiveClip(), origin_);
   raster::DrawPolygon(p, points, polyFillMode == FillMode::Winding, StyleOf(pen, brush));

@@ -128,6 +128,9 @@ class Canvas {
 // Font families fontconfig knows, sorted; and whether a face name counts as installed
 // (the family itself, or a metric-compatible substitute such as Liberation for Arial).
 const std::vector<std::string>& InstalledFontFamilies();
+// The pixels [x0, x1) of row y that Canvas::RoundRect(r, ...) covers when drawn with a pen
+// and a brush; false for a row it leaves empty. Lets callers work out coverage by rows.
+bool RoundRectSpan(Rect r, int ellipseWidth, int ellipseHeight, int y, int& x0, int& x1);
 bool IsFontInstalled(std::string_view name);
 
 }  // namespace kiv

@@ -86,6 +86,52 @@ std::string Utf8ToCp1252(std::string_view s, bool* lossless) {
   return out;
 }
 
+namespace {
+
+// Decodes one well-formed UTF-8 sequence at s[i]: no overlong forms, no surrogates, nothing
+// above U+10FFFF. Returns its length, 0 when the bytes there are not UTF-8.
+int StrictUtf8(std::string_view s, std::size_t i, char32_t& cp) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  int len;
+  char32_t min;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    len = 2; cp = c & 0x1F; min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3; cp = c & 0x0F; min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4; cp = c & 0x07; min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + len > s.size()) return 0;
+  for (int k = 1; k < len; ++k) {
+    const unsigned char d = static_cast<unsigned char>(s[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+}  // namespace
+
+std::string ArgumentToCp1252(std::string_view arg) {
+  std::string out;
+  out.reserve(arg.size());
+  for (std::size_t i = 0; i < arg.size();) {
+    char32_t cp = 0;
+    const int len = StrictUtf8(arg, i, cp);
+    if (len == 0) return std::string(arg);
+    const int b = UnicodeToCp1252(cp);
+    out += b < 0 ? '?' : static_cast<char>(b);
+    i += static_cast<std::size_t>(len);
+  }
+  return out;
+}
+
 char ToUpper1252(char ch) {
   unsigned char c = static_cast<unsigned char>(ch);
   if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);

@@ -16,6 +16,11 @@ std::string Cp1252ToUtf8(std::string_view text);
 // Characters without a Windows-1252 form are dropped; `lossless` tells whether any were.
 std::string Utf8ToCp1252(std::string_view utf8, bool* lossless = nullptr);
 
+// A command-line argument as Windows-1252. Well-formed UTF-8 (what a UTF-8 terminal sends)
+// is converted, characters without a Windows-1252 form becoming "?"; anything else is taken
+// as Windows-1252 bytes already (a Latin-1 terminal, or a script written in the code page).
+std::string ArgumentToCp1252(std::string_view arg);
+
 // Upper and lower case of Windows-1252 text, accented letters included.
 char ToUpper1252(char c);
 char ToLower1252(char c);

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -354,9 +355,13 @@ FontEngine::Resolution FontEngine::Resolve(std::string_view name, bool bold, boo
 FontInstance* FontEngine::Get(std::string_view name, int height, int style) {
   const bool bold = (style & fsBold) != 0;
   const bool italic = (style & fsItalic) != 0;
-  std::string key(name);
+  // Asked for once or twice per run of a page: the key is built without allocating.
+  std::string& key = lookupKey_;
+  key.assign(name);
   key += '\n';
-  key += std::to_string(height);
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, height);
+  key.append(digits, ec == std::errc() ? end : digits);
   key += bold ? 'b' : 'r';
   key += italic ? 'i' : 'u';
   auto it = instances_.find(key);

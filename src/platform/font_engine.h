@@ -101,6 +101,7 @@ class FontEngine {
   std::unordered_map<std::string, std::unique_ptr<FaceHandle>> faces_;
   std::unordered_map<std::string, Resolution> resolutions_;
   std::unordered_map<std::string, std::unique_ptr<FontInstance>> instances_;
+  std::string lookupKey_;  // reused by Get
 };
 
 }  // namespace kiv::fonts

@@ -57,28 +57,6 @@ bool RectRow(Rect r, int y, int& x0, int& x1) {
   return true;
 }
 
-bool RoundRectRow(Rect r, int ew, int eh, int y, int& x0, int& x1) {
-  if (r.right <= r.left || r.bottom <= r.top || y < r.top || y >= r.bottom) return false;
-  ew = std::min(ew, r.Width());
-  eh = std::min(eh, r.Height());
-  if (ew <= 1 || eh <= 1) return RectRow(r, y, x0, x1);
-  const std::int64_t twoY = 2 * static_cast<std::int64_t>(y) + 1;
-  int top;
-  if (twoY < 2 * static_cast<std::int64_t>(r.top) + eh) {
-    top = r.top;
-  } else if (twoY > 2 * static_cast<std::int64_t>(r.bottom) - eh) {
-    top = r.bottom - eh;
-  } else {
-    return RectRow(r, y, x0, x1);
-  }
-  int a0, a1, b0, b1;
-  if (!EllipseRow(MakeRect(r.left, top, ew, eh), y, a0, a1)) return false;
-  if (!EllipseRow(MakeRect(r.right - ew, top, ew, eh), y, b0, b1)) return false;
-  x0 = a0;
-  x1 = b1;
-  return true;
-}
-
 // Draws a convex shape given by its row function: the brush inside, the pen as a band of
 // the pen width centred on the outline. Without a pen GDI fills one pixel less to the
 // right and at the bottom; that is kept because callers compensate for it.
@@ -131,6 +109,28 @@ void DrawOutlined(Painter& p, Rect r, RowFn row, const ShapeStyle& s) {
 }
 
 }  // namespace
+
+bool RoundRectRow(Rect r, int ew, int eh, int y, int& x0, int& x1) {
+  if (r.right <= r.left || r.bottom <= r.top || y < r.top || y >= r.bottom) return false;
+  ew = std::min(ew, r.Width());
+  eh = std::min(eh, r.Height());
+  if (ew <= 1 || eh <= 1) return RectRow(r, y, x0, x1);
+  const std::int64_t twoY = 2 * static_cast<std::int64_t>(y) + 1;
+  int top;
+  if (twoY < 2 * static_cast<std::int64_t>(r.top) + eh) {
+    top = r.top;
+  } else if (twoY > 2 * static_cast<std::int64_t>(r.bottom) - eh) {
+    top = r.bottom - eh;
+  } else {
+    return RectRow(r, y, x0, x1);
+  }
+  int a0, a1, b0, b1;
+  if (!EllipseRow(MakeRect(r.left, top, ew, eh), y, a0, a1)) return false;
+  if (!EllipseRow(MakeRect(r.right - ew, top, ew, eh), y, b0, b1)) return false;
+  x0 = a0;
+  x1 = b1;
+  return true;
+}
 
 Painter::Painter(Bitmap& bmp, Rect clip, Point origin)
     : bmp_(bmp),

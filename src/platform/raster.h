@@ -42,6 +42,8 @@ struct ShapeStyle {
 void DrawRectangle(Painter& p, Rect r, const ShapeStyle& s);
 void DrawEllipse(Painter& p, Rect r, const ShapeStyle& s);
 void DrawRoundRect(Painter& p, Rect r, int ellipseWidth, int ellipseHeight, const ShapeStyle& s);
+// Row y of the round rectangle r with corner ellipses ew x eh: pixels [x0, x1).
+bool RoundRectRow(Rect r, int ew, int eh, int y, int& x0, int& x1);
 void DrawPolygon(Painter& p, const std::vector<Point>& points, bool winding, const ShapeStyle& s);
 // The end point is not drawn.
 void DrawLine(Painter& p, Point a, Point b, int width, TColor color);

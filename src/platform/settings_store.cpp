@@ -159,6 +159,7 @@ SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) 
 
 void SettingsStore::Load() {
   sections_.clear();
+  damaged_ = false;
   std::optional<std::string> data = ReadWholeFile(path_, kMaxSettingsFile);
   if (!data) return;
   Section* current = nullptr;
@@ -174,6 +175,7 @@ void SettingsStore::Load() {
     std::string line = Utf8ToCp1252(rawLine, &lossless);
     if (!lossless) {
       current = rawLine.front() == '[' ? nullptr : current;
+      damaged_ = true;
       continue;
     }
     if (line.front() == '[') {
@@ -181,6 +183,7 @@ void SettingsStore::Load() {
       std::string key;
       if (line.back() != ']' || line.size() < 2 ||
           !UnescapeKey(std::string_view(line).substr(1, line.size() - 2), key)) {
+        damaged_ = true;
         continue;  // values up to the next good section header have no home
       }
       key = NormalizeKey(key);
@@ -191,6 +194,9 @@ void SettingsStore::Load() {
       }
       continue;
     }
+    // From here on every skipped line is one that was not understood.
+    const bool wasDamaged = damaged_;
+    damaged_ = true;
     if (!current) continue;
     std::size_t eq = line.find('=');
     if (eq == std::string::npos || eq + 2 >= line.size() || line[eq + 2] != ':') continue;
@@ -220,6 +226,7 @@ void SettingsStore::Load() {
       default:
         continue;
     }
+    damaged_ = wasDamaged;
     value.text = std::move(text);
     auto it = std::find_if(current->values.begin(), current->values.end(),
                            [&](const auto& v) { return SameText(v.first, name); });

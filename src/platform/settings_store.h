@@ -20,6 +20,8 @@ class SettingsStore {
 
   // Reads the file; a missing or unreadable file gives an empty store. Garbage lines are skipped.
   void Load();
+  // The last Load skipped lines it could not understand.
+  bool Damaged() const { return damaged_; }
   // Writes the whole store (temporary file, then rename). Returns success.
   bool Save();
   const std::string& FilePath() const { return path_; }
@@ -64,6 +66,7 @@ class SettingsStore {
   std::string path_;
   std::vector<Section> sections_;
   bool failBeforeRename_ = false;
+  bool damaged_ = false;
 };
 
 }  // namespace kiv

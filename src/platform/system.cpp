@@ -175,6 +175,10 @@ bool InitVideo(bool headless) {
   // The program asks itself before closing; SDL must not quit behind its back.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The frame is drawn by the program and copied to the window surface. Without this SDL
+  // probes OpenGL to decide how to back the surface, which under a software X server loads
+  // Mesa and LLVM: a quarter of a second and about 90 MiB before the first frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   v.available = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!v.available) {
     std::fprintf(stderr, "kiv626: no video (%s)\n", SDL_GetError());

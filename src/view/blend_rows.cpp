@@ -1,5 +1,7 @@
 #include "view/blend_rows.h"
 
+#include <algorithm>
+
 namespace kiv {
 
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
@@ -20,6 +22,31 @@ void BlendRowConst(std::uint8_t* __restrict d, const std::uint8_t* __restrict s,
 }
 
 namespace {
+
+KIV_ROW_CLONES
+void LightenRow(std::uint8_t* __restrict d, std::size_t bytes, int a) {
+  const std::uint16_t wa = static_cast<std::uint16_t>(a);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    d[i] = static_cast<std::uint8_t>(d[i] + (static_cast<std::uint16_t>((255 - d[i]) * wa) >> 8));
+  }
+}
+
+KIV_ROW_CLONES
+void DarkenRow(std::uint8_t* __restrict d, std::size_t bytes, int a) {
+  const std::uint16_t wa = static_cast<std::uint16_t>(a);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    d[i] = static_cast<std::uint8_t>(d[i] - (static_cast<std::uint16_t>(d[i] * wa) >> 8));
+  }
+}
+
+KIV_ROW_CLONES
+void AddSaturateRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s,
+                    std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const unsigned v = static_cast<unsigned>(d[i]) + s[i];
+    d[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+  }
+}
 
 inline int Brightness(const std::uint8_t* p) { return (p[0] + p[1] + p[2]) / 3; }
 
@@ -59,6 +86,27 @@ void BlendRowWeighted(std::uint8_t* d, const std::uint8_t* s, int pixels, int al
     WeightedByEffect<WeightFrom::Light>(d, s, pixels, alpha, effect, tintBgr);
   } else {
     WeightedByEffect<WeightFrom::Dark>(d, s, pixels, alpha, effect, tintBgr);
+  }
+}
+
+UniformBlend::UniformBlend(Effect effect, int a, const std::uint8_t tintBgr[3], int maxPixels)
+    : effect_(effect), a_(a) {
+  if (effect != Effect::Source && effect != Effect::Tint) return;
+  pattern_.resize(static_cast<std::size_t>(std::max(maxPixels, 0)) * 3);
+  for (std::size_t i = 0; i < pattern_.size(); ++i) {
+    const int t = tintBgr[i % 3];
+    pattern_[i] = static_cast<std::uint8_t>(effect == Effect::Source ? t : (a * t) >> 8);
+  }
+}
+
+void UniformBlend::Apply(std::uint8_t* d, int pixels) const {
+  if (pixels <= 0) return;
+  const std::size_t bytes = static_cast<std::size_t>(pixels) * 3;
+  switch (effect_) {
+    case Effect::Source: BlendRowConst(d, pattern_.data(), bytes, a_); break;
+    case Effect::Lighten: LightenRow(d, bytes, a_); break;
+    case Effect::Darken: DarkenRow(d, bytes, a_); break;
+    case Effect::Tint: AddSaturateRow(d, pattern_.data(), bytes); break;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kiv {
 
@@ -23,6 +24,20 @@ enum class Effect {
 };
 void BlendRowWeighted(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha,
                       WeightFrom weight, Effect effect, const std::uint8_t tintBgr[3]);
+
+// One weight a (0..255) for every pixel of a row, with the effects above and the tint as
+// the source: the inside of round boxes, where every pixel is fully covered.
+class UniformBlend {
+ public:
+  UniformBlend(Effect effect, int a, const std::uint8_t tintBgr[3], int maxPixels);
+  void Apply(std::uint8_t* d, int pixels) const;
+
+ private:
+  Effect effect_;
+  int a_;
+  // Source: the tint; Tint: what the weight adds to each channel; repeated per pixel.
+  std::vector<std::uint8_t> pattern_;
+};
 
 // d += (255 - 2d) * (alpha * (255 - s) >> 8) >> 8 for every byte.
 void BlendRowNegative(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes, int alpha);

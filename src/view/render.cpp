@@ -1,6 +1,7 @@
 #include "view/render.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/files.h"
@@ -113,11 +114,22 @@ class TextPainter {
     return false;
   }
 
-  int RectOfRun(int i) const {
-    return page_.linkRects ? page_.linkRects->FindRectOfRun(i) : -1;
+  // The first link rectangle of run i, -1 for none. Indexed once: looking it up by a walk
+  // over all rectangles per run made pages with many links quadratic.
+  int RectOfRun(int i) {
+    if (!page_.linkRects) return -1;
+    if (rectOfRun_.empty()) {
+      const tNamed_rectangle_list& rects = *page_.linkRects;
+      rectOfRun_.assign(static_cast<std::size_t>(page_.layoutRuns->Count()), -1);
+      for (int k = rects.Count() - 1; k >= 0; --k) {
+        const int j = rects[k].runIndex;
+        if (j >= 0 && j < static_cast<int>(rectOfRun_.size())) rectOfRun_[static_cast<std::size_t>(j)] = k;
+      }
+    }
+    return i >= 0 && i < static_cast<int>(rectOfRun_.size()) ? rectOfRun_[static_cast<std::size_t>(i)] : -1;
   }
 
-  int GroupLength(int start) const {
+  int GroupLength(int start) {
     tFormatted_text_list& runs = *page_.layoutRuns;
     int n = 0;
     for (int i = start; i < runs.Count(); ++i) {
@@ -162,7 +174,7 @@ class TextPainter {
     const tHTML_format& first = runs[start].format;
     const bool newPhrase = first.phrase == -1 || first.phrase != phrase_;
     auto each = [&](auto&& fn) {
-      for (int i = start; i < start + n; ++i) fn(runs[i], rects[rects.FindRectOfRun(i)]);
+      for (int i = start; i < start + n; ++i) fn(runs[i], rects[RectOfRun(i)]);
     };
     // 1: the background without the text.
     each([&](TXText&, tNamedRect& r) { Capture(NormalImage(r), buffer_, r.rect); });
@@ -206,6 +218,7 @@ class TextPainter {
   Bitmap& buffer_;
   Canvas canvas_;
   int phrase_ = -1;  // the phrase of the last registered word
+  std::vector<int> rectOfRun_;
 };
 
 void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, const TXText& run,

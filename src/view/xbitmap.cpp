@@ -73,6 +73,34 @@ void DrawMaskEllipse(Canvas& c, int penWidth, int maskW, int maskH) {
   c.Ellipse({inset, inset, maskW - inset + 1, maskH - inset + 1});
 }
 
+// Coverage of one row of pixels by a round rectangle supersampled four times each way: the
+// number (0..16) of a pixel's subpixels inside, counted from the exact spans of the shape's
+// four subpixel rows, as a drawn 1-bit mask would hold them. Pixels [fullLeft, fullRight)
+// are wholly inside.
+class RoundRectRowCoverage {
+ public:
+  RoundRectRowCoverage(int w, int h, int ellipseW, int ellipseH, int row) {
+    const Rect shape{0, 0, 4 * w, 4 * h};
+    fullLeft = 0;
+    fullRight = w;
+    for (int k = 0; k < 4; ++k) {
+      if (!RoundRectSpan(shape, ellipseW, ellipseH, 4 * row + k, x0_[k], x1_[k])) x0_[k] = x1_[k] = 0;
+      fullLeft = std::max(fullLeft, (x0_[k] + 3) / 4);
+      fullRight = std::min(fullRight, x1_[k] / 4);
+    }
+  }
+  int Count(int bx) const {
+    int c = 0;
+    for (int k = 0; k < 4; ++k) c += std::max(0, std::min(x1_[k], 4 * bx + 4) - std::max(x0_[k], 4 * bx));
+    return c;
+  }
+  int fullLeft;
+  int fullRight;
+
+ private:
+  int x0_[4], x1_[4];
+};
+
 // Restores a canvas's pen and brush when an operation is done with it.
 class PenBrushGuard {
  public:
@@ -196,23 +224,16 @@ void TXBitmap::BlendPicture(int x, int y, const Bitmap& source, int mode, int co
                     std::min({w, Width() - x, source.Width()}),
                     std::min({h, Height() - y, source.Height()})};
   if (blocks.IsEmpty()) return;
-  const int maskW = 4 * w;
-  const int maskH = 4 * h;
-  const int ellipseW = std::min(HalfUp(cornerWidth) * 4, maskW);
-  const int ellipseH = std::min(HalfUp(cornerHeight) * 4, maskH);
-  const CoverageMask mask(maskW, maskH, blocks, [&](kiv::Canvas& c) {
-    c.brush = {false, kWhite};
-    c.pen = {false, 1, kWhite};
-    c.RoundRect({0, 0, maskW, maskH}, ellipseW, ellipseH);
-  });
+  const int ellipseW = std::min(HalfUp(cornerWidth) * 4, 4 * w);
+  const int ellipseH = std::min(HalfUp(cornerHeight) * 4, 4 * h);
 
   const ModeRule rule = RuleOf(mode);
   for (int r = blocks.top; r < blocks.bottom; ++r) {
     const std::uint8_t* srow = source.Row(r);
     std::uint8_t* drow = Row(y + r);
-    const CoverageMask::BlockRow cover = mask.Row(r);
+    const RoundRectRowCoverage cover(w, h, ellipseW, ellipseH, r);
     for (int k = blocks.left; k < blocks.right; ++k) {
-      const int c = cover.Coverage(k);
+      const int c = k >= cover.fullLeft && k < cover.fullRight ? 16 : cover.Count(k);
       const std::uint8_t* s = srow + 3 * k;
       std::uint8_t* d = drow + 3 * (x + k);
       int v;
@@ -385,46 +406,55 @@ void TXBitmap::BlendRoundRect(int left, int top, int right, int bottom, int mode
   if (w <= 0 || h <= 0) return;
   const Rect blocks = Rect{0, 0, w, h}.Intersect(Bounds().Offset(-left, -top));
   if (blocks.IsEmpty()) return;
-  const int maskW = 4 * w;
-  const int maskH = 4 * h;
-  const int ellipseW = std::min(HalfUp(cornerWidth) * 8, maskW);
-  const int ellipseH = std::min(HalfUp(cornerHeight) * 8, maskH);
-  const CoverageMask mask(maskW, maskH, blocks, [&](kiv::Canvas& c) {
-    c.brush = {false, kWhite};
-    c.pen = {false, 1, kWhite};
-    c.RoundRect({0, 0, maskW, maskH}, ellipseW, ellipseH);
-  });
+  // Only the pixels at the rounded ends of a row need their coverage counted; the rest of
+  // the row is inside and takes one weight.
+  const int ellipseW = std::min(HalfUp(cornerWidth) * 8, 4 * w);
+  const int ellipseH = std::min(HalfUp(cornerHeight) * 8, 4 * h);
 
   const ModeRule rule = RuleOf(mode);
+  const Effect effect = rule.weighted ? rule.effect : Effect::Source;
   // tmColor weighs the tint fully; its effect is the additive tint like tmColor2.
   const bool constantWeight = !rule.weighted || mode == tmColor;
-  for (int by = blocks.top; by < blocks.bottom; ++by) {
-    std::uint8_t* row = Row(top + by);
-    const CoverageMask::BlockRow cover = mask.Row(by);
-    for (int bx = blocks.left; bx < blocks.right; ++bx) {
-      const int c = cover.Count(bx);
-      int v;
-      if (constantWeight) {
-        v = c * 16;
-      } else if (rule.fromLight) {
-        v = (c * lt) >> 4;
-      } else {
-        v = ((255 - lt) * c) >> 4;
-      }
-      if (v > 0) v = (v * alpha_) >> 8;
-      if (v == 0) continue;
-      std::uint8_t* d = row + 3 * (left + bx);
-      for (int ch = 0; ch < 3; ++ch) {
-        int dv = d[ch];
-        switch (rule.weighted ? rule.effect : Effect::Source) {
-          case Effect::Lighten: dv += ((255 - dv) * v) >> 8; break;
-          case Effect::Darken: dv -= (v * dv) >> 8; break;
-          case Effect::Tint: dv += std::min((v * tint_[ch]) >> 8, 255 - dv); break;
-          case Effect::Source: dv += ((tint_[ch] - dv) * v) >> 8; break;
-        }
-        d[ch] = Clamp255(dv);
-      }
+  auto weight = [&](int c) {
+    int v;
+    if (constantWeight) {
+      v = c * 16;
+    } else if (rule.fromLight) {
+      v = (c * lt) >> 4;
+    } else {
+      v = ((255 - lt) * c) >> 4;
     }
+    return v > 0 ? (v * alpha_) >> 8 : v;
+  };
+  auto blendPixel = [&](std::uint8_t* d, int v) {
+    for (int ch = 0; ch < 3; ++ch) {
+      int dv = d[ch];
+      switch (effect) {
+        case Effect::Lighten: dv += ((255 - dv) * v) >> 8; break;
+        case Effect::Darken: dv -= (v * dv) >> 8; break;
+        case Effect::Tint: dv += std::min((v * tint_[ch]) >> 8, 255 - dv); break;
+        case Effect::Source: dv += ((tint_[ch] - dv) * v) >> 8; break;
+      }
+      d[ch] = Clamp255(dv);
+    }
+  };
+  const int fullWeight = weight(16);
+  const UniformBlend inside(effect, fullWeight, tint_, blocks.Width());
+
+  for (int by = blocks.top; by < blocks.bottom; ++by) {
+    const RoundRectRowCoverage cover(w, h, ellipseW, ellipseH, by);
+    const int fullLeft = std::clamp(cover.fullLeft, blocks.left, blocks.right);
+    const int fullRight = std::clamp(cover.fullRight, fullLeft, blocks.right);
+    std::uint8_t* row = Row(top + by) + 3 * left;
+    auto edge = [&](int from, int to) {
+      for (int bx = from; bx < to; ++bx) {
+        const int v = weight(cover.Count(bx));
+        if (v != 0) blendPixel(row + 3 * bx, v);
+      }
+    };
+    edge(blocks.left, fullLeft);
+    if (fullWeight != 0) inside.Apply(row + 3 * fullLeft, fullRight - fullLeft);
+    edge(fullRight, blocks.right);
   }
 }
 

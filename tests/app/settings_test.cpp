@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <variant>
@@ -226,10 +228,11 @@ TEST(Settings, RemoveSettingsKeyAsksFirst) {
     bool keyAfter;
     std::vector<std::string> messages;
   };
+  // The messages name the file the learner can find, not the key path.
   const Case cases[] = {
-      {"yes deletes the key", true, IDYES, false, {"Delete Software\\kiv\\kiv626?"}},
-      {"no keeps it", true, IDNO, true, {"Delete Software\\kiv\\kiv626?"}},
-      {"a missing key is reported", false, IDOK, false, {"No key Software\\kiv\\kiv626"}},
+      {"yes deletes the key", true, IDYES, false, {"Delete SETTINGS?"}},
+      {"no keeps it", true, IDNO, true, {"Delete SETTINGS?"}},
+      {"a missing key is reported", false, IDOK, false, {"No key SETTINGS"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -245,7 +248,9 @@ TEST(Settings, RemoveSettingsKeyAsksFirst) {
     RemoveSettingsKey(*app);
     std::vector<std::string> texts;
     for (const auto& call : boxes.calls) texts.push_back(call.text);
-    EXPECT_EQ(texts, c.messages);
+    std::vector<std::string> expected;
+    for (std::string m : c.messages) expected.push_back(m.replace(m.find("SETTINGS"), 8, prog.SettingsPath()));
+    EXPECT_EQ(texts, expected);
     SettingsStore store(prog.SettingsPath());
     store.Load();
     EXPECT_EQ(store.KeyExists(kSettingsKey), c.keyAfter);
@@ -256,6 +261,92 @@ TEST(Settings, RemoveSettingsKeyAsksFirst) {
       EXPECT_FALSE(store.KeyExists(kSettingsKey));
     }
   }
+}
+
+TEST(Settings, AFileThatCannotBeReadIsKeptBesideIt) {
+  const std::string good =
+      "; kiv626 settings\n\n[Software\\kiv\\kiv626]\nvegas=i:200\nname=s:Anna\n";
+  struct Case {
+    const char* title;
+    std::string file;  // empty: no settings file at all
+    bool kept;
+  };
+  const Case cases[] = {
+      {"no file", "", false},
+      {"a file as the program writes it", good, false},
+      {"comments and empty lines are fine", good + "\n; note\n# note\n\n", false},
+      {"a line without a type", good + "window=1\n", true},
+      {"a number that is none", good + "MusicVolume=i:loud\n", true},
+      {"a broken section header", good + "[Software\\kiv\n", true},
+      {"a boolean that is neither 0 nor 1", good + "Window=b:yes\n", true},
+      {"a value before any section", "vegas=i:100\n" + good, true},
+      {"bytes that are not UTF-8", good + "name=s:\xFF\xFE\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempProgram prog;
+    if (!c.file.empty()) prog.WriteSettings(c.file);
+    auto app = prog.MakeApp();
+    ReadSettings(*app);
+    const std::string bad = prog.SettingsPath() + ".bad";
+    EXPECT_EQ(std::filesystem::exists(bad), c.kept);
+    if (!c.kept) {
+      EXPECT_TRUE(app->notes.empty());
+      continue;
+    }
+    std::ifstream in(bad, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file);
+    ASSERT_EQ(app->notes.size(), 1u);
+    EXPECT_NE(app->notes[0].find(bad), std::string::npos);
+    // What could be read is used and written back.
+    EXPECT_EQ(app->settings.vegasSpeed, 200);
+    EXPECT_EQ(app->settings.userName, "Anna");
+    EXPECT_TRUE(WriteSettings(*app));
+    SettingsStore store(prog.SettingsPath());
+    store.Load();
+    EXPECT_FALSE(store.Damaged());
+  }
+}
+
+TEST(Settings, StartProblemsSayWhatIsMissing) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> args;
+    bool objFolder;
+    std::vector<std::string> mentioned;  // one problem per entry, with these words in it
+  };
+  const Case cases[] = {
+      {"everything there", {"i=english", "l=spanish"}, true, {}},
+      {"unknown interface language", {"i=fran\xE7" "ais"}, true,
+       {"interface language \"fran\xE7" "ais\" not found"}},
+      {"unknown learning language, with the ones there are", {"l=Klingon"}, true,
+       {"learning language \"Klingon\" not found"}},
+      {"no language data folder", {"l=spanish"}, false, {"obj/ is missing"}},
+      {"both unknown", {"i=x", "l=y"}, true, {"\"x\"", "\"y\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempProgram prog;
+    prog.Write("interface/english.txt", "welcome=Hi\n");
+    if (c.objFolder) {
+      prog.Write("obj/spanish.txt", "x");
+      prog.MakeDir("obj/spanish");
+    }
+    auto app = prog.MakeApp();
+    ReadCommandLine(*app, c.args);
+    ReadSettings(*app);
+    const std::vector<std::string> problems = StartProblems(*app);
+    ASSERT_EQ(problems.size(), c.mentioned.size());
+    for (std::size_t i = 0; i < problems.size(); ++i)
+      EXPECT_NE(problems[i].find(c.mentioned[i]), std::string::npos) << problems[i];
+  }
+  TempProgram prog;
+  prog.Write("obj/spanish.txt", "x");
+  prog.MakeDir("obj/spanish");
+  auto app = prog.MakeApp();
+  ReadCommandLine(*app, {"l=Klingon"});
+  ReadSettings(*app);
+  EXPECT_NE(StartProblems(*app).at(0).find("available: spanish"), std::string::npos);
 }
 
 }  // namespace

@@ -90,6 +90,70 @@ TEST(Sprache, MissingFileChangesNothing) {
   EXPECT_EQ(fresh->settings.interfaceLanguage, "");
 }
 
+TEST(Sprache, AnInterfaceFileWithoutTextsIsReportedInALanguageThatWorks) {
+  struct Case {
+    const char* title;
+    std::string chosen;              // bytes of interface/deutsch.txt, the chosen language
+    std::vector<std::string> others;  // further files: english.txt, then zulu.txt
+    std::string box;                 // "" for no box; PATH stands for the broken file
+  };
+  const std::string english = "welcome=Hi\nerr_open=Cannot open %s\n";
+  const std::string zulu = "welcome=Sawubona\nerr_open=Angikwazi %s\n";
+  const Case cases[] = {
+      {"an empty file, English tells", "", {english, zulu}, "Cannot open PATH"},
+      {"only comments", "# nothing\n\n#more\n", {english}, "Cannot open PATH"},
+      {"lines without values", "welcome=\n=x\n", {english}, "Cannot open PATH"},
+      {"without English the first that works", "", {"", zulu}, "Angikwazi PATH"},
+      {"no working file: no box, still a note", "", {}, ""},
+      {"a good file is left alone", "welcome=Hallo\n", {english}, "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempProgram prog;
+    prog.Write("interface/deutsch.txt", c.chosen);
+    const char* names[] = {"interface/english.txt", "interface/zulu.txt"};
+    for (std::size_t i = 0; i < c.others.size(); ++i) prog.Write(names[i], c.others[i]);
+    auto app = prog.MakeApp();
+    app->settings.programFolder = prog.Folder();
+    app->settings.interfaceLanguage = "deutsch";
+    BoxRecorder boxes;
+    app->sprache = std::make_unique<TSprache>(*app, "deutsch");
+    DropBrokenInterface(*app);
+    if (c.box == "-") {
+      EXPECT_EQ(app->settings.interfaceLanguage, "deutsch");
+      EXPECT_TRUE(boxes.calls.empty());
+      EXPECT_TRUE(app->notes.empty());
+      continue;
+    }
+    const std::string path = prog.Folder() + "interface/deutsch.txt";
+    EXPECT_EQ(app->settings.interfaceLanguage, "");
+    ASSERT_EQ(app->notes.size(), 1u);
+    EXPECT_NE(app->notes[0].find(path), std::string::npos);
+    if (c.box.empty()) {
+      EXPECT_TRUE(boxes.calls.empty());
+    } else {
+      ASSERT_EQ(boxes.calls.size(), 1u);
+      std::string want = c.box;
+      want.replace(want.find("PATH"), 4, path);
+      EXPECT_EQ(boxes.calls[0].text, want);
+    }
+  }
+}
+
+TEST(Sprache, SwitchingToAFileWithoutTextsKeepsTheTextsThatWork) {
+  TempProgram prog;
+  prog.Write("interface/english.txt", "welcome=Hi\nerr_open=Cannot open %s\n");
+  prog.Write("interface/empty.txt", "");
+  auto app = prog.MakeApp();
+  TSprache s(*app, "english");
+  BoxRecorder boxes;
+  EXPECT_FALSE(s.Load(prog.Folder() + "interface/empty.txt"));
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, "Cannot open " + prog.Folder() + "interface/empty.txt");
+  EXPECT_EQ(app->settings.interfaceLanguage, "english");
+  EXPECT_EQ(s.Translate("#welcome"), "Hi");
+}
+
 TEST(Sprache, BadFilesNeverFail) {
   std::mt19937 rng(7);
   std::string binary(200000, '\0');
@@ -118,7 +182,8 @@ TEST(Sprache, BadFilesNeverFail) {
     if (c.entries != std::string::npos) {
       EXPECT_EQ(s.Count(), c.entries);
     }
-    EXPECT_EQ(app->settings.interfaceLanguage, "bad");
+    // A file without texts is not taken as the interface language.
+    EXPECT_EQ(app->settings.interfaceLanguage, s.Count() > 0 ? "bad" : "");
     std::string list;
     s.BuildInterfaceList(true, list);
     s.BuildInterfaceList(false, list);

@@ -103,12 +103,14 @@ expect_contains "$(cat "$tmp/missing.err")" "nothere.htx" "missing page box"
 [ "$out" = "Spanish" ] || fail "after missing page: '$out'"
 
 # Screens the program cannot use: a message in the interface language, no window, nothing
-# written; before any language was chosen the program ends silently.
+# written; before any language was chosen the message is in English.
 printf 'quit\n' > "$tmp/quit.txt"
-for screen in 640x480x24:err_res:"The screen is too small|800 x 600 are needed" \
-              1024x768x8:err_col:"Too few colours"; do
+for screen in 640x480x24:err_res:"The screen is too small|800 x 600 are needed":"screen is too small" \
+              1024x768x8:err_col:"Too few colours":"too few colours"; do
   size=${screen%%:*}
-  text=${screen#*:*:}
+  rest=${screen#*:*:}
+  text=${rest%:*}
+  english=${rest##*:}
   cp "$tmp/settings.ini" "$tmp/settings.before"
   KIV626_SCREEN=$size timeout 60 "$prog/kiv626" --headless --script "$tmp/quit.txt" >/dev/null 2>"$tmp/screen.err"
   rc=$?
@@ -119,7 +121,7 @@ for screen in 640x480x24:err_res:"The screen is too small|800 x 600 are needed" 
     --script "$tmp/quit.txt" >/dev/null 2>"$tmp/screen.err"
   rc=$?
   [ $rc -eq 1 ] || fail "screen $size without language: exit code $rc"
-  [ -s "$tmp/screen.err" ] && fail "screen $size without language: $(cat "$tmp/screen.err")"
+  expect_contains "$(cat "$tmp/screen.err")" "$english" "screen $size without language"
   [ -e "$tmp/fresh.ini" ] && fail "screen $size without language: settings file created"
 done
 

@@ -342,6 +342,99 @@ TEST(XBitmapTest, RoundedBlendsFollowEachModeInsideTheShape) {
   }
 }
 
+// Round boxes and round pictures against a drawn 4 x 4 supersampled mask, pixel by pixel:
+// the coverage worked out from the shape's rows must be the count of mask bits, in every
+// mode, at the corners, along the straight edges and where the shape leaves the bitmap.
+TEST(XBitmapTest, RoundShapesMatchADrawnCoverageMask) {
+  struct Case {
+    Rect box;
+    int corner;
+    int mode;
+    int alpha;
+  };
+  const Case cases[] = {
+      {{4, 3, 44, 33}, 20, tmNormal, 128},  {{4, 3, 44, 33}, 7, tmColor, 200},
+      {{-9, -6, 30, 25}, 16, tmWhite2, 255}, {{20, 10, 70, 48}, 40, tmBlack2, 90},
+      {{2, 2, 12, 40}, 30, tmColor2, 170},  {{0, 0, 60, 45}, 1, tmWhite3, 60},
+      {{5, 5, 6, 6}, 4, tmBlack3, 255},     {{10, 8, 50, 30}, 0, tmNegativ, 140},
+      {{3, 4, 57, 41}, 200, tmBlack, 230},  {{1, 1, 59, 44}, 11, 42, 100},
+  };
+  std::mt19937 rng(17);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " corner " << c.corner);
+    TXBitmap got(60, 45);
+    FillRandom(got, rng);
+    const Bitmap before = got;
+    const TColor color = RGBColor(200, 90, 30);
+    got.Canvas().brush = {false, color};
+    got.SetXAlpha(c.alpha);
+    got.BlendRoundRect(c.box.left, c.box.top, c.box.right, c.box.bottom, c.mode, c.corner, c.corner);
+
+    const int w = c.box.Width(), h = c.box.Height();
+    const int half = (c.corner + 1) / 2;
+    const int ew = std::min(half * 8, 4 * w), eh = std::min(half * 8, 4 * h);
+    const CoverageMask mask(4 * w, 4 * h, Rect{0, 0, w, h}, [&](Canvas& canvas) {
+      canvas.brush = {false, kWhite};
+      canvas.pen = {false, 1, kWhite};
+      canvas.RoundRect({0, 0, 4 * w, 4 * h}, ew, eh);
+    });
+    const int t[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
+    const int lt = (t[0] + t[1] + t[2]) / 3;
+    const int mode = c.mode >= 10 ? tmNormal : c.mode == tmNegativ ? tmNormal : c.mode;
+    for (int y = 0; y < got.Height(); ++y) {
+      for (int x = 0; x < got.Width(); ++x) {
+        const Bgr d = At(before, x, y);
+        Bgr want = d;
+        const int bx = x - c.box.left, by = y - c.box.top;
+        if (bx >= 0 && by >= 0 && bx < w && by < h) {
+          const int count = mask.Count(bx, by);
+          want = {RoundRectChannel(mode, count, lt, c.alpha, d.b, t[0]),
+                  RoundRectChannel(mode, count, lt, c.alpha, d.g, t[1]),
+                  RoundRectChannel(mode, count, lt, c.alpha, d.r, t[2])};
+        }
+        ASSERT_EQ(At(got, x, y), want) << "at " << x << "," << y;
+      }
+    }
+
+    // A picture with round corners: corners half the given size, weights from the source.
+    Bitmap source(50, 40);
+    FillRandom(source, rng);
+    TXBitmap pic(60, 45);
+    FillRandom(pic, rng);
+    const Bitmap under = pic;
+    pic.SetXAlpha(c.alpha);
+    pic.SetXColor(color);
+    pic.BlendPicture(c.box.left, c.box.top, source, c.mode, c.corner, c.corner, c.box.bottom,
+                     c.box.right);
+    const int quarter = std::min((c.corner + 1) / 2 * 4, 4 * w);
+    const int quarterH = std::min((c.corner + 1) / 2 * 4, 4 * h);
+    const CoverageMask picMask(4 * w, 4 * h, Rect{0, 0, w, h}, [&](Canvas& canvas) {
+      canvas.brush = {false, kWhite};
+      canvas.pen = {false, 1, kWhite};
+      canvas.RoundRect({0, 0, 4 * w, 4 * h}, quarter, quarterH);
+    });
+    for (int y = 0; y < pic.Height(); ++y) {
+      for (int x = 0; x < pic.Width(); ++x) {
+        const Bgr d = At(under, x, y);
+        Bgr want = d;
+        const int bx = x - c.box.left, by = y - c.box.top;
+        if (c.corner > 0 && bx >= 0 && by >= 0 && bx < w && by < h && bx < source.Width() &&
+            by < source.Height()) {
+          const int count = picMask.Coverage(bx, by);
+          const Bgr sp = At(source, bx, by);
+          const int l = (sp.b + sp.g + sp.r) / 3;
+          want = {PictureChannel(mode, count, l, c.alpha, sp.b, d.b, t[0]),
+                  PictureChannel(mode, count, l, c.alpha, sp.g, d.g, t[1]),
+                  PictureChannel(mode, count, l, c.alpha, sp.r, d.r, t[2])};
+        }
+        if (c.corner > 0) {
+          ASSERT_EQ(At(pic, x, y), want) << "picture at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(XBitmapTest, SmoothEllipseFillsPlainlyThenDrawsASmoothOutline) {
   TXBitmap bmp(60, 60, kWhite);
   bmp.Canvas().brush = {false, RGBColor(0, 255, 0)};

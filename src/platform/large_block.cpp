@@ -1,0 +1,45 @@
+#include "platform/large_block.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace kiv {
+
+namespace {
+
+constexpr std::size_t kHugePage = 2u << 20;
+
+// Blocks below this come from the heap and are reused from page to page; larger ones are
+// mapped afresh (and prepared above). Left to itself the C library moves this bound after
+// each large block it frees, so what a page cost to draw depended on what the page before
+// had freed: the masks and bitmaps of a page were mapped and faulted in anew every time.
+[[maybe_unused]] const bool kHeapBoundFixed = [] {
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  // Freed memory at the top of the heap is kept for the next page rather than handed back.
+  mallopt(M_TRIM_THRESHOLD, 16 << 20);
+#endif
+  return true;
+}();
+
+}  // namespace
+
+void PrepareLargeBlock(void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  if (!data || bytes < 2 * kHugePage) return;
+  // Only whole pages inside the block; the kernel uses huge pages where 2 MiB fit aligned.
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+  if (end <= begin) return;
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+}  // namespace kiv
