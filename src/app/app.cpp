@@ -4,6 +4,7 @@
 
 #include "app/sprache.h"
 #include "platform/files.h"
+#include "platform/random_seed.h"
 #include "platform/settings_store.h"
 
 namespace kiv {
@@ -19,6 +20,10 @@ App::App(std::string programFolder) {
 App::~App() = default;
 
 void App::SeedRandom() {
+  if (std::optional<std::uint32_t> fixed = FixedRandomSeed()) {
+    random.seed(*fixed);
+    return;
+  }
   auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
              std::chrono::system_clock::now().time_since_epoch().count();
   random.seed(static_cast<std::uint32_t>(now ^ (now >> 32)));

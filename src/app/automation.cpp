@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
+#include "platform/control.h"
 
 namespace kiv {
 
@@ -215,99 +216,215 @@ MessageBoxPrinter::MessageBoxPrinter(std::ostream& err) : err_(err) {
 
 MessageBoxPrinter::~MessageBoxPrinter() { SetMessageBoxHandler(nullptr); }
 
+namespace {
+
+constexpr int kMsgNextLine = 1;
+// A line that is still running this long is a game loop: the lines after it run inside it.
+// Before that, the ProcessMessages of an ordinary command or page load must not run them.
+constexpr int kSettleMs = 500;
+
+// Runs one script line per posted message. A line that starts a game loop inside a command
+// does not hold the script up: the loop's ProcessMessages delivers the next line, so the
+// script can click, wait and quit while the game runs.
+class ScriptRunner : public Control {
+ public:
+  ScriptRunner(TFX& fx, const std::vector<ScriptLine>& lines, MessageBoxPrinter* boxes,
+               std::ostream& out, std::ostream& err)
+      : fx_(fx), lines_(lines), boxes_(boxes), out_(out), err_(err) {
+    waitTimer_.SetEnabled(false);
+    waitTimer_.OnTimer = [this] {
+      waitTimer_.SetEnabled(false);
+      PostMessage(kMsgNextLine, 0);
+    };
+    settleTimer_.SetEnabled(false);
+    settleTimer_.OnTimer = [this] {
+      settleTimer_.SetEnabled(false);
+      deferred_ = false;
+      PostMessage(kMsgNextLine, 0);
+    };
+  }
+
+  void Start() { PostMessage(kMsgNextLine, 0); }
+  bool Done() const { return done_; }
+  int ExitCode() const { return exitCode_; }
+
+  void HandleMessage(int number, std::intptr_t) override {
+    if (number != kMsgNextLine || done_) return;
+    if (EventLoop::Instance().Terminated()) {
+      done_ = true;
+      return;
+    }
+    EventLoop& loop = EventLoop::Instance();
+    const std::uint32_t ran = loop.Now() - lineStart_;
+    if (depth_ > 0 && ran < static_cast<std::uint32_t>(kSettleMs)) {
+      deferred_ = true;
+      settleTimer_.SetInterval(kSettleMs - static_cast<int>(ran));
+      settleTimer_.SetEnabled(true);
+      return;
+    }
+    if (next_ >= lines_.size()) {
+      Finish(0);
+      return;
+    }
+    const std::uint32_t outerStart = lineStart_;
+    ++depth_;
+    lineStart_ = loop.Now();
+    RunLine(lines_[next_++]);
+    --depth_;
+    lineStart_ = outerStart;
+    if (depth_ == 0 && deferred_) {
+      // The line ended before it became a loop: the next one goes on at once.
+      deferred_ = false;
+      settleTimer_.SetEnabled(false);
+      PostMessage(kMsgNextLine, 0);
+    }
+  }
+
+ private:
+  // The end of the script closes the window, as a person would; that also ends every game
+  // loop that is still running below this line.
+  void Finish(int code) {
+    done_ = true;
+    exitCode_ = code;
+    if (!EventLoop::Instance().Terminated()) fx_.Close();
+  }
+
+  void RunLine(const ScriptLine& s);
+
+  TFX& fx_;
+  const std::vector<ScriptLine>& lines_;
+  MessageBoxPrinter* boxes_;
+  std::ostream& out_;
+  std::ostream& err_;
+  Timer waitTimer_;
+  Timer settleTimer_;
+  int depth_ = 0;                // lines running below this one
+  std::uint32_t lineStart_ = 0;  // when the innermost running line began
+  bool deferred_ = false;        // a next line waits for the running one
+  std::size_t next_ = 0;
+  bool done_ = false;
+  int exitCode_ = 0;
+};
+
+void ScriptRunner::RunLine(const ScriptLine& s) {
+  EventLoop& loop = EventLoop::Instance();
+  TXPage& xp = fx_.XP();
+  auto at = [&](int x, int y) { return xp.ClientToForm({x, y}); };
+  // Posted before the step that may enter a game loop, so the loop runs the next line.
+  auto goOn = [this] { PostMessage(kMsgNextLine, 0); };
+  const std::vector<int>& n = s.numbers;
+  switch (s.op) {
+    case ScriptOp::Move: {
+      Point p = at(n[0], n[1]);
+      goOn();
+      fx_.InjectMouseMove(p.x, p.y);
+      break;
+    }
+    case ScriptOp::Click:
+    case ScriptOp::RightClick: {
+      MouseButton b = s.op == ScriptOp::Click ? MouseButton::Left : MouseButton::Right;
+      Point p = at(n[0], n[1]);
+      fx_.InjectMouseMove(p.x, p.y);
+      fx_.InjectMouseDown(b, p.x, p.y);
+      loop.ProcessMessages();
+      goOn();
+      fx_.InjectMouseUp(b, p.x, p.y);
+      break;
+    }
+    case ScriptOp::Drag: {
+      Point a = at(n[0], n[1]);
+      Point b = at(n[2], n[3]);
+      fx_.InjectMouseMove(a.x, a.y);
+      fx_.InjectMouseDown(MouseButton::Left, a.x, a.y);
+      constexpr int kSteps = 8;
+      for (int i = 1; i <= kSteps; ++i) {
+        loop.ProcessMessages();
+        fx_.InjectMouseMove(a.x + (b.x - a.x) * i / kSteps, a.y + (b.y - a.y) * i / kSteps, ssLeft);
+      }
+      goOn();
+      fx_.InjectMouseUp(MouseButton::Left, b.x, b.y);
+      break;
+    }
+    case ScriptOp::Key: {
+      int key = n[0];
+      goOn();
+      fx_.InjectKeyDown(key);
+      if (!s.text.empty()) fx_.InjectText(LowerCase(s.text));
+      fx_.InjectKeyUp(key);
+      break;
+    }
+    case ScriptOp::Type:
+      for (std::size_t i = 0; i < s.text.size(); ++i) {
+        char c = s.text[i];
+        int key = KeyOfChar(c);
+        if (i + 1 == s.text.size()) goOn();
+        if (key) fx_.InjectKeyDown(key, (c >= 'A' && c <= 'Z') ? ssShift : 0);
+        fx_.InjectText(std::string(1, c));
+        if (key) fx_.InjectKeyUp(key);
+        if (i + 1 < s.text.size()) loop.ProcessMessages();
+      }
+      if (s.text.empty()) goOn();
+      break;
+    case ScriptOp::Wait:
+      if (n[0] == 0) {
+        goOn();
+      } else {
+        waitTimer_.SetInterval(n[0]);
+        waitTimer_.SetEnabled(true);
+      }
+      break;
+    case ScriptOp::Shot: {
+      fx_.Repaint();
+      std::string path = Utf8ToCp1252(s.text);
+      if (!SavePng(fx_.Surface(), path)) {
+        err_ << "script line " << s.lineNumber << ": cannot write " << s.text << std::endl;
+        Finish(2);
+        return;
+      }
+      goOn();
+      break;
+    }
+    case ScriptOp::Show:
+      // Showing a page runs no game loop: the next line waits for the whole page.
+      fx_.ShowPage(s.text);
+      goOn();
+      break;
+    case ScriptOp::Command:
+      goOn();
+      if (xp.OnCommand) xp.OnCommand(s.text);
+      break;
+    case ScriptOp::Print:
+      out_ << Cp1252ToUtf8(xp.GetVariable(s.text)) << std::endl;
+      goOn();
+      break;
+    case ScriptOp::Sound:
+      // The sound device may be a dummy: what counts is which file was started.
+      out_ << Cp1252ToUtf8(fx_.Player().fileName) << (fx_.Player().Playing() ? " playing" : " stopped")
+           << std::endl;
+      goOn();
+      break;
+    case ScriptOp::Answer:
+      if (boxes_) boxes_->SetNextAnswer(n[0]);
+      goOn();
+      break;
+    case ScriptOp::Quit:
+      Finish(0);
+      break;
+  }
+}
+
+}  // namespace
+
 int RunScript(TFX& fx, const std::vector<ScriptLine>& lines, MessageBoxPrinter* boxes,
               std::ostream& out, std::ostream& err) {
   EventLoop& loop = EventLoop::Instance();
-  TXPage& xp = fx.XP();
-  auto at = [&](int x, int y) { return xp.ClientToForm({x, y}); };
-  for (const ScriptLine& s : lines) {
+  ScriptRunner runner(fx, lines, boxes, out, err);
+  runner.Start();
+  while (!runner.Done() && !loop.Terminated()) {
     loop.ProcessMessages();
-    if (loop.Terminated()) return 0;
-    const std::vector<int>& n = s.numbers;
-    switch (s.op) {
-      case ScriptOp::Move: {
-        Point p = at(n[0], n[1]);
-        fx.InjectMouseMove(p.x, p.y);
-        break;
-      }
-      case ScriptOp::Click:
-      case ScriptOp::RightClick: {
-        MouseButton b = s.op == ScriptOp::Click ? MouseButton::Left : MouseButton::Right;
-        Point p = at(n[0], n[1]);
-        fx.InjectMouseMove(p.x, p.y);
-        fx.InjectMouseDown(b, p.x, p.y);
-        loop.ProcessMessages();
-        fx.InjectMouseUp(b, p.x, p.y);
-        break;
-      }
-      case ScriptOp::Drag: {
-        Point a = at(n[0], n[1]);
-        Point b = at(n[2], n[3]);
-        fx.InjectMouseMove(a.x, a.y);
-        fx.InjectMouseDown(MouseButton::Left, a.x, a.y);
-        constexpr int kSteps = 8;
-        for (int i = 1; i <= kSteps; ++i) {
-          loop.ProcessMessages();
-          fx.InjectMouseMove(a.x + (b.x - a.x) * i / kSteps, a.y + (b.y - a.y) * i / kSteps, ssLeft);
-        }
-        fx.InjectMouseUp(MouseButton::Left, b.x, b.y);
-        break;
-      }
-      case ScriptOp::Key: {
-        int key = n[0];
-        fx.InjectKeyDown(key);
-        if (!s.text.empty()) fx.InjectText(LowerCase(s.text));
-        fx.InjectKeyUp(key);
-        break;
-      }
-      case ScriptOp::Type:
-        for (char c : s.text) {
-          int key = KeyOfChar(c);
-          if (key) fx.InjectKeyDown(key, (c >= 'A' && c <= 'Z') ? ssShift : 0);
-          fx.InjectText(std::string(1, c));
-          if (key) fx.InjectKeyUp(key);
-          loop.ProcessMessages();
-        }
-        break;
-      case ScriptOp::Wait: {
-        std::uint32_t start = TickCount();
-        while (!loop.Terminated() && TickCount() - start < static_cast<std::uint32_t>(n[0])) {
-          loop.ProcessMessages();
-          SleepMs(2);
-        }
-        break;
-      }
-      case ScriptOp::Shot: {
-        fx.Repaint();
-        std::string path = Utf8ToCp1252(s.text);
-        if (!SavePng(fx.Surface(), path)) {
-          err << "script line " << s.lineNumber << ": cannot write " << s.text << std::endl;
-          return 2;
-        }
-        break;
-      }
-      case ScriptOp::Show:
-        fx.ShowPage(s.text);
-        break;
-      case ScriptOp::Command:
-        if (xp.OnCommand) xp.OnCommand(s.text);
-        break;
-      case ScriptOp::Print:
-        out << Cp1252ToUtf8(xp.GetVariable(s.text)) << std::endl;
-        break;
-      case ScriptOp::Sound:
-        // The sound device may be a dummy: what counts is which file was started.
-        out << Cp1252ToUtf8(fx.Player().fileName) << (fx.Player().Playing() ? " playing" : " stopped")
-            << std::endl;
-        break;
-      case ScriptOp::Answer:
-        if (boxes) boxes->SetNextAnswer(n[0]);
-        break;
-      case ScriptOp::Quit:
-        return 0;
-    }
+    if (!runner.Done()) SleepMs(1);
   }
-  return 0;
+  return runner.ExitCode();
 }
 
 }  // namespace kiv

@@ -55,7 +55,8 @@ class MessageBoxPrinter {
 };
 
 // Runs script lines on the main window. Returns 0, or 2 when a line could not be carried
-// out (reported on `err`). Stops early when the program is ending.
+// out (reported on `err`). Each line is a message of the event queue, so a game loop running
+// inside a command runs the lines after it; the end of the script or "quit" closes the window.
 int RunScript(TFX& fx, const std::vector<ScriptLine>& lines, MessageBoxPrinter* boxes,
               std::ostream& out, std::ostream& err);
 

@@ -11,6 +11,7 @@
 #include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/keys.h"
+#include "platform/system.h"
 
 namespace kiv {
 namespace {
@@ -110,11 +111,62 @@ TEST(Script, RunsOnTheMainWindow) {
   EXPECT_NE(err.str().find("missing.htx"), std::string::npos);
   EXPECT_NE(err.str().find("-> 7"), std::string::npos);
 
+  // The quit line closed the window; the next script starts on a fresh loop.
+  EventLoop::Instance().ResetTerminated();
   std::vector<ScriptLine> badShot;
   ASSERT_TRUE(ParseScript("shot " + prog.Root() + "no/such/folder/x.png\n", badShot, error));
   std::ostringstream err2;
   EXPECT_EQ(RunScript(fx, badShot, &boxes, out, err2), 2);
   EXPECT_NE(err2.str().find("script line 1"), std::string::npos);
+}
+
+
+// A command that runs a loop of its own (as the games do) must not hold the script up: the
+// lines after it run inside the loop, and quit ends the loop by closing the window.
+TEST(Script, GoesOnWhileACommandRunsALoopAndQuitEndsIt) {
+  struct Case {
+    const char* title;
+    const char* script;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"quit inside the loop", "command loop\nprint inside\nwait 5\nprint inside\nquit\nprint never\n",
+       "yes\nyes\n"},
+      {"the end of the script inside the loop", "command loop\nprint inside\n", "yes\n"},
+      {"a click inside the loop", "command loop\nclick 5 5\nprint inside\nquit\n", "yes\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempProgram prog;
+    prog.Write("hkiv/menu.htx", DeflateZlib(std::string("menu\r\n")));
+    auto app = prog.MakeApp();
+    ReadSettings(*app);
+    app->sprache = std::make_unique<TSprache>(*app);
+    std::ostringstream out, err;
+    MessageBoxPrinter boxes(err);
+    TFX fx(*app);
+    EventLoop& loop = EventLoop::Instance();
+    loop.ResetTerminated();
+    int loopsEnded = 0;
+    fx.XP().OnCommand = [&](const std::string& command) {
+      if (command != "loop") return;
+      fx.XP().SetVariable("inside", "yes");
+      while (!loop.Terminated()) {
+        loop.ProcessMessages();
+        SleepMs(1);
+      }
+      fx.XP().SetVariable("inside", "no");
+      ++loopsEnded;
+    };
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(ParseScript(c.script, lines, error));
+    EXPECT_EQ(RunScript(fx, lines, &boxes, out, err), 0);
+    EXPECT_EQ(out.str(), c.printed);
+    EXPECT_EQ(loopsEnded, 1);
+    EXPECT_TRUE(loop.Terminated());
+    loop.ResetTerminated();
+  }
 }
 
 }  // namespace

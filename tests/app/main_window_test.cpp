@@ -284,6 +284,73 @@ TEST(MainWindow, CloseStopsGameLoops) {
   EXPECT_TRUE(fx.Objectbase().stop);
 }
 
+// Moves the loop's frozen clock one millisecond per pass of the event queue, and closes the
+// window once the clock has gone `closeAfter` past the start.
+class ClosingTicker : public Control {
+ public:
+  ClosingTicker(TFX& fx, std::uint32_t closeAfter) : fx_(fx), closeAfter_(closeAfter) {
+    start_ = EventLoop::Instance().Now();
+    PostMessage(1, 0);
+  }
+  void HandleMessage(int, std::intptr_t) override {
+    EventLoop& loop = EventLoop::Instance();
+    loop.AdvanceClock(1);
+    if (closedAt == 0 && loop.Now() - start_ >= closeAfter_) {
+      closedAt = loop.Now();
+      fx_.Close();
+    }
+    PostMessage(1, 0);
+  }
+  std::uint32_t closedAt = 0;
+
+ private:
+  TFX& fx_;
+  std::uint32_t closeAfter_;
+  std::uint32_t start_ = 0;
+};
+
+// The trip move's animation runs inside the command; closing the window during it must let
+// the command return within 200 ms of the loop's clock, whatever phase it is in.
+TEST(MainWindow, ClosingTheWindowEndsATripMoveAtOnce) {
+  const std::uint32_t closeAfters[] = {5, 30, 90};
+  for (std::uint32_t closeAfter : closeAfters) {
+    SCOPED_TRACE(closeAfter);
+    TempProgram prog;
+    WriteStartPages(prog);
+    prog.Write("hkiv/trip.htx", DeflateZlib(std::string("trip\r\n")));
+    std::string objects, words;
+    for (int i = 0; i < 12; ++i) {
+      const std::string id = "o" + std::to_string(i), end(1, '\0');
+      objects += "ID=" + id + end + "IM=" + id + ".jpg" + end + "CL=things" + end;
+      words += "o" + std::to_string(i) + "=word" + std::to_string(i) + "\n";
+    }
+    objects += std::string(1, '\0');
+    prog.Write("kiv.626", DeflateZlib(objects));
+    prog.Write("obj/Spanish.txt", words);
+    BoxRecorder boxes;
+    auto app = StartedApp(prog, {"i=english", "l=Spanish"});
+    TFX fx(*app);
+    EventLoop& loop = EventLoop::Instance();
+    loop.ResetTerminated();
+    fx.XPCommand("lang=Spanish");
+    fx.XPCommand("class=things");
+    TXObjectbase& base = fx.Objectbase();
+    ASSERT_GE(base.Trip()[0], 0);
+    std::string id = base.Object(base.Trip()[0]).ID;
+
+    loop.UseManualClock(true);
+    {
+      ClosingTicker ticker(fx, closeAfter);
+      fx.XPCommand("obj=0" + id);
+      ASSERT_NE(ticker.closedAt, 0u) << "the move ended before the window closed";
+      EXPECT_LE(loop.Now() - ticker.closedAt, 200u);
+    }
+    loop.UseManualClock(false);
+    EXPECT_TRUE(loop.Terminated());
+    loop.ResetTerminated();
+  }
+}
+
 TEST(MainWindow, MissingStartPageIsReportedAndTheWindowStays) {
   TempProgram prog;
   prog.Write("interface/english.txt", "welcome=Welcome\n");

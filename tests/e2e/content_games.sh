@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The games as a learner reaches them with the built content: a word trip from the menu, from
+# the "Word trip" link and from a right click on a picture of a learning page (the sound file
+# played is printed), and a memory game played to its end with the score page. Each run
+# leaves a shot; KEEP_SHOTS=FOLDER keeps them for looking at.
+# usage: content_games.sh PROGRAM_DIR TESTS_SOURCE_DIR
+set -uo pipefail
+program_dir=${1:?program folder}
+[ -f "$program_dir/hkiv/trip.htx" ] && [ -f "$program_dir/kiv.626" ] && [ -x "$program_dir/kiv626" ] ||
+  { echo "no content built in $program_dir"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+shots=${KEEP_SHOTS:-$work}
+export KIV626_SETTINGS="$work/settings.ini" KIV626_SCREEN=800x600x24
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
+mkdir -p "$work/no_modules"
+printf '[Software\\kiv\\kiv626]\nmod=s:%s\n' "$work/no_modules" > "$KIV626_SETTINGS"
+voc="$program_dir/obj/english/voc/"
+
+run() {  # script-file -> stdout; fails on a bad exit code or an unexpected message box
+  local out
+  out=$(timeout 120 "$program_dir/kiv626" --headless --script "$1" i=english l=english n=ANNA window \
+        2>"$work/err") || { fail "$1: exit code $?: $(cat "$work/err")"; }
+  grep -q "message box" "$work/err" && fail "$1: unexpected message: $(cat "$work/err")"
+  printf '%s\n' "$out"
+}
+
+# A played word: "FILE playing|stopped", FILE one of the learning language's word sounds.
+expect_word_sound() {  # line what
+  case "$1" in
+    "$voc"*.mp3\ *|"$voc"*.wav\ *) ;;
+    *) fail "$2: expected a word sound of $voc, got '$1'" ;;
+  esac
+}
+
+# ---- word trips ----
+# The trip board is 3 x 3 pictures of 240 x 160 from (10, 10), 270 and 180 apart; a left click
+# says the word, a right click travels to it.
+cat > "$work/trip.txt" <<SCRIPT
+click 85 476
+wait 400
+click 130 90
+wait 100
+sound
+rclick 130 90
+wait 2500
+click 400 270
+wait 100
+sound
+shot $shots/trip_menu.png
+show learn_fruit.htx
+wait 300
+click 750 559
+wait 600
+click 400 270
+wait 100
+sound
+shot $shots/trip_link.png
+show learn_fruit.htx
+wait 300
+rclick 100 215
+wait 600
+click 400 270
+wait 100
+sound
+key backspace
+wait 300
+shot $shots/trip_right.png
+SCRIPT
+mapfile -t lines < <(run "$work/trip.txt")
+[ "${#lines[@]}" -eq 4 ] || fail "trip: expected 4 lines, got: ${lines[*]}"
+# The menu has no link where the board's first picture is: a word means the board is shown.
+expect_word_sound "${lines[0]:-}" "menu trip, left click"
+expect_word_sound "${lines[1]:-}" "menu trip after a move"
+expect_word_sound "${lines[2]:-}" "Word trip link"
+# Right click on the apple: the trip is centred on it, so the middle picture says "apple".
+expect_contains "${lines[3]:-}" "apple" "right click on the apple"
+expect_word_sound "${lines[3]:-}" "right click on the apple"
+for shot in trip_menu trip_link trip_right; do
+  [ -s "$shots/$shot.png" ] || fail "no shot $shot"
+done
+
+# ---- memory ----
+# The same seed deals the same board twice: the first run turns every card by command and
+# hears which word each one is; the second plays the pairs by clicking, to the score page.
+export KIV626_SEED=626
+{
+  echo "click 345 364"
+  echo "wait 300"
+  echo "print ramscore"
+  for x in 0 1 2 3 4 5; do for y in 0 1 2 3 4 5; do
+    echo "command mem=$x/$y"
+    # A command may let pending lines run inside it; the wait lets the card speak first.
+    echo "wait 30"
+    echo "sound"
+  done; done
+} > "$work/explore.txt"
+mapfile -t heard < <(run "$work/explore.txt")
+[ "${heard[0]:-}" = "0" ] || fail "memory: the board was not shown: '${heard[0]:-}'"
+# A card says one of its object's words, chosen at random: the word file names the object.
+declare -A object_of=()
+while IFS= read -r line; do
+  line=${line%$'\r'}
+  case "$line" in \#*|'') continue ;; esac
+  id=${line%%=*}
+  IFS=';' read -ra variants <<<"${line#*=}"
+  for word in "${variants[@]}"; do
+    word=${word# }
+    [ -n "$word" ] && object_of[$word]=$id
+  done
+done < "$program_dir/obj/english.txt"
+declare -A first_card=()
+pairs=()
+i=1
+for x in 0 1 2 3 4 5; do for y in 0 1 2 3 4 5; do
+  file=${heard[$i]% *}
+  i=$((i + 1))
+  word=${file##*/}
+  word=${word%.*}
+  file=${object_of[$word]:-$word}
+  if [ -n "${first_card[$file]:-}" ]; then
+    pairs+=("${first_card[$file]} $x/$y")
+  else
+    first_card[$file]="$x/$y"
+  fi
+done; done
+[ "${#pairs[@]}" -eq 18 ] || fail "memory: expected 18 pairs, heard: ${heard[*]}"
+
+card_xy() { echo "$((70 + 132 * ${1%/*})) $((50 + 88 * ${1#*/}))"; }
+{
+  echo "click 345 364"
+  echo "wait 300"
+  for pair in "${pairs[@]}"; do
+    echo "click $(card_xy "${pair% *}")"
+    echo "wait 300"
+    echo "click $(card_xy "${pair#* }")"
+    echo "wait 500"
+    echo "click 300 250"
+    echo "wait 500"
+    echo "print ramscore"
+  done
+  echo "shot $shots/memory_board.png"
+  echo "click 720 568"
+  echo "wait 1000"
+  for rank in 1 2 3 4 5 6 7 8 9 10; do
+    echo "print highs$rank"
+    echo "print highn$rank"
+  done
+  echo "shot $shots/memory_score.png"
+} > "$work/play.txt"
+mapfile -t played < <(run "$work/play.txt")
+[ "${#played[@]}" -eq 38 ] || fail "memory play: expected 38 lines, got: ${played[*]}"
+# Each found pair shows its page; a click on the picture goes back to the board, one more.
+for ((k = 0; k < 18; ++k)); do
+  [ "${played[$k]:-}" = "$((k + 1))" ] || fail "memory: pair $k (${pairs[$k]:-}): score '${played[$k]:-}'"
+done
+# The list shows the new entry marked, with its score and the learner's name.
+entry=""
+for ((k = 18; k < 38; k += 2)); do
+  case "${played[$((k + 1))]:-}" in *ANNA*) entry="${played[$k]:-} ${played[$((k + 1))]}" ;; esac
+done
+expect_contains "$entry" "18" "memory: the new high score"
+expect_contains "$entry" "<inv>" "memory: the new high score is marked"
+for shot in memory_board memory_score; do
+  [ -s "$shots/$shot.png" ] || fail "no shot $shot"
+done
+settings=$(cat "$KIV626_SETTINGS")
+expect_contains "$settings" 'kiv626\english\ram]' "memory: high scores stored"
+
+if [ $failures -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "e2e games: all checks passed"
