@@ -95,14 +95,10 @@ class TCommandDispatcher {
   bool VegasSpeed(const std::string&);
 
   // Language lab.
-  bool LabOption(const std::string&);
   bool Lab(const std::string&);
   bool ExitLab(const std::string&);
-  bool LabPassed(const std::string&);
-  bool LabFailed(const std::string&);
-  bool LabNext(const std::string&);
-  bool LabList(const std::string&);
-  bool Thema(const std::string&);
+  // Every other lab command goes to the open lab; without one it does nothing.
+  bool LabCommand(const std::string&);
 
   // Music.
   bool MusicVolume(const std::string&);

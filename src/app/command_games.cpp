@@ -199,11 +199,6 @@ bool TCommandDispatcher::VegasSpeed(const std::string& command) {
 
 // ---- language lab ----
 
-bool TCommandDispatcher::LabOption(const std::string& command) {
-  if (labs_) labs_->SetOption(command.substr(1), command[0] == '+');
-  return true;
-}
-
 namespace {
 
 // The lab fills the main page and shows its texts through the interface language.
@@ -253,41 +248,9 @@ bool TCommandDispatcher::ExitLab(const std::string&) {
   return true;
 }
 
-bool TCommandDispatcher::LabPassed(const std::string&) {
-  if (!labs_) return true;
-  page().SetVariable("LabErgebnis", app().sprache ? app().sprache->Translate("#welldone") : "");
-  Show("laborergebnis.htx");
-  return true;
-}
-
-bool TCommandDispatcher::LabFailed(const std::string&) {
-  if (!labs_) return true;
-  page().SetVariable("LabErgebnis", app().sprache ? app().sprache->Translate("#noway") : "");
-  Show("laborergebnis.htx");
-  return true;
-}
-
-bool TCommandDispatcher::LabNext(const std::string&) {
-  if (!labs_) return true;
-  labs_->NextSentence();
-  labs_->Publish();
-  Show("labor.htx");
-  return true;
-}
-
-bool TCommandDispatcher::LabList(const std::string&) {
-  if (labs_) labs_->ShowTopicList();
-  return true;
-}
-
-bool TCommandDispatcher::Thema(const std::string& command) {
-  if (!labs_) return true;
-  std::optional<int> topic = ParseDecimal(CharsFrom(command, 6, 2));
-  if (!topic) return false;  // a broken topic number ends the command text
-  labs_->ChooseTopic(*topic);
-  labs_->Publish();
-  Show("labor.htx");
-  return true;
+bool TCommandDispatcher::LabCommand(const std::string& command) {
+  if (!labs_ || !TThemenListe::IsLabCommand(command)) return true;
+  return labs_->Command(command);
 }
 
 }  // namespace kiv

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/form.h"
 #include "view/boxes.h"
+#include "view/lomo_part.h"
 #include "page/layout.h"
 #include "page/named_rects.h"
 #include "page/tags.h"
@@ -402,9 +403,8 @@ void TagBox(TTagContext& ctx) {
     }
   }
   if (reading.hasLomo) {
-    // The photo wall part (TPartKind::LomoBox) is not built: the setup is read and the box
-    // shows without pictures.
     reading.lomo.boxIndex = index;
+    SetUpLomoBox(page, {b.x, b.y, b.width, b.height}, reading.lomo);
   }
   if ((b.shape == TBoxShape::RoundRect || b.shape == TBoxShape::Ellipse) && b.Drawn())
     page.composeMode = true;

@@ -4,6 +4,7 @@
 
 #include "platform/system.h"
 #include "view/body_tags.h"
+#include "view/recorder_part.h"
 #include "view/boxes.h"
 #include "view/interaction.h"
 #include "view/picture_list.h"
@@ -14,6 +15,7 @@ namespace kiv {
 
 TXPage::TXPage(Control* parent) : Control(parent) {
   RegisterViewTags();
+  RegisterRecorderTag();
   name = "page";
   hintTimer = std::make_unique<Timer>();
   hintTimer->SetInterval(0);

@@ -316,6 +316,20 @@ TEST_F(Commands, LabResultsNeedTheLab) {
   EXPECT_EQ(XP().GetVariable("LabErgebnis"), "Well done");
 }
 
+TEST_F(Commands, LabNavigationGoesToTheOpenLab) {
+  Run("labnext,lablist,thema02");
+  EXPECT_TRUE(shown.empty());  // without a lab nothing happens
+
+  WriteLabFile();
+  Run("lab,thema02");
+  EXPECT_EQ(fx->Dispatcher().Labs()->CurrentTopic(), 2);
+  EXPECT_FALSE(XP().GetVariable("LabSatz").empty());
+  Run("labnext");
+  EXPECT_EQ(fx->Dispatcher().Labs()->CurrentSentence(), 0);  // the topic's only sentence
+  Run("lablist");
+  EXPECT_EQ(shown, (std::vector<std::string>{"labor.htx", "labor.htx", "laborliste.htx"}));
+}
+
 TEST_F(Commands, ALabWithoutItsTopicFileIsReportedAndStaysClosed) {
   BoxRecorder boxes;
   app->settings.learningLanguage = "Spanish";
