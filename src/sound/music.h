@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sound/xplayer.h"
@@ -28,6 +29,9 @@ class TMusic {
   TMusic(const TMusic&) = delete;
   TMusic& operator=(const TMusic&) = delete;
 
+  void SetMissingFolderHandler(MissingFolderHandler handler) {
+    onMissingFolder_ = std::move(handler);
+  }
   void SetNotifyWindow(Control* window) { player_.SetNotifyWindow(window); }
   // A missing folder is reported and changes nothing; the same folder changes nothing.
   void SetFolder(const std::string& folder);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+
 #include <map>
 
 #include "app/app.h"
@@ -22,6 +23,7 @@
 #include "platform/settings_store.h"
 #include "platform/keys.h"
 #include "sound/music.h"
+#include "support/sound_files.h"
 
 namespace kiv {
 namespace {
@@ -409,6 +411,30 @@ TEST_F(Commands, MusicFolderFromTheChosenFile) {
   EXPECT_EQ(XP().GetVariable("mp3dir"), prog.Folder() + "songs/");
   EXPECT_EQ(XP().GetVariable("mp3count"), "2");
   EXPECT_EQ(shown.size(), 1u);  // the page again
+}
+
+TEST_F(Commands, MusicOnOffAndStop) {
+  // Long enough not to end during the test; the mixer knows the tone by its content.
+  prog.Write("songs/a.mp3", "");
+  test::WriteSineWav(prog.Folder() + "songs/a.mp3", 5000);
+  fx->Dispatcher().ChooseFile = [&](const std::string&, const std::string&, std::string& chosen) {
+    chosen = prog.Folder() + "songs/a.mp3";
+    return true;
+  };
+  Run("mp3dir");
+  TMusic* music = fx->Music();
+  ASSERT_EQ(music->TrackCount(), 1);
+  struct Step {
+    const char* command;
+    bool playing;
+  } steps[] = {{"musicstop", false}, {"mp3test", true},   {"mp3test", false},
+               {"mp3test", true},    {"musicstop", false}, {"musicstop", false}};
+  for (const Step& step : steps) {
+    Run(step.command);
+    music->WaitForStart();
+    EXPECT_EQ(music->IsPlaying(), step.playing) << step.command;
+  }
+  EXPECT_EQ(music->CurrentTrack(), prog.Folder() + "songs/a.mp3");
 }
 
 }  // namespace
