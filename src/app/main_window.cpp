@@ -64,6 +64,10 @@ void TFX::FormCreate() {
 
   music_ = std::make_unique<TMusic>(s.musicFolder.empty() ? s.programFolder + "mp3/"
                                                            : s.musicFolder);
+  // Only a folder the learner chooses is reported; a program without music starts quietly.
+  music_->SetMissingFolderHandler([this](const std::string& folder) {
+    ShowKeyMessage(app_, "#err_mp3", {folder}, MB_ICONERROR);
+  });
   app_.music = music_.get();
   music_->SetNotifyWindow(this);
   music_->SetVolume(s.musicVolume);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+
 #include <map>
 
 #include "app/app.h"
@@ -22,6 +23,7 @@
 #include "platform/settings_store.h"
 #include "platform/keys.h"
 #include "sound/music.h"
+#include "support/sound_files.h"
 
 namespace kiv {
 namespace {
@@ -108,7 +110,7 @@ class Commands : public ::testing::Test {
                  DeflateZlib(std::string("<title>") + page + "</title>" + page + "\r\n"));
     prog.Write("interface/english.txt",
                "welcome=Welcome\nanonym=NOBODY\nwelldone=Well done\nnoway=No way\nhello=Hello there\n"
-               "cunshort=Remove?\nerr_open=Cannot open %s\n");
+               "cunshort=Remove?\nerr_open=Cannot open %s\nerr_mp3=No music in %s\n");
     prog.Write("interface/deutsch.txt", "welcome=Willkommen\nhello=Hallo\n");
     prog.Write("kiv.626", DeflateZlib(std::string("ID=cat\0IC=cat.bmp\0ID=dog\0\0", 27)));
     prog.Write("obj/Spanish.txt", "cat=gato\ndog=perro\n");
@@ -423,6 +425,49 @@ TEST_F(Commands, MusicFolderFromTheChosenFile) {
   EXPECT_EQ(XP().GetVariable("mp3dir"), prog.Folder() + "songs/");
   EXPECT_EQ(XP().GetVariable("mp3count"), "2");
   EXPECT_EQ(shown.size(), 1u);  // the page again
+}
+
+TEST_F(Commands, MusicOnOffAndStop) {
+  // Long enough not to end during the test; the mixer knows the tone by its content.
+  prog.Write("songs/a.mp3", "");
+  test::WriteSineWav(prog.Folder() + "songs/a.mp3", 5000);
+  fx->Dispatcher().ChooseFile = [&](const std::string&, const std::string&, std::string& chosen) {
+    chosen = prog.Folder() + "songs/a.mp3";
+    return true;
+  };
+  Run("mp3dir");
+  TMusic* music = fx->Music();
+  ASSERT_EQ(music->TrackCount(), 1);
+  struct Step {
+    const char* command;
+    bool playing;
+  } steps[] = {{"musicstop", false}, {"mp3test", true},   {"mp3test", false},
+               {"mp3test", true},    {"musicstop", false}, {"musicstop", false}};
+  for (const Step& step : steps) {
+    Run(step.command);
+    music->WaitForStart();
+    EXPECT_EQ(music->IsPlaying(), step.playing) << step.command;
+  }
+  EXPECT_EQ(music->CurrentTrack(), prog.Folder() + "songs/a.mp3");
+}
+
+TEST_F(Commands, ChosenMusicFolderThatIsGoneIsReported) {
+  prog.Write("songs/a.mp3", "x");
+  std::string chosen;
+  fx->Dispatcher().ChooseFile = [&](const std::string&, const std::string&, std::string& file) {
+    file = chosen;
+    return true;
+  };
+  chosen = prog.Folder() + "songs/a.mp3";
+  Run("mp3dir");
+  boxes.calls.clear();
+  chosen = prog.Folder() + "gone/b.mp3";
+  Run("mp3dir");
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, "No music in " + prog.Folder() + "gone/");
+  EXPECT_EQ(boxes.calls[0].flags & 0xF0u, static_cast<unsigned>(MB_ICONERROR));
+  EXPECT_EQ(XP().GetVariable("mp3dir"), prog.Folder() + "songs/") << "the old folder stays";
+  EXPECT_EQ(XP().GetVariable("mp3count"), "1");
 }
 
 }  // namespace

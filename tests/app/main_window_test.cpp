@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/settings_store.h"
 #include "sound/music.h"
+#include "support/sound_files.h"
 
 namespace kiv {
 namespace {
@@ -167,6 +168,37 @@ TEST(MainWindow, MusicKeysAreNotConsumedWhileNoMusicPlays) {
   EXPECT_EQ(fx.FocusedControl(), &fx.XP());
   EXPECT_EQ(app->settings.musicVolume, -12);
   EXPECT_EQ(fx.XP().GetVariable("mp3vol"), "-12");
+}
+
+TEST(MainWindow, MusicKeysWhileMusicPlays) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  prog.Write("mp3/a.mp3", "");
+  test::WriteSineWav(prog.Folder() + "mp3/a.mp3", 5000);  // known by its content
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {"i=english"});
+  TFX fx(*app);
+  ASSERT_EQ(fx.Music()->TrackCount(), 1);
+  ASSERT_TRUE(fx.Music()->Toggle());
+  fx.Music()->WaitForStart();
+  ASSERT_TRUE(fx.Music()->IsPlaying());
+  struct Case {
+    int key;
+    int volume;
+  } cases[] = {{VK_UP, -10}, {VK_UP, -8}, {VK_DOWN, -10}};
+  for (const Case& c : cases) {
+    int key = c.key;
+    fx.FormKeyDown(key, 0);
+    EXPECT_EQ(key, 0) << "consumed";
+    EXPECT_EQ(fx.Caption(), "Volume: " + std::to_string(c.volume));
+    EXPECT_EQ(app->settings.musicVolume, c.volume);
+    EXPECT_EQ(fx.XP().GetVariable("mp3vol"), std::to_string(c.volume));
+  }
+  int key = VK_RIGHT;
+  fx.FormKeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(fx.Caption(), prog.Folder() + "mp3/a.mp3");
+  fx.Music()->Stop();
 }
 
 TEST(MainWindow, MusicEventShowsTheTrackAsCaption) {
