@@ -217,6 +217,25 @@ TEST_F(SentenceFixture, TileDroppedOutsideTheRowGoesBackAndKeepsTheOrder) {
   EXPECT_TRUE(HasDarkPixel(r));  // drawn back at home
 }
 
+TEST_F(SentenceFixture, WideTileSwappedOntoANarrowSlotEndsOnItsOwnSlot) {
+  Build({"TEILE=\"ich / gehe / heute / nach Hause\" COORDS=50,300,600,30"});
+  Arrange({"nach Hause", "heute", "gehe", "ich"});
+  const Rect span = list.Sentence(0).Span();
+  // "nach Hause" reaches the slot of "ich" with the narrow width of "ich": its corner then
+  // lies right of where the wide tile goes after the swap.
+  EXPECT_FALSE(DragTile(0, {span.right + 2, span.top + 5}));
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(Order(0), (std::vector<std::string>{"ich", "heute", "gehe", "nach Hause"}));
+  EXPECT_EQ(list.CurrentTile(), 3);
+  const Rect placed = list.Sentence(0).Tile(3).rect;
+  EXPECT_EQ(placed.right, span.right);
+  EXPECT_TRUE(HasDarkPixel(placed));
+  // Nothing of the tile beyond the row.
+  bool silver = false;
+  for (int x = span.right; x < span.right + 60; ++x) silver |= Pixel(x, span.top + 2) == kSilver;
+  EXPECT_FALSE(silver);
+}
+
 TEST_F(SentenceFixture, BadSatzInputGivesASensiblePage) {
   std::string many, more;
   for (int i = 0; i < 200; ++i) many += "w" + std::to_string(i) + "/";
