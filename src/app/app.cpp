@@ -5,6 +5,7 @@
 #include "app/sprache.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "tasks/drag_tags.h"
 
 namespace kiv {
 
@@ -14,6 +15,7 @@ App::App(std::string programFolder) {
   settings.programFolder = IncludeTrailingSlash(NormalizeSlashes(programFolder));
   settingsPath = SettingsStore::DefaultPath();
   SeedRandom();
+  RegisterDragTags();
 }
 
 App::~App() = default;

@@ -4,7 +4,7 @@
 
 #include "page/layout.h"
 #include "page/named_rects.h"
-#include "tasks/tag_attributes.h"
+#include "page/parser.h"
 
 namespace kiv {
 
@@ -51,31 +51,48 @@ bool TCheckBoxList::Link(TXPage& page, const std::string& link) {
     Draw(page.Buffer(), box);
     page.Invalidate(MakeRect(box.x, box.y - page.scrollOffset, box.width, box.height));
   }
+  // The page's link handling raises "+name" or "-name" from the condition set here.
   page.SetCondition(name, on);
-  // Last: the command may show another page, which ends this list.
-  if (page.OnCommand) page.OnCommand((on ? "+" : "-") + name);
   return true;
 }
 
-void ReadCheckBoxTag(TTagContext& ctx, TCheckBoxList& list) {
-  TXPage& page = ctx.page;
-  TParser& p = ctx.parser;
+namespace {
+
+struct TCheckBoxReading {
+  TCheckBoxReading(TXPage& p, tHTML_format& f) : page(p), format(f) {}
+  TXPage& page;
+  tHTML_format& format;
   int size = 0;
   int space = 0;
   std::string name;
   bool checked = false;
   bool checkedGiven = false;
-  const std::vector<TAttributeRow> rows = {
-      {"COORDS", [&] {
-         const TXPage::Coords c = page.CoordinateList(ReadValueOf(p));
-         size = c.x == kNotGiven ? 0 : std::clamp(c.x, 0, TCheckBoxList::kMaxSize);
-         space = c.y == kNotGiven ? 0 : std::clamp(c.y, 0, TCheckBoxList::kMaxSize);
-       }},
-      {"FLASH", [&] { ctx.format.hoverColor = page.ColorValue(ReadValueOf(p)); }},
-      {"NAME", [&] { name = ReadQuotedOf(p); }},
-      {"CHECKED", [&] { checked = checkedGiven = true; }},
-  };
-  ReadAttributes(p, rows);
+};
+
+constexpr TAttribute<TCheckBoxReading> kCheckBoxAttributes[] = {
+    {"COORDS",
+     [](TParser& p, TCheckBoxReading& r) {
+       const TXPage::Coords c = r.page.CoordinateList(p.ReadValue());
+       r.size = c.x == kNotGiven ? 0 : std::clamp(c.x, 0, TCheckBoxList::kMaxSize);
+       r.space = c.y == kNotGiven ? 0 : std::clamp(c.y, 0, TCheckBoxList::kMaxSize);
+     }},
+    {"FLASH",
+     [](TParser& p, TCheckBoxReading& r) { r.format.hoverColor = r.page.ColorValue(p.ReadValue()); }},
+    {"NAME", [](TParser& p, TCheckBoxReading& r) { r.name = p.ReadQuoted(); }},
+    {"CHECKED", [](TParser&, TCheckBoxReading& r) { r.checked = r.checkedGiven = true; }},
+};
+
+}  // namespace
+
+void ReadCheckBoxTag(TTagContext& ctx, TCheckBoxList& list) {
+  TXPage& page = PageOf(ctx);
+  TCheckBoxReading r{page, ctx.format};
+  ReadAttributes(ctx.parser, kCheckBoxAttributes, r);
+  const std::string& name = r.name;
+  const int size = r.size;
+  const int space = r.space;
+  bool checked = r.checked;
+  const bool checkedGiven = r.checkedGiven;
   if (!checkedGiven) checked = page.HasCondition(name);
   tHTML_format f = ctx.format;
   f.checkBoxIndex = list.Add(name, size, checked);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/bitmap.h"
 #include "view/page_part.h"
 

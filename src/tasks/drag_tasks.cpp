@@ -4,7 +4,8 @@
 
 #include "page/layout.h"
 #include "page/named_rects.h"
-#include "tasks/tag_attributes.h"
+#include "page/parser.h"
+#include "tasks/text_pieces.h"
 #include "view/render.h"
 
 namespace kiv {
@@ -210,45 +211,81 @@ void tDragAufgabenListe::AfterDrop(TXPage& page, bool stayed) {
   const std::string text = Block(block).text;
   holes_.erase(holes_.begin() + hole);
   blocks_.erase(blocks_.begin() + block);
-  // Raised last: the handler may load another page, which ends this list.
+  const bool solved = HoleCount() == 0 && page.OpenTasks() == 0;
+  // Once the page is solved the wrong blocks have no use left.
+  if (solved) EraseLeftoverBlocks(page);
+  // Raised last: a handler may load another page, which ends this list.
   if (page.OnDrag) page.OnDrag(text);
+  if (solved) RaiseSolved(page);
+}
+
+void RaiseSolved(TXPage& page) {
+  if (!page.OnSolved) return;
+  bool doReact = true;
+  page.OnSolved(doReact);
+}
+
+void RaiseSolvedIfDone(TXPage& page) {
+  if (page.OpenTasks() == 0) RaiseSolved(page);
 }
 
 void AnchorDrag(TTagContext& ctx) {
-  tHTML_format& f = ctx.format;
-  ctx.page.linkSlot = f.StylePart();
-  f.linkIndex = LinkRectsOf(ctx.page).AddName("");
-  f.taskIndex = 255;
+  // The A tag has marked the words; the part that turns them into holes must exist.
+  if (ctx.format.taskIndex != 255) return;
+  TXPage& page = PageOf(ctx);
+  // Holes are laid out as wide as a block.
+  page.dragGapWidth = PartOf<tDragAufgabenListe>(page).BlockWidth();
 }
 
+namespace {
+
+struct TKlotzReading {
+  TKlotzReading(TXPage& p, tDragAufgabenListe& l) : page(p), list(l) {}
+  TXPage& page;
+  tDragAufgabenListe& list;
+};
+
+constexpr TAttribute<TKlotzReading> kKlotzAttributes[] = {
+    {"FALSCH",
+     [](TParser& p, TKlotzReading& r) {
+       for (const std::string& piece : SplitPieces(p.ReadQuoted(), '/')) r.list.AddBlock(piece);
+     }},
+    {"Y", [](TParser& p, TKlotzReading& r) { r.page.dragTop = p.ReadInt(0, 1000, 350); }},
+    {"NR",
+     [](TParser& p, TKlotzReading& r) {
+       const int n = p.ReadInt(0, 100, tDragAufgabenListe::kDefaultColumns);
+       r.list.SetColumns(n);
+       // The usual column counts bring a block width that fits the page.
+       if (n == 4) r.list.SetBlockWidth(120);
+       if (n == 5) r.list.SetBlockWidth(100);
+       if (n == 6) r.list.SetBlockWidth(80);
+     }},
+    {"LEFT", [](TParser& p, TKlotzReading& r) { r.list.SetAreaLeft(p.ReadInt(0, 1000, 80)); }},
+    {"RIGHT",
+     [](TParser& p, TKlotzReading& r) {
+       r.list.SetAreaRight(p.ReadInt(0, 1000, r.page.Width() - r.list.AreaLeft()));
+     }},
+    {"WIDTH",
+     [](TParser& p, TKlotzReading& r) {
+       r.list.SetBlockWidth(p.ReadInt(0, 1000, r.page.Width() - r.list.AreaLeft()));
+     }},
+    {"COORDS",
+     [](TParser& p, TKlotzReading& r) {
+       const TXPage::Coords c = r.page.CoordinateList(p.ReadValue());
+       // Parts not written leave their setting alone.
+       if (c.x != kNotGiven) r.list.SetAreaLeft(c.x);
+       if (c.y != kNotGiven) r.page.dragTop = tDragAufgabenListe::ClampEdge(c.y);
+       if (c.x != kNotGiven && c.w != kNotGiven)
+         r.list.SetAreaRight(static_cast<long long>(c.x) + c.w);
+     }},
+};
+
+}  // namespace
+
 void ReadKlotzTag(TTagContext& ctx, tDragAufgabenListe& list) {
-  TXPage& page = ctx.page;
-  TParser& p = ctx.parser;
-  const std::vector<TAttributeRow> rows = {
-      {"FALSCH", [&] {
-         for (const std::string& piece : SplitPieces(ReadQuotedOf(p), '/')) list.AddBlock(piece);
-       }},
-      {"Y", [&] { page.dragTop = p.ReadInt(0, 1000, 350); }},
-      {"NR", [&] {
-         const int n = p.ReadInt(0, 100, tDragAufgabenListe::kDefaultColumns);
-         list.SetColumns(n);
-         // The usual column counts bring a block width that fits the page.
-         if (n == 4) list.SetBlockWidth(120);
-         if (n == 5) list.SetBlockWidth(100);
-         if (n == 6) list.SetBlockWidth(80);
-       }},
-      {"LEFT", [&] { list.SetAreaLeft(p.ReadInt(0, 1000, 80)); }},
-      {"RIGHT", [&] { list.SetAreaRight(p.ReadInt(0, 1000, page.Width() - list.AreaLeft())); }},
-      {"WIDTH", [&] { list.SetBlockWidth(p.ReadInt(0, 1000, page.Width() - list.AreaLeft())); }},
-      {"COORDS", [&] {
-         const TXPage::Coords c = page.CoordinateList(ReadValueOf(p));
-         // Parts not written leave their setting alone.
-         if (c.x != kNotGiven) list.SetAreaLeft(c.x);
-         if (c.y != kNotGiven) page.dragTop = tDragAufgabenListe::ClampEdge(c.y);
-         if (c.x != kNotGiven && c.w != kNotGiven) list.SetAreaRight(static_cast<long long>(c.x) + c.w);
-       }},
-  };
-  ReadAttributes(p, rows);
+  TKlotzReading r{PageOf(ctx), list};
+  ReadAttributes(ctx.parser, kKlotzAttributes, r);
+  r.page.dragGapWidth = list.BlockWidth();
 }
 
 }  // namespace kiv

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "view/page_part.h"
@@ -108,8 +108,13 @@ class tDragAufgabenListe : public TPagePart {
   int droppedHole_ = -1;
 };
 
+// The page's tasks are all solved: the owner hears it (OnSolved).
+void RaiseSolved(TXPage& page);
+// Raises OnSolved when no part of the page has an open task left.
+void RaiseSolvedIfDone(TXPage& page);
+
 // Tag handlers. The page registers them and hands them the page's drag-task list.
-// A DRAG: the enclosed words become holes.
+// A DRAG (after the A tag's own reading): makes the part whose holes the marked words become.
 void AnchorDrag(TTagContext& ctx);
 // KLOTZ: wrong blocks, grid top, columns, area edges and block width, in the order written.
 void ReadKlotzTag(TTagContext& ctx, tDragAufgabenListe& list);

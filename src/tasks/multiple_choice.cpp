@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "platform/encoding.h"
-#include "tasks/tag_attributes.h"
+#include "page/parser.h"
+#include "tasks/text_pieces.h"
 
 namespace kiv {
 
@@ -68,36 +69,54 @@ std::string TMultipleChoice::Markup(const TChoiceGrid& g) const {
   return text;
 }
 
-std::string TMultipleChoice::ReadTag(TTagContext& ctx) {
-  TXPage& page = ctx.page;
-  TParser& p = ctx.parser;
-  if (!answered_) answers_.clear();
-  reaction_.clear();
+namespace {
+
+struct TMultipleReading {
+  explicit TMultipleReading(TXPage& p) : page(p) {}
+  TXPage& page;
   TChoiceGrid grid;
   std::string written;
   bool txtGiven = false;
-  const std::vector<TAttributeRow> rows = {
-      {"COORDS", [&] {
-         const TXPage::Coords c = page.CoordinateList(ReadValueOf(p));
-         auto given = [](int v, int bound) { return v == kNotGiven ? 0 : std::clamp(v, -bound, bound); };
-         grid.x = given(c.x, kMaxCorner);
-         grid.y = given(c.y, kMaxCorner);
-         grid.w = std::max(0, given(c.w, kMaxCellSide));
-         grid.h = std::max(0, given(c.h, kMaxCellSide));
-       }},
-      {"DIM", [&] {
-         const std::vector<std::string> parts = SplitPieces(ReadValueOf(p), ',');
-         grid.rows = std::clamp(parts.size() > 0 ? NumberOr(parts[0], 1) : 1, 1, kMaxSide);
-         grid.columns = std::clamp(parts.size() > 1 ? NumberOr(parts[1], 1) : 1, 1, kMaxSide);
-       }},
-      {"COLOR", [&] { ReadValueOf(p); }},
-      {"TXT", [&] {
-         written = ReadQuotedOf(p);
-         txtGiven = true;
-       }},
-      {"REACTION", [&] { reaction_ = ReadValueOf(p); }},
-  };
-  ReadAttributes(p, rows);
+  std::string reaction;
+};
+
+constexpr TAttribute<TMultipleReading> kMultipleAttributes[] = {
+    {"COORDS",
+     [](TParser& p, TMultipleReading& r) {
+       const TXPage::Coords c = r.page.CoordinateList(p.ReadValue());
+       auto given = [](int v, int bound) { return v == kNotGiven ? 0 : std::clamp(v, -bound, bound); };
+       r.grid.x = given(c.x, kMaxCorner);
+       r.grid.y = given(c.y, kMaxCorner);
+       r.grid.w = std::max(0, given(c.w, kMaxCellSide));
+       r.grid.h = std::max(0, given(c.h, kMaxCellSide));
+     }},
+    {"DIM",
+     [](TParser& p, TMultipleReading& r) {
+       const std::vector<std::string> parts = SplitPieces(p.ReadValue(), ',');
+       const int side = TMultipleChoice::kMaxSide;
+       r.grid.rows = std::clamp(parts.size() > 0 ? NumberOr(parts[0], 1) : 1, 1, side);
+       r.grid.columns = std::clamp(parts.size() > 1 ? NumberOr(parts[1], 1) : 1, 1, side);
+     }},
+    {"COLOR", [](TParser& p, TMultipleReading&) { p.ReadValue(); }},
+    {"TXT",
+     [](TParser& p, TMultipleReading& r) {
+       r.written = p.ReadQuoted();
+       r.txtGiven = true;
+     }},
+    {"REACTION", [](TParser& p, TMultipleReading& r) { r.reaction = p.ReadValue(); }},
+};
+
+}  // namespace
+
+std::string TMultipleChoice::ReadTag(TTagContext& ctx) {
+  TXPage& page = PageOf(ctx);
+  if (!answered_) answers_.clear();
+  TMultipleReading r{page};
+  ReadAttributes(ctx.parser, kMultipleAttributes, r);
+  reaction_ = r.reaction;
+  const TChoiceGrid& grid = r.grid;
+  const std::string& written = r.written;
+  const bool txtGiven = r.txtGiven;
   if (txtGiven && !answered_) SetAnswers(SplitPieces(written, '|'), grid.rows * grid.columns, page);
   return Markup(grid);
 }
@@ -120,7 +139,7 @@ TChoiceFeedback TMultipleChoice::Choose(TXPage& page, std::string_view rest) {
 }
 
 void ReadMultipleTag(TTagContext& ctx, TMultipleChoice& choice) {
-  ctx.page.insertText = choice.ReadTag(ctx);
+  PageOf(ctx).insertText = choice.ReadTag(ctx);
 }
 
 bool ShowSeriesTaskAgain(TXPage& page) {

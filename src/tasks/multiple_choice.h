@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "page/xpage.h"
+#include "view/xpage.h"
 
 namespace kiv {
 

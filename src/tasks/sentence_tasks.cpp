@@ -5,7 +5,9 @@
 #include "page/layout.h"
 #include "page/word_list.h"
 #include "platform/encoding.h"
-#include "tasks/tag_attributes.h"
+#include "page/parser.h"
+#include "tasks/drag_tasks.h"
+#include "tasks/text_pieces.h"
 #include "view/render.h"
 
 namespace kiv {
@@ -252,20 +254,33 @@ void tSatzbauListe::AfterDrop(TXPage& page, bool stayed) {
   if (!Sentence(currentSentence_).IsSolved()) return;
   ShowSolved(page, currentSentence_);
   RemoveCurrent();
+  RaiseSolvedIfDone(page);
 }
 
+namespace {
+
+struct TSatzReading {
+  explicit TSatzReading(TXPage& p) : page(p) {}
+  TXPage& page;
+  std::string parts;
+  TXPage::Coords coords;
+};
+
+constexpr TAttribute<TSatzReading> kSatzAttributes[] = {
+    {"TEILE", [](TParser& p, TSatzReading& r) { r.parts = p.ReadQuoted(); }},
+    {"COORDS", [](TParser& p, TSatzReading& r) { r.coords = r.page.CoordinateList(p.ReadValue()); }},
+};
+
+}  // namespace
+
 void ReadSatzTag(TTagContext& ctx, tSatzbauListe& list) {
-  TXPage& page = ctx.page;
-  TParser& p = ctx.parser;
+  TXPage& page = PageOf(ctx);
   // The tiles take the font in force here.
   page.emSlot = ctx.format.StylePart();
-  std::string parts;
-  TXPage::Coords c;
-  const std::vector<TAttributeRow> rows = {
-      {"TEILE", [&] { parts = ReadQuotedOf(p); }},
-      {"COORDS", [&] { c = page.CoordinateList(ReadValueOf(p)); }},
-  };
-  ReadAttributes(p, rows);
+  TSatzReading r{page};
+  ReadAttributes(ctx.parser, kSatzAttributes, r);
+  const std::string& parts = r.parts;
+  const TXPage::Coords& c = r.coords;
   // Without a place and a height there is no row to show the tiles in.
   if (parts.empty() || c.x == kNotGiven || c.x <= 0 || c.y == kNotGiven || c.h == kNotGiven) return;
   // Far off the page is kept far off, without overflowing the tile arithmetic.

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "view/page_part.h"

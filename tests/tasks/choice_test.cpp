@@ -98,7 +98,9 @@ TEST_F(CheckBoxFixture, StartStateAndToggling) {
     EXPECT_EQ(boxes.Box(0).checked, c.startsChecked);
     ExpectDrawn(boxes.Box(0), c.startsChecked);
     EXPECT_TRUE(boxes.Link(page, "+" + name));
-    EXPECT_EQ(commands, std::vector<std::string>{c.command});
+    // The page raises the command from the condition (DragTagsTest covers it).
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(page.HasCondition(name) ? "+" + name : "-" + name, c.command);
     EXPECT_EQ(boxes.Box(0).checked, !c.startsChecked);
     EXPECT_EQ(page.HasCondition(name), !c.startsChecked);
     ExpectDrawn(boxes.Box(0), !c.startsChecked);
@@ -114,7 +116,9 @@ TEST_F(CheckBoxFixture, LinksTheBoxesDoNotOwn) {
   // The box name is compared exactly.
   EXPECT_TRUE(boxes.Link(page, "+AUTOLOG"));
   EXPECT_FALSE(boxes.Box(0).checked);
-  EXPECT_EQ(commands, (std::vector<std::string>{"-diktat", "-AUTOLOG"}));
+  // The page raises "-diktat" and "-AUTOLOG" from the conditions, not the part.
+  EXPECT_TRUE(commands.empty());
+  EXPECT_FALSE(page.HasCondition("AUTOLOG"));
   // Not a check-box link: the continue link of a series, other links.
   EXPECT_FALSE(boxes.Link(page, "+"));
   EXPECT_FALSE(boxes.Link(page, "seite.htx"));

@@ -27,14 +27,14 @@ struct DragFixture : TaskPageFixture {
   std::vector<std::string> dragged;
 
   DragFixture() {
-    // Holes are laid out as wide as a block.
-    kiv::LayoutHooksOf(page).dragBlockWidth = [this] { return list.BlockWidth(); };
     page.OnDrag = [this](const std::string& text) { dragged.push_back(text); };
   }
 
   void Build(const std::string& markup, const std::string& klotz = "") {
     list = tDragAufgabenListe();  // clearing the page ends its part
     Clear();
+    // Holes are laid out as wide as a block.
+    page.dragGapWidth = list.BlockWidth();
     if (!klotz.empty()) Tag("KLOTZ", klotz, [this](kiv::TTagContext& c) { kiv::ReadKlotzTag(c, list); });
     Show(markup);
     Render(list);
@@ -244,8 +244,7 @@ TEST_F(DragFixture, WrongBlockVanishesWhenTheLastHoleIsFilled) {
   EXPECT_TRUE(HasDarkPixel(wrongHome));
   ASSERT_TRUE(DragBlock(FindBlock("Baum"), HoleCentre(0)));
   EXPECT_EQ(list.OpenTasks(), 0);
-  ASSERT_EQ(list.BlockCount(), 1);  // the wrong block waits until the page is solved
-  list.EraseLeftoverBlocks(page);
+  // The page has no other task: it is solved, and the wrong block has no use left.
   EXPECT_EQ(list.BlockCount(), 0);
   EXPECT_FALSE(HasDarkPixel(wrongHome));
   EXPECT_EQ(Pixel(wrongHome.left + 1, wrongHome.top + 1), kWhite);

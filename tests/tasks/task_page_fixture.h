@@ -7,7 +7,7 @@
 #include <string>
 
 #include "page/parser.h"
-#include "page/xpage.h"
+#include "view/xpage.h"
 #include "platform/canvas.h"
 #include "platform/event_loop.h"
 #include "platform/form.h"
@@ -24,7 +24,6 @@ struct TaskPageFixture : ::testing::Test {
     kiv::EventLoop::Instance().UseManualClock(true);
     page.SetBounds(0, 0, 800, 600);
     page.Randomize(11);
-    page.RenderHook = [this] { kiv::RenderFullPage(page); };
   }
   ~TaskPageFixture() override { kiv::EventLoop::Instance().UseManualClock(false); }
 
