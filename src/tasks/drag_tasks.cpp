@@ -226,7 +226,10 @@ void RaiseSolved(TXPage& page) {
 }
 
 void RaiseSolvedIfDone(TXPage& page) {
-  if (page.OpenTasks() == 0) RaiseSolved(page);
+  if (page.OpenTasks() != 0) return;
+  // Solved by another task: the wrong blocks still waiting have no use left either.
+  if (tDragAufgabenListe* drag = FindPart<tDragAufgabenListe>(page)) drag->EraseLeftoverBlocks(page);
+  RaiseSolved(page);
 }
 
 void AnchorDrag(TTagContext& ctx) {
