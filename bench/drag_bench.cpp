@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/form.h"
+#include "platform/keys.h"
 #include "tasks/drag_tags.h"
 #include "tasks/drag_tasks.h"
 #include "view/xpage.h"
@@ -33,7 +34,9 @@ void BM_PointerMoveDuringDrag(benchmark::State& state) {
   bool flip = false;
   for (auto _ : state) {
     // Between the grid and the text, away from every hole: no snap, a plain move.
-    form.InjectMouseMove(flip ? 300 : 340, flip ? 180 : 200);
+    form.InjectMouseMove(flip ? 300 : 340, flip ? 180 : 200, kiv::ssLeft);
+    // The invalidated rectangles reach the screen.
+    form.Repaint();
     flip = !flip;
   }
   if (form.PresentCount() == presentsBefore) state.SkipWithError("no frame was presented");
