@@ -9,6 +9,7 @@
 #include "platform/inflate.h"
 #include "view/xpage.h"
 #include "platform/message_box.h"
+#include "tasks/drag_tags.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct Setup {
   std::filesystem::path folder;
   kiv::TXPage page;
   Setup() {
+    kiv::RegisterDragTags();
     kiv::SetMessageBoxHandler([](const kiv::MessageBoxCall&) { return kiv::IDOK; });
     folder = std::filesystem::temp_directory_path() /
              ("kiv_page_fuzz_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/random_seed.h"
 #include "platform/settings_store.h"
+#include "tasks/drag_tags.h"
 
 namespace kiv {
 
@@ -15,6 +16,7 @@ App::App(std::string programFolder) {
   settings.programFolder = IncludeTrailingSlash(NormalizeSlashes(programFolder));
   settingsPath = SettingsStore::DefaultPath();
   SeedRandom();
+  RegisterDragTags();
 }
 
 App::~App() = default;
