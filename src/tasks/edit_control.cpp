@@ -61,6 +61,8 @@ void TEditControl::ReplaceSelection(const std::string& text) {
   const std::size_t length = static_cast<std::size_t>(SelLength());
   const std::size_t room = static_cast<std::size_t>(Limit()) - (text_.size() - length);
   const std::string insert = text.substr(0, std::min(text.size(), room));
+  // A full field takes nothing more (and a flood of keys costs nothing).
+  if (insert.empty() && length == 0) return;
   text_.replace(start, length, insert);
   colors_.erase(colors_.begin() + static_cast<std::ptrdiff_t>(start),
                 colors_.begin() + static_cast<std::ptrdiff_t>(start + length));
@@ -142,7 +144,7 @@ std::string TEditControl::Shown() const {
 }
 
 const std::vector<int>& TEditControl::Offsets() {
-  if (offsetsValid_ && offsetsFont_ == font) return offsets_;
+  if (offsetsValid_ && offsetsFont_ == font && offsetsPassword_ == passwordChar) return offsets_;
   Bitmap scratch(1, 1);
   Canvas canvas(scratch);
   canvas.font = font;
@@ -158,6 +160,7 @@ const std::vector<int>& TEditControl::Offsets() {
   }
   offsetsValid_ = true;
   offsetsFont_ = font;
+  offsetsPassword_ = passwordChar;
   return offsets_;
 }
 
@@ -211,37 +214,33 @@ void TEditControl::Paint(Canvas& canvas) {
     line(w - 2, 1, w - 2, h - 2, kSilver);
     line(w - 2, h - 2, 0, h - 2, kSilver);
   }
+  // The text is drawn into a picture of the format rectangle, so nothing spills over the
+  // margins however far a long text is scrolled.
   const Rect fr = FormatRect();
-  canvas.font = font;
-  const int lineHeight = canvas.Metrics().height;
+  if (fr.IsEmpty()) return;
+  Bitmap band(fr.Width(), fr.Height(), color_);
+  Canvas text(band);
+  text.font = font;
+  const int lineHeight = text.Metrics().height;
   const std::vector<int>& offsets = Offsets();
-  const int x0 = TextStartX();
+  const int x0 = TextStartX() - fr.left;
   const std::string shown = Shown();
   const int selStart = SelStart(), selEnd = SelStart() + SelLength();
-  canvas.SetClip(fr.Offset(canvas.Origin().x, canvas.Origin().y));
-  // Only the characters inside the format rectangle are drawn.
-  int first = static_cast<int>(std::upper_bound(offsets.begin(), offsets.end(), fr.left - x0) - offsets.begin()) - 1;
-  first = std::max(first, 0);
-  for (int i = first; i < static_cast<int>(shown.size()); ++i) {
+  int first = static_cast<int>(std::upper_bound(offsets.begin(), offsets.end(), -x0) - offsets.begin()) - 1;
+  for (int i = std::max(first, 0); i < static_cast<int>(shown.size()); ++i) {
     const int x = x0 + offsets[static_cast<std::size_t>(i)];
-    if (x >= fr.right) break;
+    if (x >= fr.Width()) break;
     const int w = offsets[static_cast<std::size_t>(i) + 1] - offsets[static_cast<std::size_t>(i)];
     const bool selected = i >= selStart && i < selEnd && Focused();
-    if (selected) {
-      canvas.brush.clear = false;
-      canvas.brush.color = kSelectionColor;
-      canvas.FillRect({x, fr.top, x + w, fr.top + lineHeight});
-    }
-    canvas.font.color = selected ? kWhite : colors_[static_cast<std::size_t>(i)];
-    canvas.TextOut(x, fr.top, std::string_view(&shown[static_cast<std::size_t>(i)], 1));
+    if (selected) band.FillRect({x, 0, x + w, lineHeight}, kSelectionColor);
+    text.font.color = selected ? kWhite : colors_[static_cast<std::size_t>(i)];
+    text.TextOut(x, 0, std::string_view(&shown[static_cast<std::size_t>(i)], 1));
   }
   if (CaretShown() && !readOnly) {
-    const int cx = std::min(x0 + offsets[static_cast<std::size_t>(caret_)], fr.right - 1);
-    canvas.brush.clear = false;
-    canvas.brush.color = kBlack;
-    canvas.FillRect({cx, fr.top, cx + 1, std::min(fr.top + lineHeight, fr.bottom)});
+    const int cx = std::min(x0 + offsets[static_cast<std::size_t>(caret_)], fr.Width() - 1);
+    band.FillRect({cx, 0, cx + 1, lineHeight}, kBlack);
   }
-  canvas.ClearClip();
+  canvas.Draw(fr.left, fr.top, band);
 }
 
 void TEditControl::MoveCaret(int pos, bool extend) {
@@ -324,16 +323,21 @@ void TEditControl::KeyDown(int& key, int shift) {
 
 bool TEditControl::AcceptChar(char c) const { return kiv::AcceptChar(c); }
 
-void TEditControl::CharTyped(char c) {
+bool TEditControl::InsertTyped(char c) {
   if (OnKeyPress) {
     OnKeyPress(c);
-    if (c == 0) return;
+    if (c == 0) return false;
   }
-  if (readOnly) return;
+  if (readOnly) return false;
   if (charCase == TCharCase::Upper) c = ToUpper1252(c);
   if (charCase == TCharCase::Lower) c = ToLower1252(c);
+  const std::size_t before = text_.size();
+  const bool replacing = SelLength() > 0;
   ReplaceSelection(std::string(1, c));
+  return replacing || text_.size() > before;
 }
+
+void TEditControl::CharTyped(char c) { InsertTyped(c); }
 
 void TEditControl::TextInput(const std::string& cp1252Text) {
   for (char c : cp1252Text) {

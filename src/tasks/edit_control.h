@@ -3,6 +3,8 @@
 // border and centred text. The answer field and the entry field build on it.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +98,8 @@ class TEditControl : public Control {
   void EditKey(int key, int shift);
   // One typed character after AcceptChar: the key-press event, case, insertion.
   virtual void CharTyped(char c);
+  // What CharTyped does here; false when the character did not go in.
+  bool InsertTyped(char c);
   // Whether a typed character reaches the field.
   virtual bool AcceptChar(char c) const;
   // The caret is shown at once after every change and blinks from there.
@@ -125,6 +129,7 @@ class TEditControl : public Control {
   std::vector<int> offsets_;
   bool offsetsValid_ = false;
   Font offsetsFont_;
+  char offsetsPassword_ = 0;
 };
 
 }  // namespace kiv

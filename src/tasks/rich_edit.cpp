@@ -26,11 +26,8 @@ void TXRichEdit::SetHilfe(const std::string& value, const TRandomSource& random)
 }
 
 void TXRichEdit::KeyDown(int& key, int shift) {
-  if (readOnly) {
-    TEditControl::KeyDown(key, shift);
-    return;
-  }
   TEditControl::KeyDown(key, shift);
+  if (readOnly) return;
   storedText_ = Text();
   caretMark_ = CaretPos();
   if (key == VK_RETURN) {
@@ -60,7 +57,7 @@ void TXRichEdit::ShowHelp() {
 
 void TXRichEdit::CharTyped(char c) {
   newTextColor = kBlack;
-  TEditControl::CharTyped(c);
+  if (!InsertTyped(c)) return;
   // A typed letter takes the place of the "_" or "." of the help text right of it.
   const int pos = CaretPos();
   if (pos < static_cast<int>(Text().size()) && SelLength() == 0) {

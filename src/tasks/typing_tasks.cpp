@@ -108,13 +108,13 @@ bool tTippAufgabenListe::HandleMessage(TXPage& page, int number, std::intptr_t p
     return true;
   }
   if (reaction.empty()) return true;
-  const bool focusGiven = page.focusGiven;
   if (IsPageReaction(reaction)) {
     page.SetXFile(reaction);
   } else if (page.OnCommand) {
     page.OnCommand(reaction);
   }
-  if (!focusGiven && page.CanFocus()) page.SetFocus();
+  // Unless a field of the page now shown took the keyboard.
+  if (!page.focusGiven && page.CanFocus()) page.SetFocus();
   return true;
 }
 

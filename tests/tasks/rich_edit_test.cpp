@@ -186,6 +186,22 @@ TEST_F(FieldFixture, HugePasteIsCutToTheFieldsLimit) {
   form.Repaint();
   Type("y");
   EXPECT_EQ(field.Text().size(), static_cast<std::size_t>(kiv::TEditControl::kDefaultLimit));
+  // Typing a megabyte ends at the limit too, and a help text's gap is not eaten meanwhile.
+  int changes = 0;
+  field.OnChange = [&] { ++changes; };
+  field.SetText("");
+  Type(std::string(1 << 20, 'z'));
+  EXPECT_EQ(field.Text().size(), static_cast<std::size_t>(kiv::TEditControl::kDefaultLimit));
+  EXPECT_EQ(changes, kiv::TEditControl::kDefaultLimit + 1);
+  field.maxLength = 3;
+  field.SetText("H_s");
+  field.SetCaretPos(1);
+  Type("a");
+  EXPECT_EQ(field.Text(), "H_s");
+  field.readOnly = true;
+  field.maxLength = 0;
+  Type("a");
+  EXPECT_EQ(field.Text(), "H_s");
 }
 
 TEST_F(FieldFixture, PaintsRedLettersAndABlinkingCaret) {
