@@ -18,6 +18,7 @@ void TXRichEdit::SetLsg(const std::vector<std::string>& solutions) {
 }
 
 void TXRichEdit::SetHilfe(const std::string& value, const TRandomSource& random) {
+  if (value == hilfe_) return;
   if (value == "*") {
     hilfe_ = HelpMask(lsg_.empty() ? std::string() : lsg_.front(), random);
   } else {

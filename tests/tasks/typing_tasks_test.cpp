@@ -166,6 +166,10 @@ TEST_F(TasksPage, GapFieldsLieOverTheirWordsAndShowThemWhenSolved) {
   EXPECT_TRUE(f.Visible());
   EXPECT_TRUE(f.Focused());
   EXPECT_TRUE(page.focusGiven);
+  // The page handing its focus on gives it to the first field.
+  page.SetFocus();
+  EXPECT_TRUE(tasks->TakeFocus(page));
+  EXPECT_TRUE(f.Focused());
   EXPECT_FALSE(tasks->GapPicture(0).Empty());
   // F2's help, then the missing letters.
   form.InjectKeyDown(kiv::VK_F1 + 1);
