@@ -54,5 +54,21 @@ print user
 SCRIPT
 out=$("$prog/kiv626" --script "$tmp/name.txt" 2>"$tmp/err.txt")
 expect_contains "$out" "Anna" "the name typed into the entry field"
+# The name page of the program's content: Return takes the name as the learner's.
+src_dir=$(dirname "$tests_dir")
+python3 - "$src_dir/content/pages/name.htm" "$prog/hkiv/name.htx" <<'PY'
+import sys, zlib
+open(sys.argv[2], "wb").write(zlib.compress(open(sys.argv[1], "rb").read()))
+PY
+cat > "$tmp/namepage.txt" <<'SCRIPT'
+show name.htx
+wait 100
+type Berta
+key Return
+wait 100
+print user
+SCRIPT
+out=$("$prog/kiv626" --script "$tmp/namepage.txt" 2>>"$tmp/err.txt")
+expect_contains "$out" "BERTA" "the name typed on the name page, taken in capitals"
 if [ "$failures" -ne 0 ]; then cat "$tmp/err.txt"; exit 1; fi
 echo "e2e typing: all checks passed"
