@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/inflate.h"
+#include "tasks/typing_tags.h"
 #include "view/xpage.h"
 #include "platform/message_box.h"
 #include "tasks/drag_tags.h"
@@ -19,6 +20,8 @@ struct Setup {
   Setup() {
     kiv::RegisterDragTags();
     kiv::SetMessageBoxHandler([](const kiv::MessageBoxCall&) { return kiv::IDOK; });
+    // Answer fields, entry fields and buttons are built like in the program.
+    kiv::RegisterTypingTags();
     folder = std::filesystem::temp_directory_path() /
              ("kiv_page_fuzz_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(folder);

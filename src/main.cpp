@@ -20,6 +20,7 @@
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
+#include "tasks/typing_tags.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void ReportFirstFrame() {
 
 int Run(const std::vector<std::string>& args) {
   using namespace kiv;
+  RegisterTypingTags();
   ProgramOptions options = ParseProgramOptions(args);
   if (!options.error.empty()) {
     std::cerr << "kiv626: " << options.error << "\n" << UsageText();

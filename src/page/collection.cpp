@@ -4,6 +4,7 @@
 #include "page/parser.h"
 #include "page/page_document.h"
 #include "platform/encoding.h"
+#include "platform/event_loop.h"
 #include "platform/message_box.h"
 
 namespace kiv {
@@ -11,6 +12,35 @@ namespace kiv {
 namespace {
 
 constexpr std::size_t kMaxRecentExercises = 20;
+
+// A random exercise that was not shown lately.
+int PickExercise(TPageDocument& page) {
+  const std::vector<int>& recentExercises = page.recentExercises;
+  const int count = static_cast<int>(page.exercises.size());
+  auto recent = [&](int i) {
+    return std::find(recentExercises.begin(), recentExercises.end(), i) != recentExercises.end();
+  };
+  bool anyFresh = false;
+  for (int i = 0; i < count && !anyFresh; ++i) anyFresh = !recent(i);
+  if (!anyFresh) {
+    // Every exercise was shown lately: the one shown longest ago.
+    int best = 0;
+    std::ptrdiff_t bestAge = -1;
+    for (int i = 0; i < count; ++i) {
+      auto last = std::find(recentExercises.rbegin(), recentExercises.rend(), i);
+      const std::ptrdiff_t age = last - recentExercises.rbegin();
+      if (age > bestAge) {
+        bestAge = age;
+        best = i;
+      }
+    }
+    return best;
+  }
+  for (;;) {
+    const int index = page.Random(count);
+    if (!recent(index)) return index;
+  }
+}
 
 }  // namespace
 
@@ -59,22 +89,14 @@ bool TPageDocument::OpenCollection(const std::string& data) {
 }
 
 void TPageDocument::ShowExercise(int index) {
+  // Each pick starts from a fresh seed, so a series differs from run to run.
+  Randomize(EventLoop::Instance().Now());
   if (exercises.empty()) {
     ShowMessageBox("Keine Aufgaben vorhanden!", "*kiv", MB_OK | MB_ICONINFORMATION);
     return;
   }
   --exercisesLeft;
-  int count = static_cast<int>(exercises.size());
-  if (index < 0 || index >= count) {
-    auto recent = [&](int i) {
-      return std::find(recentExercises.begin(), recentExercises.end(), i) != recentExercises.end();
-    };
-    std::vector<int> fresh;
-    for (int i = 0; i < count; ++i)
-      if (!recent(i)) fresh.push_back(i);
-    // When every exercise was shown recently, any one will do.
-    index = fresh.empty() ? Random(count) : fresh[static_cast<std::size_t>(Random(static_cast<int>(fresh.size())))];
-  }
+  if (index < 0 || index >= static_cast<int>(exercises.size())) index = PickExercise(*this);
   recentExercises.push_back(index);
   if (recentExercises.size() > kMaxRecentExercises) recentExercises.erase(recentExercises.begin());
   currentExercise = index;

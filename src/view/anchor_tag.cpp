@@ -79,12 +79,17 @@ void ReadAnchorHref(TParser& p, TAnchorReading& r) {
   f.linkIndex = LinkRectsOf(page).AddName(std::move(registered));
 }
 
+// Without answer fields a gap word is only coloured.
+void GapWordOnly(TTagContext&) {}
+TAnchorGapReader gapReader = GapWordOnly;
+
 void ReadAnchorGap(TParser&, TAnchorReading& r) {
   TXPage& page = r.page;
   tHTML_format& f = r.ctx.format;
   page.linkSlot = f.StylePart();
   f.color = page.gapColor;
   f.linkIndex = LinkRectsOf(page).AddName("");
+  gapReader(r.ctx);
 }
 
 void ReadAnchorHot(TParser& p, TAnchorReading& r) {
@@ -132,6 +137,8 @@ constexpr TAttribute<TAnchorReading> kAnchorAttributes[] = {
 };
 
 }  // namespace
+
+void RegisterAnchorGap(TAnchorGapReader reader) { gapReader = reader ? reader : GapWordOnly; }
 
 void TagAnchor(TTagContext& ctx) {
   TAnchorReading reading(ctx);

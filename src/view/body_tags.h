@@ -18,6 +18,10 @@ void TagBox(TTagContext& ctx);
 void TagEllipse(TTagContext& ctx);
 void TagImg(TTagContext& ctx);
 void TagAnchor(TTagContext& ctx);     // anchor_tag.cpp
+// The GAP form of A: the reader of the answer field behind the gap word (the tasks layer
+// gives it; until then the word is only coloured).
+using TAnchorGapReader = void (*)(TTagContext&);
+void RegisterAnchorGap(TAnchorGapReader reader);
 void TagEndAnchor(TTagContext& ctx);
 
 // Gives the look tags (BODY, BOX, ELLIPSE, IMG, A, /A) their handlers in the tag table;

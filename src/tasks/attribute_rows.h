@@ -1,0 +1,28 @@
+// Tags of the exercise elements read their attributes by name from a table of rows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "page/parser.h"
+
+namespace kiv {
+
+class TXPage;
+
+struct TAttributeRow {
+  std::string_view name;  // upper case
+  std::function<void()> read;  // reads the value (if any) from the parser
+};
+
+// Reads attributes in any order until a word that is none of them.
+void ReadAttributeRows(TParser& p, const std::vector<TAttributeRow>& rows);
+
+// "=" and a quoted value; one that begins with "$" is the page variable's value.
+std::string ReadQuotedValue(TParser& p, TXPage& page);
+// "=" and a value up to the next blank, quotes removed.
+std::string ReadPlainValue(TParser& p);
+
+}  // namespace kiv

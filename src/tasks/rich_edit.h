@@ -1,0 +1,60 @@
+// The answer field: the learner types a word, Return judges it against the solutions as
+// right, almost right (letters marked red) or wrong; F1 cycles the accent of the letter
+// before the caret, F2 and F12 put the help text in.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tasks/answer_rules.h"
+#include "tasks/edit_control.h"
+
+namespace kiv {
+
+class TXRichEdit : public TEditControl {
+ public:
+  static constexpr TColor kMarkColor = RGBColor(255, 0, 0);
+
+  explicit TXRichEdit(Control* parent = nullptr);
+
+  // Accepted solutions; assigning resets the attempt counter.
+  const std::vector<std::string>& Lsg() const { return lsg_; }
+  void SetLsg(const std::vector<std::string>& solutions);
+  // Help text of F2 and F12; "*" makes a mask of the first solution (random decides
+  // which later letters stay visible).
+  const std::string& Hilfe() const { return hilfe_; }
+  void SetHilfe(const std::string& value, const TRandomSource& random);
+  // The reaction: a page or a command raised after judging.
+  std::string Command;
+  int Attempts() const { return attempts_; }
+  // The text and caret position at the last key-down.
+  const std::string& StoredText() const { return storedText_; }
+  int CaretMark() const { return caretMark_; }
+
+  // Right, finally wrong, almost right, and after each judgement that ends or resets the input.
+  std::function<void()> OnRichtig;
+  std::function<void()> OnFalsch;
+  std::function<void()> OnBeinahe;
+  std::function<void()> OnReturn;
+
+  // Judges the stored text (what Return does).
+  void Judge();
+
+  void KeyDown(int& key, int shift) override;
+
+ protected:
+  void CharTyped(char c) override;
+
+ private:
+  void CycleAccent();
+  void ShowHelp();
+
+  std::vector<std::string> lsg_;
+  std::string hilfe_;
+  int attempts_ = 0;
+  std::string storedText_;
+  int caretMark_ = 0;
+};
+
+}  // namespace kiv

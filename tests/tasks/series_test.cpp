@@ -1,0 +1,66 @@
+// Exercise series: picks without repetition, "#next" while picks remain, and what happens
+// when every task was shown lately.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "view/interaction_test_support.h"
+
+namespace {
+
+struct SeriesTest : kivtest::InteractionFixture {
+  std::string Shown() { return page.runs.Count() > 0 ? page.runs[0].text : ""; }
+};
+
+TEST_F(SeriesTest, FiveTasksThreePicks) {
+  dir.Write("set.kiv", "KIV!05<EX>a<EX>b<EX>c<EX>d<EX>e</EX>");
+  Show("start.html", "<A HREF=\"EX PICK=3 FILE=set.kiv WEITER=menu.html\">go</A>");
+  ClickLink("EX PICK=3 FILE=set.kiv WEITER=menu.html");
+  std::set<std::string> shown{Shown()};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(page.aliases);
+    EXPECT_EQ(page.aliases->Get("#next", "-"), "ex");
+    page.ExecuteLink("#next", page.ClientRect());
+    shown.insert(Shown());
+  }
+  EXPECT_EQ(shown.size(), 3u);
+  // After the last pick "#next" leads nowhere.
+  EXPECT_EQ(page.aliases->Get("#next", "-"), "");
+  const std::string last = Shown();
+  page.ExecuteLink("#next", page.ClientRect());
+  EXPECT_EQ(Shown(), last);
+  EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(SeriesTest, WhenEveryTaskWasShownLatelyTheOldestComesBack) {
+  dir.Write("two.kiv", "KIV!09<EX>a<EX>b</EX>");
+  page.exercisesLeft = -1;
+  page.SetXFile("two.kiv");
+  page.ShowExercise(-1);
+  ASSERT_EQ(page.recentExercises.size(), 2u);
+  for (int i = 0; i < 6; ++i) {
+    const int oldest = page.recentExercises[page.recentExercises.size() - 2];
+    page.ShowExercise(-1);
+    EXPECT_EQ(page.recentExercises.back(), oldest);
+  }
+  EXPECT_NE(page.recentExercises.back(), page.recentExercises[page.recentExercises.size() - 2]);
+  // The list of recent picks keeps at most 20.
+  for (int i = 0; i < 30; ++i) page.ShowExercise(-1);
+  EXPECT_EQ(page.recentExercises.size(), 20u);
+}
+
+TEST_F(SeriesTest, EmptySeriesAndDamagedHeader) {
+  dir.Write("none.kiv", "KIV!03no tasks at all");
+  dir.Write("bad.kiv", "KIW!03<EX>a</EX>");
+  Show("start.html", "start");
+  page.SetXFile("bad.kiv");
+  page.SetXFile("none.kiv");
+  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Falsches Format (ID)", "Keine Aufgaben vorhanden!"}));
+  EXPECT_EQ(Shown(), "start");
+  messages.calls.clear();
+  page.ExecuteLink("EX", page.ClientRect());
+  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Keine Aufgaben vorhanden!"}));
+}
+
+}  // namespace

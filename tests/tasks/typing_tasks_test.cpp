@@ -1,0 +1,244 @@
+// Answer fields on a page: the EDIT, GAP and INPUT tags, reactions through the posted
+// message, the solved check, and the BUTTON tag.
+#include <gtest/gtest.h>
+
+#include "page/layout.h"
+#include "page/parser.h"
+#include "tasks/button_list.h"
+#include "tasks/entry_field.h"
+#include "tasks/evaluation.h"
+#include "tasks/typing_tags.h"
+#include "tasks/typing_tasks.h"
+#include "view/interaction_test_support.h"
+
+namespace {
+
+using kiv::VK_RETURN;
+
+// A sentence still to be built: one open task of another kind.
+struct OpenSentence : kiv::TPagePart {
+  kiv::TPartKind Kind() const override { return kiv::TPartKind::SentenceTasks; }
+  int OpenTasks() const override { return 1; }
+};
+
+struct TasksPage : kivtest::InteractionFixture {
+  kiv::tTippAufgabenListe* tasks;
+  int solved = 0;
+  bool react = false;
+
+  TasksPage() {
+    tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+    page.OnSolved = [this](bool& doReact) {
+      ++solved;
+      doReact = react;
+    };
+    form.Show();
+  }
+  // Runs a tag handler on the attribute text as the scan would.
+  template <class Handler, class Part>
+  auto RunTag(const std::string& attributes, Handler handler, Part& part) {
+    kiv::TParser parser(attributes);
+    kiv::tHTML_format format;
+    const std::string tagName = "TAG";
+    kiv::TTagContext ctx{page, parser, format, tagName, 0, {}};
+    return handler(ctx, part);
+  }
+  void Answer(kiv::TXRichEdit& field, const std::string& text) {
+    field.SetFocus();
+    form.InjectText(text);
+    form.InjectKeyDown(VK_RETURN);
+    kiv::EventLoop::Instance().ProcessMessages();
+  }
+};
+
+TEST_F(TasksPage, EditTagReadsItsAttributes) {
+  page.SetVariable("wort", "Haus");
+  RunTag(" COORDS=10,20,100,30 LSG=\"$wort\" HELP=\"*\" TIP=\"Tipp\" REACTION=\"lab\" NOBORDER INIT=\"H\"",
+         kiv::EditTag, *tasks);
+  ASSERT_EQ(tasks->Count(), 1);
+  kiv::TXRichEdit& f = tasks->Field(0);
+  EXPECT_EQ(f.Bounds(), kiv::MakeRect(10, 20, 100, 30));
+  EXPECT_EQ(f.Lsg(), (std::vector<std::string>{"Haus"}));
+  EXPECT_EQ(f.Hilfe(), "H__s");
+  EXPECT_EQ(f.hint, "Tipp");
+  EXPECT_EQ(f.Command, "lab");
+  EXPECT_FALSE(f.Border());
+  EXPECT_EQ(f.Text(), "H");
+  EXPECT_TRUE(f.Centered());
+  EXPECT_FALSE(f.Visible());
+  // 30 pixels is less than twice the text height: the margin centres the text.
+  EXPECT_GT(f.Margin(), 2);
+
+  RunTag(" LSG=\"a;b c\"", kiv::EditTag, *tasks);
+  EXPECT_EQ(tasks->Field(1).Lsg(), (std::vector<std::string>{"a", "c"}));
+  // Without LSG the field has no solution: it can only be given up.
+  RunTag(" COORDS=1,1,50,200", kiv::EditTag, *tasks);
+  EXPECT_TRUE(tasks->Field(2).Lsg().empty());
+  EXPECT_EQ(tasks->Field(2).Margin(), 2);
+}
+
+TEST_F(TasksPage, ReactionsThroughThePostedMessage) {
+  dir.Write("next.htx", kiv::DeflateZlib("Weiter"));
+  struct Case {
+    std::string command, answer;
+    int wrongFirst;
+    std::string command_raised, page_loaded;
+  };
+  const Case cases[] = {
+      {"lab", "Haus", 0, "lab#1+", ""},
+      {"lab", "Haus", 2, "lab#3+", ""},
+      {"lab", "", 0, "lab-", ""},
+      {"", "", 0, "-", ""},
+      {"next.htx", "Haus", 0, "", "next.htx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + "/" + c.answer);
+    commands.clear();
+    page.SetXFile("");
+    // Clearing the page dropped its parts.
+    tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+    const int i = tasks->Add(page, false);
+    kiv::TXRichEdit& f = tasks->Field(i);
+    f.SetVisible(true);
+    f.SetLsg({"Haus"});
+    f.Command = c.command;
+    for (int k = 0; k < c.wrongFirst; ++k) Answer(f, "Katze");
+    Answer(f, c.answer);
+    if (!c.command_raised.empty()) {
+      EXPECT_EQ(commands, (std::vector<std::string>{c.command_raised}));
+    }
+    if (!c.page_loaded.empty()) {
+      EXPECT_EQ(page.XFile(), c.page_loaded);
+    }
+    EXPECT_EQ(solved, 0);
+  }
+}
+
+TEST_F(TasksPage, SolvedCheckWaitsForEveryOpenTask) {
+  for (int i = 0; i < 2; ++i) {
+    tasks->Add(page, false);
+    tasks->Field(i).SetLsg({"Haus"});
+    tasks->Field(i).SetVisible(true);
+  }
+  EXPECT_EQ(kiv::OpenTasks(page.parts), 2);
+  Answer(tasks->Field(0), "Haus");
+  EXPECT_EQ(solved, 0);
+  Answer(tasks->Field(1), "Haus");
+  EXPECT_EQ(solved, 1);  // the owner said no feedback
+
+  // A field solved while a sentence is still open shows nothing.
+  page.AddPart(std::make_unique<OpenSentence>());
+  const int i = tasks->Add(page, false);
+  tasks->Field(i).SetLsg({"x"});
+  tasks->Field(i).SetVisible(true);
+  Answer(tasks->Field(i), "x");
+  EXPECT_EQ(solved, 1);
+}
+
+TEST_F(TasksPage, GapFieldsLieOverTheirWordsAndShowThemWhenSolved) {
+  page.gapColor = kiv::RGBColor(255, 0, 0);
+  kiv::RegisterTypingTags();
+  Show("gap.html", "Das <A GAP LSG=\"Haus; Heim\" HELP=\"*\" TIP=\"t\" REACTION=\"\">Haus</A> ist alt.");
+  ASSERT_EQ(tasks->Count(), 1);
+  kiv::TXRichEdit& f = tasks->Field(0);
+  EXPECT_EQ(f.Lsg(), (std::vector<std::string>{"Haus", "Heim"}));
+  EXPECT_EQ(f.Hilfe(), "H__s");
+  EXPECT_EQ(f.hint, "t");
+  EXPECT_EQ(f.Margin(), 0);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_TRUE(f.Focused());
+  EXPECT_TRUE(page.focusGiven);
+  // The page handing its focus on gives it to the first field.
+  page.SetFocus();
+  EXPECT_TRUE(tasks->TakeFocus(page));
+  EXPECT_TRUE(f.Focused());
+  EXPECT_FALSE(tasks->GapPicture(0).Empty());
+  // F2's help, then the missing letters.
+  form.InjectKeyDown(kiv::VK_F1 + 1);
+  form.InjectText("au");
+  EXPECT_EQ(f.Text(), "Haus");
+  const kiv::Rect r = f.Bounds();
+  form.InjectKeyDown(VK_RETURN);
+  kiv::EventLoop::Instance().ProcessMessages();
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(solved, 1);
+  // The word's picture (in the gap colour) is in the buffer now.
+  bool red = false;
+  for (int y = r.top; y < r.bottom && !red; ++y)
+    for (int x = r.left; x < r.right && !red; ++x) red = page.Buffer().Pixel(x, y) == page.gapColor;
+  EXPECT_TRUE(red);
+}
+
+TEST_F(TasksPage, GapWithoutLsgTakesItsWords) {
+  kiv::RegisterTypingTags();
+  Show("gap.html", "<A GAP TIP=\"x\">zwei W\xF6rter</A>");
+  ASSERT_EQ(tasks->Count(), 1);
+  tasks->AfterLayout(page);
+  EXPECT_EQ(tasks->Field(0).Lsg(), (std::vector<std::string>{"zwei W\xF6rter"}));
+  EXPECT_EQ(tasks->Field(0).hint, "x");
+}
+
+TEST_F(TasksPage, InputFieldAttributes) {
+  kiv::TEntryFieldPart& entry = kiv::PartOf<kiv::TEntryFieldPart>(page);
+  page.SetVariable("user", "Gast");
+  RunTag(" COORDS=10,10,200,99 NAME=\"user\" UPPER MAXL=5", kiv::InputTag, entry);
+  kiv::TEntryField& f = *entry.Field();
+  EXPECT_EQ(f.Text(), "Gast");  // no VALUE: the variable's value
+  EXPECT_LT(f.Height(), 99);
+  EXPECT_FALSE(f.Visible());
+  entry.ShowOverBand(page);
+  EXPECT_TRUE(f.Focused());
+  f.SelectAll();
+  form.InjectText("annabella");
+  EXPECT_EQ(f.Text(), "ANNAB");
+  EXPECT_EQ(page.GetVariable("user"), "ANNAB");
+  // Return posts the reaction: the page raises the variable's name as its command.
+  form.InjectKeyDown(VK_RETURN);
+  kiv::EventLoop::Instance().ProcessMessages();
+  EXPECT_EQ(commands, (std::vector<std::string>{"user"}));
+  EXPECT_EQ(f.Text(), "ANNAB");
+
+  struct Case {
+    std::string attributes;
+    int maxLength;
+  };
+  for (const Case& c : {Case{" NAME=\"a\" MAXL=0", 0}, Case{" NAME=\"a\" MAXL=900", 200},
+                        Case{" NAME=\"a\" MAXL=abc", 0}, Case{" NAME=\"a\" MAXL=-3", 0}}) {
+    RunTag(c.attributes, kiv::InputTag, entry);
+    EXPECT_EQ(entry.Field()->maxLength, c.maxLength) << c.attributes;
+  }
+  RunTag(" NAME=\"pw\" VALUE=\"geheim\" PASSWORD LOWER", kiv::InputTag, entry);
+  EXPECT_EQ(page.GetVariable("pw"), "geheim");
+  EXPECT_EQ(entry.Field()->passwordChar, '*');
+  entry.ShowOverBand(page);
+  form.InjectText("X");
+  EXPECT_EQ(page.GetVariable("pw"), "geheimx");
+  // F1 cycles accents but has no "sß" group here.
+  entry.Field()->SetText("es");
+  form.InjectKeyDown(kiv::VK_F1);
+  EXPECT_EQ(entry.Field()->Text(), "es");
+  entry.Field()->SetText("e");
+  form.InjectKeyDown(kiv::VK_F1);
+  EXPECT_EQ(entry.Field()->Text(), "\xE9");
+}
+
+TEST_F(TasksPage, ButtonTagAndItsLink) {
+  kiv::tButtonListe buttons;
+  RunTag(" COORDS=100,100,80,30 CAPTION=\"Los!\" HREF=\"\xA7go\" COLOR=#FF0000 FLASH=#00FF00 3D", kiv::ButtonTag,
+         buttons);
+  ASSERT_EQ(buttons.Count(), 1);
+  kiv::tXColorButton& b = buttons.Button(0);
+  EXPECT_EQ(b.Caption(), "Los!");
+  EXPECT_EQ(b.Befehl, "\xA7go");
+  EXPECT_EQ(b.Color(), kiv::RGBColor(255, 0, 0));
+  EXPECT_EQ(b.FlashColor(), kiv::RGBColor(0, 255, 0));
+  EXPECT_TRUE(b.MouseOver && b.MouseOver3D);
+  EXPECT_FALSE(b.Visible());
+  buttons.ShowOverBand(page);
+  Click({140, 115});
+  EXPECT_EQ(commands, (std::vector<std::string>{"go"}));
+  buttons.Scrolled(page, -40);
+  EXPECT_EQ(b.Top(), 60);
+}
+
+}  // namespace
