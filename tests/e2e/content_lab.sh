@@ -44,7 +44,7 @@ printf '[Software\\kiv\\kiv626]\nmod=s:%s\n' "$work/no_modules" > "$KIV626_SETTI
   echo "shot $shots/lab_result.png"
 } > "$work/lab.txt"
 
-out=$("$program_dir/kiv626" --headless --script "$work/lab.txt" window 2>"$work/err") || {
+out=$("$program_dir/kiv626" --headless --script "$work/lab.txt" window l=english 2>"$work/err") || {
   echo "the program failed:"; cat "$work/err"; exit 1; }
 mapfile -t lines <<< "$out"
 fail=0

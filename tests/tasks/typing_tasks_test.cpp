@@ -139,6 +139,7 @@ TEST_F(TasksPage, GapFieldsLieOverTheirWordsAndShowThemWhenSolved) {
   page.gapColor = kiv::RGBColor(255, 0, 0);
   kiv::RegisterTypingTags();
   Show("gap.html", "Das <A GAP LSG=\"Haus; Heim\" HELP=\"*\" TIP=\"t\" REACTION=\"\">Haus</A> ist alt.");
+  tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);  // the new page made its own
   ASSERT_EQ(tasks->Count(), 1);
   kiv::TXRichEdit& f = tasks->Field(0);
   EXPECT_EQ(f.Lsg(), (std::vector<std::string>{"Haus", "Heim"}));
@@ -172,6 +173,7 @@ TEST_F(TasksPage, GapFieldsLieOverTheirWordsAndShowThemWhenSolved) {
 TEST_F(TasksPage, GapWithoutLsgTakesItsWords) {
   kiv::RegisterTypingTags();
   Show("gap.html", "<A GAP TIP=\"x\">zwei W\xF6rter</A>");
+  tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
   ASSERT_EQ(tasks->Count(), 1);
   tasks->AfterLayout(page);
   EXPECT_EQ(tasks->Field(0).Lsg(), (std::vector<std::string>{"zwei W\xF6rter"}));
