@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
+#include "platform/message_box_view.h"
 #include "platform/system.h"
 #include "tasks/typing_tags.h"
 
@@ -95,6 +96,10 @@ int Run(const std::vector<std::string>& args) {
   ReadSettings(app);
   app.SeedRandom();
   app.settings.interfaceFont = IsFontInstalled("Verdana") ? "Verdana" : "Arial";
+  // Boxes in the window speak in the pages' font.
+  MessageBoxStyle boxStyle;
+  boxStyle.fontName = app.settings.interfaceFont;
+  SetMessageBoxStyle(boxStyle);
   app.sprache = std::make_unique<TSprache>(app, app.settings.interfaceLanguage);
   DropBrokenInterface(app);
   for (const std::string& problem : StartProblems(app)) app.notes.push_back(problem);

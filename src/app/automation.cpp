@@ -13,6 +13,7 @@
 #include "platform/image_io.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
+#include "platform/message_box_view.h"
 #include "platform/system.h"
 #include "platform/control.h"
 
@@ -188,8 +189,9 @@ bool ParseScript(const std::string& utf8Text, std::vector<ScriptLine>& out, std:
     } else if (verb == "answer") {
       s.op = ScriptOp::Answer;
       std::string a = words.size() == 1 ? LowerCase(words[0]) : std::string();
-      int answer = a == "yes" ? IDYES : a == "no" ? IDNO : a == "ok" ? IDOK : a == "cancel" ? IDCANCEL : 0;
-      if (answer == 0) return fail("expected yes, no, ok or cancel");
+      int answer = a == "yes" ? IDYES : a == "no" ? IDNO : a == "ok" ? IDOK : a == "cancel" ? IDCANCEL
+                   : a == "keys" ? MessageBoxPrinter::kAnswerByKeys : 0;
+      if (answer == 0) return fail("expected yes, no, ok, cancel or keys");
       s.numbers.push_back(answer);
     } else if (verb == "quit") {
       s.op = ScriptOp::Quit;
@@ -204,12 +206,21 @@ bool ParseScript(const std::string& utf8Text, std::vector<ScriptLine>& out, std:
 
 MessageBoxPrinter::MessageBoxPrinter(std::ostream& err) : err_(err) {
   SetMessageBoxHandler([this](const MessageBoxCall& call) {
+    const bool byKeys = nextAnswer_ == kAnswerByKeys;
     int answer = nextAnswer_ ? nextAnswer_ : DefaultAnswer(call.flags);
     nextAnswer_ = 0;
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%02X", call.flags);
     err_ << "message box: [" << Cp1252ToUtf8(call.caption) << "] flags=" << flags << " "
-         << Cp1252ToUtf8(LineBreaksAsBars(call.text)) << " -> " << answer << std::endl;
+         << Cp1252ToUtf8(LineBreaksAsBars(call.text));
+    if (byKeys) {
+      // Shown in the window; the script's next lines answer it.
+      err_ << " -> shown" << std::endl;
+      if (!ShowBoxInWindow(call, answer)) answer = DefaultAnswer(call.flags);
+      err_ << "message box answered: " << answer << std::endl;
+      return answer;
+    }
+    err_ << " -> " << answer << std::endl;
     return answer;
   });
 }
@@ -376,7 +387,7 @@ void ScriptRunner::RunLine(const ScriptLine& s) {
     case ScriptOp::Shot: {
       fx_.Repaint();
       std::string path = Utf8ToCp1252(s.text);
-      if (!SavePng(fx_.Surface(), path)) {
+      if (!SavePng(fx_.Frame(), path)) {
         err_ << "script line " << s.lineNumber << ": cannot write " << s.text << std::endl;
         Finish(2);
         return;

@@ -47,6 +47,8 @@ class MessageBoxPrinter {
  public:
   explicit MessageBoxPrinter(std::ostream& err);
   ~MessageBoxPrinter();
+  // The next box is drawn in the window and answered by the keys and clicks that follow.
+  static constexpr int kAnswerByKeys = -1;
   void SetNextAnswer(int answer) { nextAnswer_ = answer; }
 
  private:

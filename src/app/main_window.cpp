@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
+#include "view/key_focus.h"
 #include "view/xpage.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
@@ -111,22 +112,20 @@ void TFX::FormDestroy() {
 
 void TFX::SetWindowMode(bool on) {
   Hide();
-  ScreenInfo screen = app_.Screen();
+  // The page keeps its 800 x 600 pixels; the form shows them scaled to the window.
   if (on) {
     SetFullScreen(false);
     SetBorder(true);
-    xp_->SetBounds(0, 0, kPageWidth, kPageHeight);
-    SetClientSize(xp_->Width(), xp_->Height());
+    SetClientSize(kPageWidth, kPageHeight);
     CenterOnScreen();
   } else {
     SetBorder(false);
     SetFullScreen(true);
     // Without a window the form cannot ask the desktop; it takes the screen we know.
-    if (Width() != screen.width || Height() != screen.height)
-      SetClientSize(screen.width, screen.height);
-    int left = (Width() - xp_->Width()) / 2;
-    int top = (Height() - xp_->Height()) / 2;
-    xp_->SetBounds(left, top, xp_->Width(), xp_->Height());
+    if (Headless()) {
+      ScreenInfo screen = app_.Screen();
+      WindowResized(screen.width, screen.height);
+    }
   }
   Invalidate();
   Show();
@@ -189,7 +188,12 @@ void TFX::FormKeyDown(int& key, int shift) {
     key = 0;
     return;
   }
-  if (key == VK_F5) SetWindowMode(!app_.settings.windowMode);
+  if (key == VK_F5) {
+    SetWindowMode(!app_.settings.windowMode);
+    return;
+  }
+  // Tab, the ring's Return and arrows, scrolling keys: the page by keyboard.
+  if (FocusKey(*xp_, key, shift)) key = 0;
 }
 
 void TFX::FormCloseQuery(bool& canClose) {

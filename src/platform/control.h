@@ -84,6 +84,9 @@ class Control {
   // Pointer events are dropped while this answers false (a page that is loading).
   virtual bool AcceptsPointer() const { return true; }
   virtual bool WantsFocus() const { return false; }
+  // A control that acts when pressed (a button): the keyboard presses it with Return.
+  virtual bool Pressable() const { return false; }
+  virtual void Press() {}
 
  private:
   friend class Form;

@@ -201,11 +201,13 @@ void EventLoop::ProcessMessages() {
   d.CompactTimers();
 }
 
-void EventLoop::Run() {
+void EventLoop::Run() { RunUntil([] { return false; }); }
+
+void EventLoop::RunUntil(const std::function<bool()>& done) {
   Impl& d = *impl_;
-  while (!terminated_) {
+  while (!terminated_ && !done()) {
     ProcessMessages();
-    if (terminated_) break;
+    if (terminated_ || done()) break;
 
     int timeout = kIdleWaitMs;
     std::uint32_t now = Now();

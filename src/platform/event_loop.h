@@ -48,6 +48,8 @@ class EventLoop {
   void ProcessMessages();
   // Waits for and handles events until Terminate.
   void Run();
+  // The same, also ending as soon as `done` answers true (a modal box inside a handler).
+  void RunUntil(const std::function<bool()>& done);
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
   void ResetTerminated() { terminated_ = false; }

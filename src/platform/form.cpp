@@ -34,8 +34,14 @@ struct Form::Impl {
   SDL_Window* window = nullptr;
   bool framed = true;
   bool fullScreen = false;
+  // The window before full screen, in pixels.
   int savedWidth = 0;
   int savedHeight = 0;
+  // The window's size in pixels.
+  int windowWidth = 0;
+  int windowHeight = 0;
+  // The window size changed: bars and all must be presented again.
+  bool presentAll = true;
   int buttonsDown = 0;
   // A key the preview consumed must not type its character as well.
   bool suppressText = false;
@@ -55,10 +61,12 @@ Form::Form(int clientWidth, int clientHeight, bool headless)
   clientHeight = std::max(clientHeight, 0);
   bounds_ = MakeRect(0, 0, clientWidth, clientHeight);
   surface_.SetSize(clientWidth, clientHeight, color);
+  impl_->windowWidth = clientWidth;
+  impl_->windowHeight = clientHeight;
   if (!headless && VideoAvailable()) {
     impl_->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      std::max(clientWidth, 1), std::max(clientHeight, 1),
-                                     SDL_WINDOW_HIDDEN);
+                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   }
   EventLoop::Instance().RegisterForm(this);
 }
@@ -106,19 +114,62 @@ void Form::SetBorder(bool framed) {
 void Form::WindowResized(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (width == Width() && height == Height() && surface_.Width() == width &&
-      surface_.Height() == height) {
-    return;
-  }
-  bounds_ = MakeRect(0, 0, width, height);
-  surface_.SetSize(width, height, color);
-  Resized();
+  if (width == impl_->windowWidth && height == impl_->windowHeight) return;
+  impl_->windowWidth = width;
+  impl_->windowHeight = height;
+  impl_->presentAll = true;
   InvalidateFormRect(ClientRect());
 }
 
+void Form::WindowExposed() {
+  impl_->presentAll = true;
+  InvalidateFormRect(ClientRect());
+  Repaint();
+}
+
+Viewport Form::View() const {
+  return Viewport(Width(), Height(), impl_->windowWidth, impl_->windowHeight);
+}
+
+const Bitmap& Form::Frame() const { return View().Identity() ? surface_ : frame_; }
+
 void Form::SetClientSize(int width, int height) {
-  if (impl_->window) SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
-  WindowResized(width, height);
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width != Width() || height != Height() || surface_.Width() != width ||
+      surface_.Height() != height) {
+    bounds_ = MakeRect(0, 0, width, height);
+    surface_.SetSize(width, height, color);
+    Resized();
+    InvalidateFormRect(ClientRect());
+  }
+  if (impl_->window && !impl_->fullScreen) {
+    SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
+    WindowResized(WindowPixelSize().x, WindowPixelSize().y);
+  } else if (!impl_->window && !impl_->fullScreen) {
+    WindowResized(width, height);
+  }
+}
+
+Point Form::WindowPixelSize() const {
+  if (!impl_->window) return {impl_->windowWidth, impl_->windowHeight};
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(impl_->window, &w, &h);
+  return {w, h};
+}
+
+Point Form::WindowPointToClient(int x, int y) const {
+  // Pointer events come in the window's units, which a HiDPI screen counts coarser than
+  // its pixels.
+  if (impl_->window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    if (w > 0 && h > 0) {
+      x = static_cast<int>(static_cast<std::int64_t>(x) * impl_->windowWidth / w);
+      y = static_cast<int>(static_cast<std::int64_t>(y) * impl_->windowHeight / h);
+    }
+  }
+  return WindowToClient({x, y});
 }
 
 void Form::CenterOnScreen() {
@@ -131,20 +182,26 @@ void Form::SetFullScreen(bool on) {
   if (on == impl_->fullScreen) return;
   impl_->fullScreen = on;
   if (on) {
-    impl_->savedWidth = Width();
-    impl_->savedHeight = Height();
+    impl_->savedWidth = impl_->windowWidth;
+    impl_->savedHeight = impl_->windowHeight;
     if (impl_->window &&
         SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-      int w = 0, h = 0;
-      SDL_GetWindowSize(impl_->window, &w, &h);
-      WindowResized(w, h);
+      const Point size = WindowPixelSize();
+      WindowResized(size.x, size.y);
     } else {
       ScreenInfo screen = GetScreenInfo();
       WindowResized(screen.width, screen.height);
     }
   } else {
-    if (impl_->window) SDL_SetWindowFullscreen(impl_->window, 0);
-    SetClientSize(impl_->savedWidth, impl_->savedHeight);
+    if (impl_->window) {
+      SDL_SetWindowFullscreen(impl_->window, 0);
+      SDL_SetWindowSize(impl_->window, std::max(impl_->savedWidth, 1),
+                        std::max(impl_->savedHeight, 1));
+      const Point size = WindowPixelSize();
+      WindowResized(size.x, size.y);
+    } else {
+      WindowResized(impl_->savedWidth, impl_->savedHeight);
+    }
   }
 }
 
@@ -214,19 +271,32 @@ void Form::Paint(Canvas& canvas) {
 
 void Form::Present(Rect r) {
   ++presentCount_;
+  const Viewport view = View();
+  Rect w = r;
+  if (!view.Identity()) {
+    if (frame_.Width() != view.WindowWidth() || frame_.Height() != view.WindowHeight()) {
+      frame_.SetSize(view.WindowWidth(), view.WindowHeight(), barColor);
+      impl_->presentAll = true;
+    }
+    w = impl_->presentAll ? frame_.Bounds() : view.ClientRectToWindow(r);
+    PresentScaled(view, surface_, frame_, w, barColor);
+  } else if (impl_->presentAll) {
+    w = surface_.Bounds();
+  }
+  impl_->presentAll = false;
+  const Bitmap& shown = view.Identity() ? surface_ : frame_;
   if (!impl_->window || !shown_) return;
   SDL_Surface* ws = SDL_GetWindowSurface(impl_->window);
   if (!ws) return;
-  r = r.Intersect(surface_.Bounds()).Intersect({0, 0, ws->w, ws->h});
-  if (r.IsEmpty()) return;
+  w = w.Intersect(shown.Bounds()).Intersect({0, 0, ws->w, ws->h});
+  if (w.IsEmpty()) return;
   if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
   const int bpp = ws->format->BytesPerPixel;
-  auto* dst = static_cast<std::uint8_t*>(ws->pixels) + r.top * ws->pitch + r.left * bpp;
-  SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_BGR24,
-                    surface_.Row(r.top) + r.left * 3, surface_.Stride(), ws->format->format, dst,
-                    ws->pitch);
+  auto* dst = static_cast<std::uint8_t*>(ws->pixels) + w.top * ws->pitch + w.left * bpp;
+  SDL_ConvertPixels(w.Width(), w.Height(), SDL_PIXELFORMAT_BGR24, shown.Row(w.top) + w.left * 3,
+                    shown.Stride(), ws->format->format, dst, ws->pitch);
   if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
-  SDL_Rect rect{r.left, r.top, r.Width(), r.Height()};
+  SDL_Rect rect{w.left, w.top, w.Width(), w.Height()};
   SDL_UpdateWindowSurfaceRects(impl_->window, &rect, 1);
 }
 
@@ -241,9 +311,18 @@ void Form::SetFocusedControl(Control* c) {
   if (c && focused_ == c) c->FocusChanged(true);
 }
 
+void Form::SetModal(Control* c) {
+  modal_ = c;
+  // A press that began before the box must not carry on into it.
+  capture_ = nullptr;
+  impl_->buttonsDown = 0;
+}
+
 Control* Form::ControlAt(Point formPoint) {
-  if (!ClientRect().Contains(formPoint)) return this;
-  return HitTest(this, formPoint);
+  if (!ClientRect().Contains(formPoint)) return modal_ ? modal_ : this;
+  Control* hit = HitTest(this, formPoint);
+  if (modal_ && !modal_->IsSelfOrAncestorOf(hit)) return modal_;
+  return hit;
 }
 
 void Form::SetCursor(CursorKind kind) {
@@ -255,6 +334,7 @@ void Form::SetCursor(CursorKind kind) {
 void Form::ForgetChild(Control* c) { ReleaseSubtree(c, false); }
 
 void Form::ReleaseSubtree(Control* c, bool notify) {
+  if (modal_ && c->IsSelfOrAncestorOf(modal_)) modal_ = nullptr;
   if (capture_ && c->IsSelfOrAncestorOf(capture_)) {
     capture_ = nullptr;
     impl_->buttonsDown = 0;
@@ -336,6 +416,11 @@ void Form::InjectMouseLeave() {
 
 void Form::InjectKeyDown(int key, int shift) {
   impl_->suppressText = false;
+  if (modal_) {
+    modal_->KeyDown(key, shift);
+    impl_->suppressText = key == 0;
+    return;
+  }
   if (OnKeyDown) {
     OnKeyDown(key, shift);
     if (key == 0) {
@@ -349,7 +434,7 @@ void Form::InjectKeyDown(int key, int shift) {
 
 void Form::InjectKeyUp(int key, int shift) {
   impl_->suppressText = false;
-  Control* target = focused_ ? focused_ : this;
+  Control* target = modal_ ? modal_ : focused_ ? focused_ : this;
   target->KeyUp(key, shift);
 }
 
@@ -359,7 +444,7 @@ void Form::InjectText(const std::string& cp1252Text) {
     return;
   }
   if (cp1252Text.empty()) return;
-  Control* target = focused_ ? focused_ : this;
+  Control* target = modal_ ? modal_ : focused_ ? focused_ : this;
   target->TextInput(cp1252Text);
 }
 

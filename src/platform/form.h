@@ -1,5 +1,7 @@
 // A top-level window: one SDL window whose surface is a Bitmap, holding a control tree.
 // A headless form has the surface only; tests and the headless program use it the same way.
+// The client area keeps the size the program gives it; a window of another size (full
+// screen, resized by the user, a HiDPI screen) shows it scaled with its aspect kept.
 #pragma once
 
 #include <functional>
@@ -8,6 +10,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/control.h"
+#include "platform/viewport.h"
 
 namespace kiv {
 
@@ -22,12 +25,14 @@ class Form : public Control {
   void SetCaption(const std::string& cp1252Caption);
   const std::string& Caption() const { return caption_; }
   TColor color = kWhite;  // shown where no child paints
+  TColor barColor = kBlack;  // around the scaled client area
 
   // Window states. Full screen is a borderless window of the screen size.
   void Show();
   void Hide();
   bool Shown() const { return shown_; }
   void SetBorder(bool framed);            // framed window with title bar, or borderless
+  // The client size; a framed window takes it as its size.
   void SetClientSize(int width, int height);
   void CenterOnScreen();
   void SetFullScreen(bool on);
@@ -43,6 +48,14 @@ class Form : public Control {
   void Close();  // asks OnCloseQuery; when allowed, hides the form and ends the event loop
 
   Bitmap& Surface() { return surface_; }
+  // The window's pixels as last presented: the surface, scaled when the window's size
+  // differs (kept headless too, for screenshots).
+  const Bitmap& Frame() const;
+  // Client area and window pixels; WindowToClient maps a pointer position in window pixels.
+  Viewport View() const;
+  Point WindowToClient(Point windowPixel) const { return View().WindowToClient(windowPixel); }
+  // The same for a pointer position in the units the window system reports.
+  Point WindowPointToClient(int x, int y) const;
   // Paints every invalid area into the surface and presents it on the screen.
   void Repaint();
   void InvalidateFormRect(Rect r);
@@ -54,6 +67,9 @@ class Form : public Control {
   void SetFocusedControl(Control* c);
   Control* CaptureControl() const { return capture_; }
   Control* ControlAt(Point formPoint);  // topmost visible, enabled control under the point
+  // A control (a message box) that takes every key while set; the key preview is skipped.
+  Control* Modal() const { return modal_; }
+  void SetModal(Control* c);
   void SetCursor(CursorKind kind);
   CursorKind CurrentCursor() const { return cursorKind_; }
 
@@ -66,8 +82,11 @@ class Form : public Control {
   void InjectKeyUp(int key, int shift = 0);
   void InjectText(const std::string& cp1252Text);
   void InjectMouseLeave();  // the pointer left the window
-  // The window got a new client size (full screen, the user resizing).
+  // The window got a new size in pixels (full screen, the user resizing): the client area
+  // is shown scaled into it.
   void WindowResized(int width, int height);
+  // The window system lost the window's pixels: everything is presented again.
+  void WindowExposed();
 
   void HandleMessage(int number, std::intptr_t parameter) override;
   void Paint(Canvas& canvas) override;
@@ -82,9 +101,11 @@ class Form : public Control {
   void ReleaseSubtree(Control* c, bool notify);
   void UpdateHover(Control* target);
   void Present(Rect r);
+  Point WindowPixelSize() const;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Bitmap surface_;
+  Bitmap frame_;  // the scaled window pixels, when the window differs from the client size
   std::string caption_;
   Rect invalid_{};
   bool shown_ = false;
@@ -92,6 +113,7 @@ class Form : public Control {
   Control* focused_ = nullptr;
   Control* capture_ = nullptr;
   Control* hover_ = nullptr;
+  Control* modal_ = nullptr;
   CursorKind cursorKind_ = CursorKind::Default;
 };
 

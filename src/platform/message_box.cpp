@@ -1,12 +1,12 @@
 #include "platform/message_box.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/encoding.h"
 #include "platform/event_loop.h"
 #include "platform/form.h"
+#include "platform/message_box_view.h"
 #include "platform/sdl_internal.h"
 #include "platform/system.h"
 
@@ -49,41 +49,15 @@ SDL_Window* ParentWindow() {
   return nullptr;
 }
 
-struct ButtonTexts {
-  const char* ok;
-  const char* cancel;
-  const char* yes;
-  const char* no;
-};
-
-// Like the system's own boxes, the buttons speak the desktop's language.
-ButtonTexts SystemButtonTexts() {
-  const char* lang = std::getenv("LC_ALL");
-  if (!lang || !*lang) lang = std::getenv("LC_MESSAGES");
-  if (!lang || !*lang) lang = std::getenv("LANG");
-  if (lang && lang[0] == 'd' && lang[1] == 'e') return {"OK", "Abbrechen", "Ja", "Nein"};
-  return {"OK", "Cancel", "Yes", "No"};
-}
-
 // Returns false when SDL could not show the box.
 bool ShowSdlBox(const MessageBoxCall& call, int& answer) {
-  const ButtonTexts t = SystemButtonTexts();
+  const std::vector<MessageBoxButton> boxButtons = MessageBoxButtons(call.flags);
   std::vector<SDL_MessageBoxButtonData> buttons;
-  const Uint32 ret = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-  const Uint32 esc = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-  switch (call.flags & 0xF) {
-    case MB_OKCANCEL:
-      buttons = {{ret, IDOK, t.ok}, {esc, IDCANCEL, t.cancel}};
-      break;
-    case MB_YESNOCANCEL:
-      buttons = {{ret, IDYES, t.yes}, {0, IDNO, t.no}, {esc, IDCANCEL, t.cancel}};
-      break;
-    case MB_YESNO:
-      buttons = {{ret, IDYES, t.yes}, {esc, IDNO, t.no}};
-      break;
-    default:
-      buttons = {{ret | esc, IDOK, t.ok}};
-      break;
+  for (const MessageBoxButton& b : boxButtons) {
+    Uint32 flags = 0;
+    if (b.returnKey) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (b.escapeKey) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons.push_back({flags, b.answer, b.text.c_str()});
   }
   Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
   switch (call.flags & 0xF0) {
@@ -103,12 +77,7 @@ bool ShowSdlBox(const MessageBoxCall& call, int& answer) {
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
   // Closing the box without a button counts as its Escape button.
-  if (pressed < 0) {
-    for (const auto& b : buttons) {
-      if (b.flags & esc) pressed = b.buttonid;
-    }
-  }
-  answer = pressed;
+  answer = pressed < 0 ? EscapeAnswer(call.flags) : pressed;
   return true;
 }
 
@@ -135,6 +104,8 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
   }
   if (VideoAvailable() && !platform_internal::VideoHeadless()) {
     int answer = 0;
+    // In the window, drawn like the pages; before there is one, the desktop's box.
+    if (ShowBoxInWindow(call, answer)) return answer;
     if (ShowSdlBox(call, answer)) return answer;
   }
   return PrintAndAnswer(call);

@@ -35,12 +35,16 @@ void DispatchWindowEvent(Form& form, const SDL_WindowEvent& e) {
       form.Close();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      form.InvalidateFormRect(form.ClientRect());
+      form.WindowExposed();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // The event counts in window units; the scaling works in pixels.
+      int w = e.data1, h = e.data2;
+      if (SDL_Window* window = SdlWindowOf(form)) SDL_GetWindowSizeInPixels(window, &w, &h);
+      form.WindowResized(w, h);
       form.Repaint();
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      form.WindowResized(e.data1, e.data2);
-      break;
+    }
     case SDL_WINDOWEVENT_LEAVE:
       form.InjectMouseLeave();
       break;
@@ -129,24 +133,27 @@ void DispatchSdlEvent(const SDL_Event& event) {
       MouseButton button;
       if (!form || !ToButton(event.button.button, button)) break;
       int shift = PointerShift();
+      const Point p = form->WindowPointToClient(event.button.x, event.button.y);
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (event.button.clicks >= 2) shift |= ssDouble;
-        form->InjectMouseDown(button, event.button.x, event.button.y, shift);
+        form->InjectMouseDown(button, p.x, p.y, shift);
       } else {
-        form->InjectMouseUp(button, event.button.x, event.button.y, shift);
+        form->InjectMouseUp(button, p.x, p.y, shift);
       }
       break;
     }
     case SDL_MOUSEMOTION:
       if (Form* form = FormOf(event.motion.windowID)) {
-        form->InjectMouseMove(event.motion.x, event.motion.y, PointerShift());
+        const Point p = form->WindowPointToClient(event.motion.x, event.motion.y);
+        form->InjectMouseMove(p.x, p.y, PointerShift());
       }
       break;
     case SDL_MOUSEWHEEL:
       if (Form* form = FormOf(event.wheel.windowID)) {
         int y = event.wheel.y;
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-        if (y != 0) form->InjectMouseWheel(y * 120, event.wheel.mouseX, event.wheel.mouseY, PointerShift());
+        const Point p = form->WindowPointToClient(event.wheel.mouseX, event.wheel.mouseY);
+        if (y != 0) form->InjectMouseWheel(y * 120, p.x, p.y, PointerShift());
       }
       break;
     case SDL_KEYDOWN:

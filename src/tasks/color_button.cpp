@@ -249,14 +249,27 @@ void tXColorButton::MouseUp(MouseButton button, int shift, int x, int y) {
   pressed_ = false;
   // Both edges count, as the platform's release does.
   const bool click = x >= 0 && y >= 0 && x <= Width() && y <= Height();
-  if (OnOff && click) {
+  if (click) {
+    Clicked();
+  } else {
+    Refresh();
+    Update();
+  }
+}
+
+void tXColorButton::Press() {
+  if (Enabled()) Clicked();
+}
+
+void tXColorButton::Clicked() {
+  if (OnOff) {
     isOn_ = !isOn_;
     if (isOn_ && OnTurnOn) OnTurnOn();
     if (!isOn_ && OnTurnOff) OnTurnOff();
   }
   Refresh();
   Update();
-  if (click && OnClick) OnClick();
+  if (OnClick) OnClick();
 }
 
 }  // namespace kiv

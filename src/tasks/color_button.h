@@ -77,12 +77,16 @@ class tXColorButton : public Control {
   void MouseMove(int shift, int x, int y) override;
   void MouseUp(MouseButton button, int shift, int x, int y) override;
   void MouseLeave() override;
+  bool Pressable() const override { return true; }
+  // Return on the keyboard ring: the same as a click.
+  void Press() override;
 
   // Draws the whole button into its own picture (what Paint copies to the screen).
   const TXBitmap& Render();
 
  private:
   void Refresh();
+  void Clicked();
   bool Hovered() const { return MouseOver && inside_ && Enabled(); }
 
   std::string caption_;

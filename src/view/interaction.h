@@ -6,6 +6,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/control.h"
 #include "platform/types.h"
 
 namespace kiv {
@@ -31,6 +32,11 @@ struct TInteraction {
   Point grab{};
   Rect frameRect{};         // client rectangle of the last composed frame (scratch bitmap)
   bool frameShown = false;  // the scratch bitmap holds the current screen of frameRect
+
+  // ---- keyboard focus ring (view/key_focus.h) ----
+  bool ringShown = false;
+  Rect ringStop{};                 // the stop's document rectangle
+  Control* ringControl = nullptr;  // the field or button with the ring, or none (a link)
 
   // Pointer input ignored while the feedback animation runs.
   bool blocked = false;

@@ -205,6 +205,18 @@ std::string AliasValue(TXPage& page, const std::string& name) {
   return name;
 }
 
+void ClickLink(TXPage& page, std::string target, const Rect& rect, MouseButton button) {
+  if (!target.empty() && target.front() == '#' && page.aliases) {
+    target = AliasValue(page, target);
+    target = target.substr(0, target.find('@'));
+  }
+  if (target.empty()) return;
+  std::string left, right;
+  SplitAt(target, kRightMark, left, right);
+  const std::string& chosen = button == MouseButton::Left ? left : right;
+  if (!chosen.empty()) page.ExecuteLink(chosen, rect);
+}
+
 void TXPage::ExecuteLink(const std::string& nameIn, const Rect& rect) {
   std::string name = nameIn;
   if (name.empty()) return;

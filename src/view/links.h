@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+#include "platform/types.h"
+
 namespace kiv {
 
 class TXPage;
@@ -25,6 +28,11 @@ bool IsSpecialTarget(std::string_view target);
 // Link names whose "#" alias has to be looked up: the alias value, or the name unchanged
 // when the page has no aliases.
 std::string AliasValue(TXPage& page, const std::string& name);
+
+// Follows the target part of a link (before any "@") as a click with that button does: a
+// "#" alias is looked up, the left button takes the part before "°", the right the part
+// after it. `rect` is the link's rectangle in document coordinates.
+void ClickLink(TXPage& page, std::string target, const Rect& rect, MouseButton button);
 
 // The exercise series link ("EX PICK=n FILE=name.kiv WEITER=page").
 void ExecuteSeriesLink(TXPage& page, const std::string& name);

@@ -107,6 +107,8 @@ void ClearPointerState(TXPage& page) {
   in.draggedImage = Bitmap();
   in.frameShown = false;
   in.leftPressed = false;
+  in.ringShown = false;
+  in.ringControl = nullptr;
   page.popupLabel.reset();
 }
 
@@ -223,16 +225,7 @@ void TXPage::MouseUp(MouseButton button, int shift, int x, int y) {
   }
 
   Hit hit = HitAt(*this, x, y);
-  std::string t = hit.target;
-  if (!t.empty() && t.front() == '#' && aliases) {
-    t = AliasValue(*this, t);
-    t = t.substr(0, t.find('@'));
-  }
-  if (t.empty()) return;
-  std::string left, right;
-  SplitAt(t, kRightMark, left, right);
-  const std::string& chosen = button == MouseButton::Left ? left : right;
-  if (!chosen.empty()) ExecuteLink(chosen, hit.rect);
+  ClickLink(*this, hit.target, hit.rect, button);
 }
 
 void TXPage::KeyDown(int& key, int shift) {
@@ -259,6 +252,8 @@ void TXPage::KeyDown(int& key, int shift) {
 }
 
 void TXPage::FocusChanged(bool focused) {
+  // The keyboard ring on a link keeps the focus on the page.
+  if (focused && interaction && interaction->ringShown && !interaction->ringControl) return;
   // The first part that wants the focus (the first answer field) takes it from the page.
   if (focused) FirstPart(*this, [&](TPagePart& part) { return part.TakeFocus(*this); });
 }

@@ -12,6 +12,7 @@
 #include "view/body_tags.h"
 #include "view/boxes.h"
 #include "view/boxes_draw.h"
+#include "view/key_focus.h"
 #include "view/picture_list.h"
 #include "view/pointer.h"
 #include "view/xbitmap.h"
@@ -425,6 +426,7 @@ void TXPage::Paint(Canvas& canvas) {
   for (TXPicture* picture : changedPictures)
     canvas.Draw(picture->drawnX, picture->drawnY - scrollOffset, picture->bitmap);
   PaintInteractionOverlay(*this, canvas);
+  PaintFocusRing(*this, canvas);
 }
 
 void TXPage::SetScrollPosition(int position) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "app/app.h"
 #include "app/app_test_support.h"
@@ -106,39 +107,75 @@ TEST(MainWindow, F5SwitchesBetweenFullScreenAndWindow) {
   BoxRecorder boxes;
   auto app = StartedApp(prog, {});
   TFX fx(*app);  // full screen on a 1024 x 768 screen
-  EXPECT_EQ(fx.XP().Bounds(), MakeRect(112, 84, 800, 600));
-  EXPECT_EQ(fx.Width(), 1024);
-  EXPECT_EQ(fx.Height(), 768);
+  EXPECT_EQ(fx.XP().Bounds(), MakeRect(0, 0, 800, 600));
+  EXPECT_EQ(fx.Width(), 800);
+  EXPECT_EQ(fx.View().Dest(), MakeRect(0, 0, 1024, 768));
 
   int key = VK_F5;
   fx.FormKeyDown(key, 0);
   EXPECT_EQ(key, VK_F5);  // not consumed
   EXPECT_TRUE(app->settings.windowMode);
   EXPECT_EQ(fx.XP().Bounds(), MakeRect(0, 0, 800, 600));
-  EXPECT_EQ(fx.Width(), 800);
-  EXPECT_EQ(fx.Height(), 600);
+  EXPECT_TRUE(fx.View().Identity());
 
   fx.InjectKeyDown(VK_F5);
   EXPECT_FALSE(app->settings.windowMode);
-  EXPECT_EQ(fx.XP().Bounds(), MakeRect(112, 84, 800, 600));
+  EXPECT_EQ(fx.View().WindowWidth(), 1024);
   EXPECT_TRUE(fx.Shown());
 }
 
-TEST(MainWindow, FullScreenCentresThePageOnOtherScreens) {
-  const std::tuple<int, int, Rect> cases[] = {
+// Full screen fills the screen with the page, its aspect kept: a click where a link shows
+// on the screen reaches that link, whatever the screen's size.
+TEST(MainWindow, FullScreenScalesThePageAndClicksFindTheirLinks) {
+  TempProgram prog;
+  WriteStartPages(prog);
+  std::string menu = "<title>menu</title>";
+  for (const char* name : {"one", "two", "three", "four"}) {
+    menu += std::string("<a href=\"") + name + ".htx\">" + name + "</a><br>\r\n";
+    prog.Write(std::string("hkiv/") + name + ".htx",
+               DeflateZlib(std::string("<title>") + name + "</title>" + name));
+  }
+  menu += "<p align=right><a href=\"four.htx\">far right</a>";
+  prog.Write("hkiv/menu.htx", DeflateZlib(menu));
+  prog.Write("obj/Spanish.txt", "cat=gato\n");
+  prog.MakeDir("obj/Spanish/voc");
+
+  const std::tuple<int, int, Rect> screens[] = {
       {800, 600, MakeRect(0, 0, 800, 600)},
-      {1920, 1080, MakeRect(560, 240, 800, 600)},
-      {1025, 769, MakeRect(112, 84, 800, 600)},  // odd sizes round toward zero
+      {1920, 1080, MakeRect(240, 0, 1440, 1080)},
+      {1366, 768, MakeRect(171, 0, 1024, 768)},
+      {1280, 1024, MakeRect(0, 32, 1280, 960)},
   };
-  for (const auto& [w, h, bounds] : cases) {
-    TempProgram prog;
-    WriteStartPages(prog);
+  for (const auto& [w, h, dest] : screens) {
     BoxRecorder boxes;
-    auto app = StartedApp(prog, {});
+    auto app = StartedApp(prog, {"i=english", "l=Spanish", "n=Ann"});
     app->screenOverride = ScreenInfo{w, h, 24};
     TFX fx(*app);
-    EXPECT_EQ(fx.XP().Bounds(), bounds) << w << "x" << h;
-    EXPECT_EQ(fx.Width(), w);
+    ASSERT_TRUE(fx.XP().XFile().ends_with("menu.htx"));
+    ASSERT_EQ(fx.View().Dest(), dest) << w << "x" << h;
+    fx.Repaint();
+    ASSERT_EQ(fx.Frame().Width(), w);
+    ASSERT_TRUE(fx.XP().linkRects);
+    const int count = fx.XP().linkRects->Count();
+    ASSERT_GE(count, 5);
+    for (int i = 0; i < count; ++i) {
+      const Rect link = (*fx.XP().linkRects)[i].rect;
+      const std::string target = fx.XP().linkRects->Name((*fx.XP().linkRects)[i].nameIndex);
+      // The centre of the link, where the screen shows it (worked out here on its own).
+      const double scale = static_cast<double>(dest.Width()) / 800;
+      const Point shown{dest.left + static_cast<int>(((link.left + link.right) / 2 + 0.5) * scale),
+                        dest.top + static_cast<int>(((link.top + link.bottom) / 2 + 0.5) * scale)};
+      const Point at = fx.WindowToClient(shown);
+      EXPECT_EQ(at, (Point{(link.left + link.right) / 2, (link.top + link.bottom) / 2}))
+          << w << "x" << h << " " << target;
+      fx.InjectMouseDown(MouseButton::Left, at.x, at.y);
+      fx.InjectMouseUp(MouseButton::Left, at.x, at.y);
+      EXPECT_TRUE(fx.XP().XFile().ends_with(target)) << w << "x" << h << " " << target;
+      fx.ShowPage("menu.htx");
+    }
+    // The bars hit nothing.
+    if (dest.left > 0) EXPECT_LT(fx.WindowToClient({dest.left - 1, h / 2}).x, 0);
+    if (dest.top > 0) EXPECT_LT(fx.WindowToClient({w / 2, dest.top - 1}).y, 0);
   }
 }
 

@@ -290,10 +290,15 @@ TEST_F(FormTest, SizeChangesReachSurfaceAndFullScreen) {
   setenv("KIV626_SCREEN", "640x480x16", 1);
   EXPECT_EQ(GetScreenInfo().bitsPerPixel, 16);
   form.SetFullScreen(true);
-  EXPECT_EQ(form.Width(), 640);
-  EXPECT_EQ(form.Surface().Height(), 480);
+  // The client keeps its size; the screen shows it scaled, bars around it.
+  EXPECT_EQ(form.Width(), 120);
+  EXPECT_EQ(form.View().Dest(), MakeRect(0, 0, 640, 480));
+  form.Repaint();
+  EXPECT_EQ(form.Frame().Width(), 640);
+  EXPECT_EQ(form.Frame().Height(), 480);
   form.SetFullScreen(false);
   EXPECT_EQ(form.Width(), 120);
+  EXPECT_TRUE(form.View().Identity());
   unsetenv("KIV626_SCREEN");
   EXPECT_EQ(GetScreenInfo().width, 1024);
 }

@@ -1,0 +1,279 @@
+#include "view/key_focus.h"
+
+#include <algorithm>
+#include <string>
+
+#include "page/named_rects.h"
+#include "platform/form.h"
+#include "platform/keys.h"
+#include "view/interaction.h"
+#include "view/links.h"
+#include "view/pointer.h"
+#include "view/xpage.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr int kRingGap = 2;    // between the stop and the ring
+constexpr int kRingWidth = 2;
+constexpr TColor kRingColor = RGBColor(0, 90, 200);
+
+Rect Inflate(Rect r, int d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
+
+int CentreX(const Rect& r) { return (r.left + r.right) / 2; }
+int CentreY(const Rect& r) { return (r.top + r.bottom) / 2; }
+
+bool SameRow(const Rect& a, const Rect& b) {
+  const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  return overlap * 2 >= std::min(a.Height(), b.Height());
+}
+
+// A link the pointer would follow: a target before any "@" that is not "%".
+bool Followable(const std::string& name) {
+  const std::string target = name.substr(0, name.find('@'));
+  return !target.empty() && target != "%";
+}
+
+void SortIntoReadingOrder(std::vector<TFocusStop>& stops) {
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const TFocusStop& a, const TFocusStop& b) { return a.rect.top < b.rect.top; });
+  // Rows: a stop that starts above the middle of the row's first stop belongs to the row.
+  std::size_t row = 0;
+  while (row < stops.size()) {
+    std::size_t end = row + 1;
+    while (end < stops.size() && stops[end].rect.top < CentreY(stops[row].rect)) ++end;
+    std::stable_sort(stops.begin() + static_cast<std::ptrdiff_t>(row),
+                     stops.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const TFocusStop& a, const TFocusStop& b) { return a.rect.left < b.rect.left; });
+    row = end;
+  }
+}
+
+Rect ClientRingRect(TXPage& page, const TFocusStop& stop) {
+  return Inflate(stop.rect.Offset(0, -page.scrollOffset), kRingGap + kRingWidth);
+}
+
+int IndexOfStored(TXPage& page, const std::vector<TFocusStop>& stops) {
+  TInteraction& in = InteractionOf(page);
+  if (!in.ringShown) return -1;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    if (stops[i].control == in.ringControl && stops[i].rect == in.ringStop) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Where Tab starts from: the field with the caret (the pointer may have put it there),
+// else the ring.
+int CurrentIndex(TXPage& page, const std::vector<TFocusStop>& stops) {
+  Form* form = page.GetForm();
+  Control* focused = form ? form->FocusedControl() : nullptr;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    if (focused && stops[i].control == focused) return static_cast<int>(i);
+  }
+  return IndexOfStored(page, stops);
+}
+
+void ScrollIntoView(TXPage& page, const Rect& doc) {
+  TXScrollBar& bar = page.ScrollBar();
+  if (!bar.Visible()) return;
+  const int top = page.scrollOffset, bottom = page.scrollOffset + page.Height();
+  const int margin = kRingGap + kRingWidth;
+  if (doc.top - margin < top) bar.SetPosition(doc.top - margin);
+  else if (doc.bottom + margin > bottom) bar.SetPosition(doc.bottom + margin - page.Height());
+}
+
+void InvalidateRing(TXPage& page) {
+  TInteraction& in = InteractionOf(page);
+  if (!in.ringShown) return;
+  page.Invalidate(Inflate(in.ringStop.Offset(0, -page.scrollOffset), kRingGap + kRingWidth));
+}
+
+void MoveRing(TXPage& page, const std::vector<TFocusStop>& stops, int index) {
+  TInteraction& in = InteractionOf(page);
+  const TFocusStop& stop = stops[static_cast<std::size_t>(index)];
+  InvalidateRing(page);
+  in.ringShown = true;
+  in.ringStop = stop.rect;
+  in.ringControl = stop.control;
+  ScrollIntoView(page, stop.rect);
+  // A control's rectangle is where it shows; scrolling moved it.
+  if (stop.control) in.ringStop = stop.control->Bounds().Offset(0, page.scrollOffset);
+  page.Invalidate(ClientRingRect(page, {in.ringStop, -1, nullptr}));
+  // Typing goes to a field with the ring; on a link or a button the page keeps the keys,
+  // so its own shortcuts still work.
+  if (stop.control && stop.control->CanFocus()) {
+    stop.control->SetFocus();
+  } else if (Form* form = page.GetForm(); form && form->FocusedControl() != &page && page.CanFocus()) {
+    page.SetFocus();
+  }
+  if (stop.linkRect >= 0 && page.linkRects && (*page.linkRects)[stop.linkRect].hover) {
+    ShowHoverGroup(page, stop.linkRect);
+  } else {
+    ShowHoverGroup(page, -1);
+  }
+  page.lastLink = -1;
+  page.Update();
+}
+
+void Activate(TXPage& page, const TFocusStop& stop) {
+  if (stop.control) {
+    if (stop.control->Pressable()) stop.control->Press();
+    return;
+  }
+  const tNamed_rectangle_list& rects = *page.linkRects;
+  const std::string name = rects.Name(rects[stop.linkRect].nameIndex);
+  ClickLink(page, name.substr(0, name.find('@')), rects[stop.linkRect].rect, MouseButton::Left);
+}
+
+enum class Direction { Left, Right, Up, Down };
+
+// The nearest stop that way: left and right stay in the row, up and down go to the
+// nearest row and there to the stop nearest the ring's column.
+int Neighbour(const std::vector<TFocusStop>& stops, int from, Direction d) {
+  const Rect& c = stops[static_cast<std::size_t>(from)].rect;
+  int best = -1;
+  long long bestScore = 0;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    if (static_cast<int>(i) == from) continue;
+    const Rect& r = stops[i].rect;
+    long long primary = 0, secondary = 0;
+    switch (d) {
+      case Direction::Left:
+      case Direction::Right:
+        if (!SameRow(c, r)) continue;
+        primary = d == Direction::Right ? CentreX(r) - CentreX(c) : CentreX(c) - CentreX(r);
+        if (primary <= 0) continue;
+        break;
+      case Direction::Up:
+      case Direction::Down:
+        if (SameRow(c, r)) continue;
+        primary = d == Direction::Down ? CentreY(r) - CentreY(c) : CentreY(c) - CentreY(r);
+        if (primary <= 0) continue;
+        secondary = std::abs(CentreX(r) - CentreX(c));
+        break;
+    }
+    const long long score = primary * 4 + secondary;
+    if (best < 0 || score < bestScore) {
+      best = static_cast<int>(i);
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+bool ScrollKey(TXPage& page, int key) {
+  TXScrollBar& bar = page.ScrollBar();
+  if (!bar.Visible()) return false;
+  switch (key) {
+    case VK_PRIOR: bar.ScrollBy(-bar.LargeChange()); break;
+    case VK_NEXT: bar.ScrollBy(bar.LargeChange()); break;
+    case VK_HOME: bar.SetPosition(bar.Min()); break;
+    case VK_END: bar.SetPosition(bar.Max()); break;
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<TFocusStop> FocusStops(TXPage& page) {
+  std::vector<TFocusStop> stops;
+  if (page.linkRects) {
+    const tNamed_rectangle_list& rects = *page.linkRects;
+    int previousName = -1;
+    for (int i = 0; i < rects.Count(); ++i) {
+      const tNamedRect& r = rects[i];
+      if (r.rect.IsEmpty() || !Followable(rects.Name(r.nameIndex))) {
+        previousName = -1;
+        continue;
+      }
+      // A link broken over lines is one stop.
+      if (r.nameIndex == previousName && !stops.empty()) {
+        stops.back().rect = stops.back().rect.Union(r.rect);
+        continue;
+      }
+      stops.push_back({r.rect, i, nullptr});
+      previousName = r.nameIndex;
+    }
+  }
+  for (Control* c : page.Children()) {
+    if (!c->IsShowing() || !c->Enabled() || c->Bounds().IsEmpty()) continue;
+    if (!c->WantsFocus() && !c->Pressable()) continue;
+    stops.push_back({c->Bounds().Offset(0, page.scrollOffset), -1, c});
+  }
+  SortIntoReadingOrder(stops);
+  return stops;
+}
+
+int FocusedStop(TXPage& page) {
+  const std::vector<TFocusStop> stops = FocusStops(page);
+  return IndexOfStored(page, stops);
+}
+
+bool FocusKey(TXPage& page, int key, int shift) {
+  if (!page.IsShowing() || !page.InputEnabled()) return false;
+  Form* form = page.GetForm();
+  Control* focused = form ? form->FocusedControl() : nullptr;
+  const bool inField = focused && focused != &page && page.IsSelfOrAncestorOf(focused);
+  if (key == VK_TAB) {
+    if (shift & (ssCtrl | ssAlt)) return false;
+    const std::vector<TFocusStop> stops = FocusStops(page);
+    if (stops.empty()) return false;
+    const int n = static_cast<int>(stops.size());
+    const int current = CurrentIndex(page, stops);
+    const bool back = (shift & ssShift) != 0;
+    const int next = current < 0 ? (back ? n - 1 : 0) : (current + (back ? n - 1 : 1)) % n;
+    MoveRing(page, stops, next);
+    return true;
+  }
+  // A field keeps its own keys; so does a page on which nobody uses the ring.
+  if (inField) return false;
+  switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+      return ScrollKey(page, key);
+    default:
+      break;
+  }
+  if (shift & (ssCtrl | ssAlt)) return false;
+  const std::vector<TFocusStop> stops = FocusStops(page);
+  const int current = IndexOfStored(page, stops);
+  if (current < 0) return false;
+  switch (key) {
+    case VK_RETURN:
+      Activate(page, stops[static_cast<std::size_t>(current)]);
+      return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: {
+      const Direction d = key == VK_LEFT ? Direction::Left
+                          : key == VK_RIGHT ? Direction::Right
+                          : key == VK_UP ? Direction::Up
+                                         : Direction::Down;
+      const int next = Neighbour(stops, current, d);
+      if (next >= 0) MoveRing(page, stops, next);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void PaintFocusRing(TXPage& page, Canvas& canvas) {
+  TInteraction& in = InteractionOf(page);
+  if (!in.ringShown) return;
+  const Rect outer = ClientRingRect(page, {in.ringStop, -1, nullptr});
+  const Rect inner = Inflate(outer, -kRingWidth);
+  canvas.brush.clear = false;
+  canvas.brush.color = kRingColor;
+  canvas.FillRect({outer.left, outer.top, outer.right, inner.top});
+  canvas.FillRect({outer.left, inner.bottom, outer.right, outer.bottom});
+  canvas.FillRect({outer.left, inner.top, inner.left, inner.bottom});
+  canvas.FillRect({inner.right, inner.top, outer.right, inner.bottom});
+}
+
+}  // namespace kiv

@@ -1,0 +1,38 @@
+// The page by keyboard: Tab and Shift+Tab move a focus ring through the page's links,
+// fields and buttons in reading order, Return activates what the ring shows, the arrow
+// keys move to the neighbour in the ring's line or column, Page Up/Down and Home/End
+// scroll. The keys the page binds itself keep their meaning: the arrows and Return act
+// on the ring only while it shows, and a focused field keeps every key but Tab.
+#pragma once
+
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/control.h"
+#include "platform/types.h"
+
+namespace kiv {
+
+class TXPage;
+
+// One place the ring can stand: a link (its rectangles grouped, document coordinates) or
+// a control on the page (a field, a button).
+struct TFocusStop {
+  Rect rect{};           // document coordinates
+  int linkRect = -1;     // first rectangle of the link in the page's link list
+  Control* control = nullptr;
+};
+
+// The page's stops in reading order: rows from top to bottom, each from left to right.
+std::vector<TFocusStop> FocusStops(TXPage& page);
+
+// Handles a navigation key; true when it was used (the caller consumes it).
+bool FocusKey(TXPage& page, int key, int shift);
+
+// The ring, drawn over the page's band (client coordinates of the page).
+void PaintFocusRing(TXPage& page, Canvas& canvas);
+
+// The stop the ring shows, -1 for none (it is forgotten with the page).
+int FocusedStop(TXPage& page);
+
+}  // namespace kiv

@@ -1,0 +1,154 @@
+#include "platform/message_box_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/event_loop.h"
+#include "platform/form.h"
+#include "platform/keys.h"
+
+namespace kiv {
+namespace {
+
+// Plays input into the form from inside the box's own event loop, one step per message.
+struct Player : Control {
+  explicit Player(Control* parent) : Control(parent) {}
+  std::vector<std::function<void()>> steps;
+  std::size_t next = 0;
+  void Start() { PostMessage(1, 0); }
+  void HandleMessage(int, std::intptr_t) override {
+    if (next < steps.size()) steps[next++]();
+    if (next < steps.size()) PostMessage(1, 0);
+  }
+};
+
+class MessageBoxViewTest : public ::testing::Test {
+ protected:
+  MessageBoxViewTest() : form(800, 600, true), player(&form) {
+    player.SetBounds(0, 0, 0, 0);
+    form.OnKeyDown = [this](int& key, int) { previewed.push_back(key); };
+    form.Show();
+    EventLoop::Instance().ResetTerminated();
+  }
+  ~MessageBoxViewTest() override { EventLoop::Instance().ResetTerminated(); }
+
+  int Show(unsigned flags, std::vector<std::function<void()>> steps) {
+    player.steps = std::move(steps);
+    player.next = 0;
+    player.Start();
+    int answer = 0;
+    EXPECT_TRUE(ShowBoxInWindow({"Eine Frage?\nZweite Zeile", "*kiv626", flags}, answer));
+    return answer;
+  }
+  std::function<void()> Key(int key, int shift = 0) {
+    return [this, key, shift] { form.InjectKeyDown(key, shift); };
+  }
+
+  Form form;
+  Player player;
+  std::vector<int> previewed;
+};
+
+TEST_F(MessageBoxViewTest, KeysAnswerTheBox) {
+  struct Case {
+    const char* title;
+    unsigned flags;
+    std::vector<int> keys;  // negative: with Shift
+    int answer;
+  };
+  const Case cases[] = {
+      {"Return presses the default", MB_YESNO, {VK_RETURN}, IDYES},
+      {"Escape says no", MB_YESNO | MB_ICONQUESTION, {VK_ESCAPE}, IDNO},
+      {"Escape cancels", MB_YESNOCANCEL, {VK_ESCAPE}, IDCANCEL},
+      {"Escape on a plain box is OK", MB_OK, {VK_ESCAPE}, IDOK},
+      {"Tab moves on", MB_OKCANCEL, {VK_TAB, VK_RETURN}, IDCANCEL},
+      {"Shift+Tab wraps back", MB_YESNOCANCEL, {-VK_TAB, VK_RETURN}, IDCANCEL},
+      {"arrows move and stop at the ends", MB_YESNOCANCEL, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT, VK_SPACE}, IDNO},
+      {"other keys do nothing", MB_YESNO, {'N', VK_F5, VK_RETURN}, IDYES},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::function<void()>> steps;
+    for (int k : c.keys) steps.push_back(k < 0 ? Key(-k, ssShift) : Key(k));
+    previewed.clear();
+    EXPECT_EQ(Show(c.flags, steps), c.answer) << c.title;
+    // The window's own keys (F5, the page's shortcuts) wait while the box is up.
+    EXPECT_TRUE(previewed.empty()) << c.title;
+    EXPECT_EQ(form.Modal(), nullptr);
+  }
+}
+
+TEST_F(MessageBoxViewTest, ClickOnAButtonAnswersAndThePageGetsNoClick) {
+  struct Recorder : Control {
+    using Control::Control;
+    int downs = 0;
+    void MouseDown(MouseButton, int, int, int) override { ++downs; }
+  } page(&form);
+  page.SetBounds(0, 0, 800, 600);
+  MessageBoxView* shown = nullptr;
+  auto click = [&](int button) {
+    return [&, button] {
+      shown = dynamic_cast<MessageBoxView*>(form.Modal());
+      ASSERT_NE(shown, nullptr);
+      const Rect r = shown->ButtonRect(button);
+      form.InjectMouseDown(MouseButton::Left, 5, 5);  // beside the box: nothing
+      form.InjectMouseUp(MouseButton::Left, 5, 5);
+      form.InjectMouseDown(MouseButton::Left, r.left + 3, r.top + 3);
+      form.InjectMouseUp(MouseButton::Left, r.left + 3, r.top + 3);
+    };
+  };
+  EXPECT_EQ(Show(MB_YESNOCANCEL, {click(1)}), IDNO);
+  EXPECT_EQ(page.downs, 0);
+  // Pressed on a button, released beside it: no answer yet.
+  EXPECT_EQ(Show(MB_OKCANCEL, {[&] {
+                                 auto* box = dynamic_cast<MessageBoxView*>(form.Modal());
+                                 const Rect r = box->ButtonRect(0);
+                                 form.InjectMouseDown(MouseButton::Left, r.left + 3, r.top + 3);
+                                 form.InjectMouseUp(MouseButton::Left, r.right + 40, r.top + 3);
+                                 EXPECT_FALSE(box->Answered());
+                               },
+                               Key(VK_ESCAPE)}),
+            IDCANCEL);
+}
+
+TEST_F(MessageBoxViewTest, DrawnInTheStyleOverTheWindow) {
+  MessageBoxStyle style;
+  style.accent = RGBColor(10, 120, 30);
+  style.face = RGBColor(255, 250, 240);
+  SetMessageBoxStyle(style);
+  Rect box{};
+  TColor band = 0, face = 0;
+  int inkPixels = 0;
+  Show(MB_OK, {[&] {
+                 auto* view = dynamic_cast<MessageBoxView*>(form.Modal());
+                 box = view->BoxRect();
+                 form.Repaint();
+                 band = form.Surface().Pixel(box.left + 4, box.top + 4);
+                 face = form.Surface().Pixel(box.left + 4, box.bottom - 4);
+                 for (int y = box.top; y < box.bottom; ++y)
+                   for (int x = box.left; x < box.right; ++x)
+                     if (form.Surface().Pixel(x, y) == style.text) ++inkPixels;
+               },
+               Key(VK_RETURN)});
+  SetMessageBoxStyle({});
+  EXPECT_EQ(band, style.accent);
+  EXPECT_EQ(face, style.face);
+  EXPECT_GT(inkPixels, 50);  // the text and the button were written
+  EXPECT_GT(box.left, 0);    // centred, not the whole window
+  EXPECT_LT(box.Width(), 800);
+}
+
+TEST_F(MessageBoxViewTest, ClosingTheWindowCountsAsEscape) {
+  EXPECT_EQ(Show(MB_YESNO, {[&] { form.Close(); }}), IDNO);
+}
+
+TEST(MessageBoxViewAlone, NoShownWindowNoBox) {
+  Form hidden(100, 100, true);
+  int answer = 0;
+  EXPECT_FALSE(ShowBoxInWindow({"x", "y", MB_OK}, answer));
+}
+
+}  // namespace
+}  // namespace kiv

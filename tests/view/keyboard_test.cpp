@@ -1,0 +1,192 @@
+// The page by keyboard: the focus ring over links and controls, Return, the arrows and the
+// scrolling keys, and the keys the page binds itself.
+#include <gtest/gtest.h>
+
+#include "view/interaction_test_support.h"
+#include "view/key_focus.h"
+
+namespace {
+
+using kiv::VK_DOWN;
+using kiv::VK_END;
+using kiv::VK_HOME;
+using kiv::VK_LEFT;
+using kiv::VK_NEXT;
+using kiv::VK_PRIOR;
+using kiv::VK_RETURN;
+using kiv::VK_RIGHT;
+using kiv::VK_TAB;
+using kiv::VK_UP;
+
+const std::string kSection = "\xA7";
+
+// A control on the page that takes the keyboard (like a field) or is pressed (a button).
+struct Probe : kiv::Control {
+  Probe(kiv::Control* parent, bool field) : Control(parent), field(field) {}
+  bool field;
+  int presses = 0;
+  std::vector<int> keys;
+  bool WantsFocus() const override { return field; }
+  bool Pressable() const override { return !field; }
+  void Press() override { ++presses; }
+  void KeyDown(int& key, int) override { keys.push_back(key); }
+};
+
+struct Keyboard : kivtest::InteractionFixture {
+  Keyboard() {
+    // The main window hands every key to the ring first.
+    form.OnKeyDown = [this](int& key, int shift) {
+      if (kiv::FocusKey(page, key, shift)) key = 0;
+    };
+    form.Show();
+    page.SetFocus();
+  }
+  // Presses a key; whether the ring used it.
+  bool Press(int key, int shift = 0) {
+    int k = key;
+    form.OnKeyDown(k, shift);
+    if (k != 0) form.InjectKeyDown(key, shift);  // as the form would go on
+    return k == 0;
+  }
+  std::string RingName() {
+    const int i = kiv::FocusedStop(page);
+    if (i < 0) return "-";
+    const kiv::TFocusStop stop = kiv::FocusStops(page)[static_cast<std::size_t>(i)];
+    if (stop.control) return stop.control->name;
+    return page.linkRects->Name((*page.linkRects)[stop.linkRect].nameIndex);
+  }
+  void Link(std::string& markup, const std::string& name) {
+    markup += "<A HREF=\"" + kSection + name + "\">" + name + "</A> ";
+  }
+};
+
+TEST_F(Keyboard, TabWalksTheLinksInReadingOrderAndReturnFollowsThem) {
+  std::string m;
+  Link(m, "a");
+  Link(m, "b");
+  Link(m, "c");
+  m += "<BR><BR>";
+  Link(m, "d");
+  m += "<A HREF=\"%\">no link</A> ";
+  Link(m, "e");
+  Show("start.html", m);
+  EXPECT_EQ(RingName(), "-");
+
+  const std::vector<std::string> forward = {"\xA7" "a", "\xA7" "b", "\xA7" "c", "\xA7" "d", "\xA7" "e", "\xA7" "a"};
+  for (const std::string& name : forward) {
+    EXPECT_TRUE(Press(VK_TAB));
+    EXPECT_EQ(RingName(), name);
+  }
+  EXPECT_TRUE(Press(VK_TAB, kiv::ssShift));
+  EXPECT_EQ(RingName(), "\xA7" "e");
+
+  EXPECT_TRUE(Press(VK_RETURN));
+  EXPECT_EQ(commands, (std::vector<std::string>{"e"}));
+}
+
+TEST_F(Keyboard, ArrowsMoveToTheNeighbourInTheLineOrColumn) {
+  std::string m;
+  Link(m, "a");
+  Link(m, "b");
+  Link(m, "c");
+  m += "<BR><BR>";
+  Link(m, "d");
+  m += "<BR><BR>";
+  Show("start.html", m);
+  struct Step {
+    int key;
+    const char* ring;
+  };
+  const Step steps[] = {
+      {VK_TAB, "a"},   {VK_RIGHT, "b"}, {VK_RIGHT, "c"}, {VK_RIGHT, "c"},  // the end of the line
+      {VK_LEFT, "b"},  {VK_DOWN, "d"},  {VK_DOWN, "d"},  {VK_UP, "a"},     // back to the nearest above
+  };
+  for (const Step& s : steps) {
+    EXPECT_TRUE(Press(s.key));
+    EXPECT_EQ(RingName(), kSection + s.ring) << s.key;
+  }
+}
+
+TEST_F(Keyboard, WithoutTheRingThePagesOwnKeysKeepTheirMeaning) {
+  Show("start.html", "<BOX COORDS=0,0,10,10 HREF=\"" + kSection + "enter\" RETURN></BOX>" +
+                         "<A HREF=\"" + kSection + "link\">link</A>");
+  for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) EXPECT_FALSE(Press(key)) << key;
+  EXPECT_FALSE(Press(VK_RETURN));
+  EXPECT_EQ(commands, (std::vector<std::string>{"enter"}));  // the RETURN target
+  // Nothing to scroll on a short page: the scrolling keys stay free.
+  for (int key : {VK_PRIOR, VK_NEXT, VK_HOME, VK_END}) EXPECT_FALSE(Press(key)) << key;
+}
+
+TEST_F(Keyboard, TheRingIsDrawnAroundItsLinkAndGoesWithThePage) {
+  std::string m;
+  Link(m, "a");
+  Show("start.html", m);
+  Press(VK_TAB);
+  form.Repaint();
+  const kiv::Point c = LinkCentre(kSection + "a");
+  int ring = 0;
+  for (int y = c.y - 20; y < c.y + 20; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (form.Surface().Pixel(x, y) == kiv::RGBColor(0, 90, 200)) ++ring;
+  EXPECT_GT(ring, 40);
+  Show("other.html", "plain");
+  EXPECT_EQ(kiv::FocusedStop(page), -1);
+}
+
+TEST_F(Keyboard, FieldsTakeTheKeysButTabAndButtonsArePressed) {
+  std::string m;
+  Link(m, "a");
+  Show("start.html", m);
+  Probe field(&page, true), button(&page, false);
+  field.name = "field";
+  button.name = "button";
+  field.SetBounds(10, 300, 100, 24);
+  button.SetBounds(200, 300, 80, 30);
+
+  EXPECT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(RingName(), kSection + "a");
+  EXPECT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(RingName(), "field");
+  EXPECT_EQ(form.FocusedControl(), &field);
+  // The field keeps Home, End, the arrows and Return.
+  for (int key : {VK_HOME, VK_END, VK_LEFT, VK_RETURN}) EXPECT_FALSE(Press(key));
+  EXPECT_EQ(field.keys, (std::vector<int>{VK_HOME, VK_END, VK_LEFT, VK_RETURN}));
+  EXPECT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(RingName(), "button");
+  EXPECT_EQ(form.FocusedControl(), &page);  // the page keeps its shortcuts
+  EXPECT_TRUE(Press(VK_RETURN));
+  EXPECT_EQ(button.presses, 1);
+  EXPECT_TRUE(Press(VK_TAB, kiv::ssShift));
+  EXPECT_EQ(form.FocusedControl(), &field);
+  // A field clicked into: Tab goes on from there.
+  page.SetFocus();
+  field.SetFocus();
+  EXPECT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(RingName(), "button");
+}
+
+TEST_F(Keyboard, ScrollingKeysAndTheRingScrollALongPage) {
+  std::string m;
+  for (int i = 0; i < 60; ++i) m += "line " + std::to_string(i) + "<BR>";
+  Link(m, "bottom");
+  Show("start.html", m);
+  ASSERT_TRUE(page.ScrollBar().Visible());
+  EXPECT_TRUE(Press(VK_NEXT));
+  const int onePage = page.scrollOffset;
+  EXPECT_GT(onePage, 300);
+  EXPECT_TRUE(Press(VK_END));
+  EXPECT_EQ(page.scrollOffset, page.ScrollBar().Max());
+  EXPECT_TRUE(Press(VK_HOME));
+  EXPECT_EQ(page.scrollOffset, 0);
+  EXPECT_TRUE(Press(VK_PRIOR));
+  EXPECT_EQ(page.scrollOffset, 0);
+  // Tab to the link far down brings it into view.
+  EXPECT_TRUE(Press(VK_TAB));
+  const kiv::Point c = LinkCentre(kSection + "bottom");
+  EXPECT_GE(c.y, 0);
+  EXPECT_LT(c.y, 600);
+  EXPECT_TRUE(Press(VK_RETURN));
+  EXPECT_EQ(commands, (std::vector<std::string>{"bottom"}));
+}
+
+}  // namespace
