@@ -70,7 +70,7 @@ TEST(Script, ParsesGoodLinesAndNamesTheFirstBadOne) {
       {"key Hyper", "script line 1: unknown key"},
       {"wait -5", "script line 1: expected milliseconds"},
       {"wait 99999999999999", "script line 1: expected milliseconds"},
-      {"answer maybe", "script line 1: expected yes, no, ok or cancel"},
+      {"answer maybe", "script line 1: expected yes, no, ok, cancel or keys"},
       {"\n\nshot", "script line 3: expected a file name"},
       {"type \xE2\x82\xAC\xE4\xB8\xAD", "script line 1: text has characters outside Windows-1252"},
       {"quit now", "script line 1: quit takes no argument"},

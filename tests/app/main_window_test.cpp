@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
+#include "page/named_rects.h"
 #include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/keys.h"
@@ -174,8 +175,12 @@ TEST(MainWindow, FullScreenScalesThePageAndClicksFindTheirLinks) {
       fx.ShowPage("menu.htx");
     }
     // The bars hit nothing.
-    if (dest.left > 0) EXPECT_LT(fx.WindowToClient({dest.left - 1, h / 2}).x, 0);
-    if (dest.top > 0) EXPECT_LT(fx.WindowToClient({w / 2, dest.top - 1}).y, 0);
+    if (dest.left > 0) {
+      EXPECT_LT(fx.WindowToClient({dest.left - 1, h / 2}).x, 0);
+    }
+    if (dest.top > 0) {
+      EXPECT_LT(fx.WindowToClient({w / 2, dest.top - 1}).y, 0);
+    }
   }
 }
 
