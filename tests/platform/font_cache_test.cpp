@@ -98,10 +98,11 @@ TEST_F(FontAnswerCacheTest, WithoutAFileAnswersLastForTheRun) {
 TEST_F(FontAnswerCacheTest, NewUserFontFolderChangesTheFingerprint) {
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
-  setenv("XDG_DATA_HOME", tmp.Path().c_str(), 1);
+  const std::filesystem::path data = tmp.Path() / "data";
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
   const std::string before = FontSetupFingerprint();
   EXPECT_EQ(before, FontSetupFingerprint());
-  std::filesystem::create_directories(tmp.Path() / "fonts");
+  std::filesystem::create_directories(data / "fonts");
   const std::string after = FontSetupFingerprint();
   if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
