@@ -64,7 +64,7 @@ void LayoutBench(benchmark::State& state, bool realFonts) {
   kiv::TXPage page;
   page.SetBounds(0, 0, 800, 600);
   page.Buffer().SetSize(800, 600);
-  if (!realFonts) kiv::LayoutHooksOf(page).measurer = std::make_unique<FixedMeasurer>();
+  if (!realFonts) page.measurer = std::make_unique<FixedMeasurer>();
   std::string text = MakePage(kb);
   kiv::TXPage::EnsurePageEnding(text);
   page.ClearPage();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <malloc.h>
 #include <zlib.h>
 
 #include "page/named_rects.h"
@@ -199,6 +200,40 @@ void BM_ShowBigPage(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetComplexityN(static_cast<std::int64_t>(text.size()));
 }
+// Heap in use (main arena and mapped blocks): what a page holds, whatever the C library
+// kept from earlier pages.
+double HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// What showing a long page holds while it is shown, against the page's size: the runs, the
+// laid-out runs, link rectangles and the page buffer.
+void BM_BigPageMemory(benchmark::State& state) {
+  BenchPage& b = Shared();
+  std::string text = EverydayMarkup(static_cast<std::size_t>(state.range(0)));
+  TXPage::EnsurePageEnding(text);
+  double held = 0, buffer = 0;
+  for (auto _ : state) {
+    b.page.ClearPage();
+    b.page.Buffer().SetSize(0, 0);
+    const double before = HeapInUse();
+    std::string copy = text;
+    b.page.ShowPageText(copy);
+    b.page.RenderPage();
+    std::string().swap(copy);
+    held = HeapInUse() - before;
+    buffer = static_cast<double>(b.page.Buffer().Width()) * b.page.Buffer().Height() * 3;
+  }
+  state.counters["page_KB"] = static_cast<double>(text.size()) / 1024;
+  state.counters["held_MB"] = held / (1 << 20);
+  state.counters["buffer_MB"] = buffer / (1 << 20);
+  state.counters["rest_per_page_byte"] = (held - buffer) / static_cast<double>(text.size());
+  state.counters["runs"] = b.page.runs.Count();
+  state.counters["run_bytes"] = sizeof(TXText);
+}
+BENCHMARK(BM_BigPageMemory)->Arg(200 << 10)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ShowBigPage)
     ->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Arg(4 << 20)
     ->Unit(benchmark::kMillisecond)

@@ -1,5 +1,6 @@
 #include "page/format.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kiv {
@@ -46,9 +47,22 @@ std::string DecodeEntities(std::string_view word) {
   return out;
 }
 
-TXText::TXText(const tHTML_format& fmt, bool decodeEntities, std::string_view txt)
+TXText::TXText(FormatRef fmt, bool decodeEntities, std::string_view txt)
     : text(decodeEntities && !txt.empty() ? DecodeEntities(txt) : std::string(txt)),
-      format(fmt) {}
+      format(std::move(fmt)) {}
+
+FormatRef tFormatted_text_list::Share(const tHTML_format& fmt) {
+  std::size_t hit = 0;
+  while (hit < recent_.size() && recent_[hit] && !(**recent_[hit] == fmt)) ++hit;
+  if (hit == recent_.size() || !recent_[hit]) {
+    // Not among the recent ones: a new format takes the place of the oldest.
+    hit = recent_.size() - 1;
+    recent_[hit] = FormatRef(fmt);
+  }
+  std::rotate(recent_.begin(), recent_.begin() + static_cast<std::ptrdiff_t>(hit),
+              recent_.begin() + static_cast<std::ptrdiff_t>(hit) + 1);
+  return *recent_.front();
+}
 
 int FontHeightForSize(int size) {
   static constexpr int kHeights[7] = {-11, -13, -16, -19, -24, -32, -48};

@@ -2,7 +2,10 @@
 // Runs and formats are plain values: layout copies them and measures the copies.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,17 +101,41 @@ struct tHTML_format : tStylePart {
 // The line spacing a stored value stands for.
 constexpr int EffectiveLineSpacing(int stored) { return stored > 1000 ? stored - 2000 : stored; }
 
+// A run's format, shared with the other runs that look the same: a page has a handful of
+// formats, and a format record of its own per run (hundreds of bytes, kept for the scanned
+// and the laid-out runs) made long pages cost many times their size.
+class FormatRef {
+ public:
+  FormatRef() : p_(std::make_shared<tHTML_format>()) {}
+  explicit FormatRef(const tHTML_format& f) : p_(std::make_shared<tHTML_format>(f)) {}
+
+  const tHTML_format& operator*() const { return *p_; }
+  const tHTML_format* operator->() const { return p_.get(); }
+  // The format of this run alone, to change: shared formats are never changed.
+  tHTML_format& Edit() {
+    if (p_.use_count() != 1) p_ = std::make_shared<tHTML_format>(*p_);
+    return *p_;
+  }
+  bool SameAs(const FormatRef& other) const { return p_ == other.p_; }
+
+ private:
+  std::shared_ptr<tHTML_format> p_;
+};
+
 // One run: a word, a blank, an inline element or a marker.
 struct TXText {
   TXText() = default;
   // Entities are decoded once, here, when asked for and the text is not empty.
-  TXText(const tHTML_format& fmt, bool decodeEntities, std::string_view txt);
+  TXText(FormatRef fmt, bool decodeEntities, std::string_view txt);
+  TXText(const tHTML_format& fmt, bool decodeEntities, std::string_view txt)
+      : TXText(FormatRef(fmt), decodeEntities, txt) {}
+  TXText(std::uint8_t runKind, FormatRef fmt) : kind(runKind), format(std::move(fmt)) {}
   TXText(std::uint8_t runKind, const tHTML_format& fmt) : kind(runKind), format(fmt) {}
 
   bool selected = false;
-  std::string text;          // the word; " " for a blank; empty for other kinds
   std::uint8_t kind = rkWord;
-  tHTML_format format;
+  std::string text;          // the word; " " for a blank; empty for other kinds
+  FormatRef format;
   // Filled in by the layout.
   int width = 0;
   int height = 0;
@@ -132,10 +159,18 @@ class tFormatted_text_list {
   TXText& Add(TXText run) { items_.push_back(std::move(run)); return items_.back(); }
   // An empty run of the given kind (line breaks, paragraphs, box markers, check boxes).
   TXText& AddEmpty(std::uint8_t kind, const tHTML_format& fmt) {
-    items_.emplace_back(kind, fmt);
+    items_.emplace_back(kind, Share(fmt));
     return items_.back();
   }
-  void Clear() { items_.clear(); }
+  // A word or blank; entities decoded as TXText does.
+  TXText& AddText(const tHTML_format& fmt, bool decodeEntities, std::string_view text) {
+    items_.emplace_back(Share(fmt), decodeEntities, text);
+    return items_.back();
+  }
+  void Clear() {
+    items_.clear();
+    recent_ = {};
+  }
   void Reserve(std::size_t n) { items_.reserve(n); }
 
   std::vector<TXText>& Items() { return items_; }
@@ -146,7 +181,12 @@ class tFormatted_text_list {
   auto end() const { return items_.end(); }
 
  private:
+  // A format equal to fmt from the last few the list made, else a new one: markup switches
+  // back and forth between a few formats (bold, a link, plain).
+  FormatRef Share(const tHTML_format& fmt);
+
   std::vector<TXText> items_;
+  std::array<std::optional<FormatRef>, 6> recent_;  // most recent first
 };
 
 // Decodes the first entity of a word ("&name;"); unknown names vanish with "&" and ";".

@@ -17,9 +17,10 @@ void FinishPageLayout(TPageDocument& page) {
     std::vector<int> order;
     std::map<int, int> lastBaseline;
     for (const TXText& run : runs) {
-      if (run.format.box == -1) continue;
-      if (lastBaseline.find(run.format.box) == lastBaseline.end()) order.push_back(run.format.box);
-      lastBaseline[run.format.box] = run.baseline;
+      const int box = run.format->box;
+      if (box == -1) continue;
+      if (lastBaseline.find(box) == lastBaseline.end()) order.push_back(box);
+      lastBaseline[box] = run.baseline;
     }
     for (int box : order) page.BoxHeightFromRuns(box, lastBaseline[box]);
   }
@@ -30,12 +31,12 @@ void FinishPageLayout(TPageDocument& page) {
   for (int k = 0; k < rects.Count(); ++k) {
     const int j = rects[k].runIndex;
     if (j < 0 || j >= runs.Count() || runs[j].kind != rkPicture) continue;
-    tHTML_format& f = runs[j].format;
-    if (f.areaWidth == -1) f.areaWidth = PageTextWidth(page);
+    const tHTML_format& f = *runs[j].format;
     if (f.pictureAlign != paCenter && f.pictureAlign != paRight) continue;
+    const int areaWidth = f.areaWidth == -1 ? PageTextWidth(page) : f.areaWidth;
     // The laid-out width is the picture width times the scale, rounded.
     const int width = runs[j].width;
-    const long long free = 1LL * f.areaWidth - width;
+    const long long free = 1LL * areaWidth - width;
     const long long shift = f.pictureAlign == paCenter ? free / 2 : free;
     // Page attributes may hold any width; nothing beyond this is on screen.
     constexpr long long kLimit = 1 << 29;

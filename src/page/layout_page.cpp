@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "page/layout.h"
 #include "page/named_rects.h"
@@ -70,6 +71,8 @@ class TPageLayouter {
   void FinishLine(int i);
   void RegisterLink(int j);
   void RegisterPicture(int j);
+  // Text areas without a width of their own span the page's text width.
+  int AreaWidth(const tHTML_format& f) const { return f.areaWidth == -1 ? textWidth_ : f.areaWidth; }
   const Bitmap* Picture(int index) const {
     return index >= 0 ? page_.PictureOf(index) : nullptr;
   }
@@ -78,6 +81,8 @@ class TPageLayouter {
   TextMeasurer& measurer_;
   tNamed_rectangle_list& rects_;
   tFormatted_text_list* runs_ = nullptr;
+  int textWidth_ = 0;
+  std::optional<FormatRef> leftFrom_, left_;  // the last justified format set left
 
   int advance_ = 0;
   int lineHeight_ = 0;
@@ -95,14 +100,14 @@ class TPageLayouter {
 };
 
 void TPageLayouter::Measure(TXText& run) {
-  tHTML_format& f = run.format;
+  const tHTML_format& f = *run.format;
   if (run.kind == rkCheckBox) {
     const int size = std::clamp(f.elementSize, -kMaxElementSize, kMaxElementSize);
     const int extra = std::clamp(f.elementExtra, -kMaxElementSize, kMaxElementSize);
     run.height = run.ascent = size;
     run.width = size + extra;
     run.descent = 0;
-    f.hasHover = 0;
+    if (f.hasHover) run.format.Edit().hasHover = 0;
     return;
   }
   if (run.kind == rkPicture) {
@@ -160,7 +165,16 @@ void TPageLayouter::ComputeGroupWidths() {
 }
 
 void TPageLayouter::LeftIfBlock(int i) {
-  if (i >= 0 && At(i).format.alignment == alBlock) At(i).format.alignment = alLeft;
+  if (i < 0 || At(i).format->alignment != alBlock) return;
+  // Every justified line ends so: the runs of a paragraph share one left-set format.
+  FormatRef& format = At(i).format;
+  if (leftFrom_ && format.SameAs(*leftFrom_)) {
+    format = *left_;
+    return;
+  }
+  leftFrom_ = format;
+  format.Edit().alignment = alLeft;
+  left_ = format;
 }
 
 void TPageLayouter::TakeMaxima(const TXText& run) {
@@ -186,13 +200,13 @@ void TPageLayouter::Run() {
 
   page_.lines.assign(1, 0);
   layoutY_ = savedY_ = page_.layoutTop;
-  const int textWidth = PageTextWidth(page_);
+  textWidth_ = PageTextWidth(page_);
   const int count = runs_->Count();
 
   for (int i = 0; i < count; ++i) {
     TXText& run = At(i);
-    tHTML_format& f = run.format;
-    if (f.areaWidth == -1) f.areaWidth = textWidth;
+    const tHTML_format& f = *run.format;
+    const int areaWidth = AreaWidth(f);
 
     if (run.kind == rkLineBreak || run.kind == rkParagraph) {
       LeftIfBlock(i - 1);
@@ -213,7 +227,7 @@ void TPageLayouter::Run() {
     if (f.xPos != 0 && f.alignment == alBlock) {
       // A tab stop: a new line on the baseline of the line before.
       LeftIfBlock(i - 1);
-      f.lineTop = -2;
+      run.format.Edit().lineTop = -2;
       FinishLine(i);
     }
     lineSpacing_ =
@@ -232,13 +246,13 @@ void TPageLayouter::Run() {
       continue;
     }
     const int g = std::max(run.groupWidth, run.width);
-    if (1LL * g + xIndent_ + advance_ + pendingBlank_ > f.areaWidth && IsGapText(run.text)) {
+    if (1LL * g + xIndent_ + advance_ + pendingBlank_ > areaWidth && IsGapText(run.text)) {
       FinishLine(i);
       pendingBlank_ = 0;
     }
     int start = advance_;
     if (f.xPos != 0) {
-      start = XPositionOffset(f.xPos, f.areaWidth);
+      start = XPositionOffset(f.xPos, areaWidth);
       advance_ = start;
     }
     lineHeight_ = std::max(lineHeight_, run.height);
@@ -270,17 +284,17 @@ void TPageLayouter::FinishLine(int i) {
   const TXText& first = At(std::min(start, count - 1));
 
   if (first.kind == rkBoxMarker) {
-    if (first.format.lineTop == -1) {
+    if (first.format->lineTop == -1) {
       savedY_ = layoutY_;
-    } else if (first.format.lineTop == -2) {
+    } else if (first.format->lineTop == -2) {
       layoutY_ = savedY_;
     } else {
-      layoutY_ = first.format.lineTop;  // the text of a box starts at the box's top
+      layoutY_ = first.format->lineTop;  // the text of a box starts at the box's top
     }
   }
   layoutY_ =
       Sat(1LL * layoutY_ + (lineSpacing_ >= 0 ? lineAscent_ : std::abs(lineSpacing_) * 2 / 3));
-  if (first.format.lineTop == -2) {
+  if (first.format->lineTop == -2) {
     layoutY_ = savedY_;
   } else {
     savedY_ = layoutY_;
@@ -291,13 +305,13 @@ void TPageLayouter::FinishLine(int i) {
   const bool emptyLine =
       hasRuns && start == end && (At(start).kind == rkLineBreak || At(start).kind == rkParagraph);
   if (hasRuns) {
-    int x = Sat(first.format.areaLeft);
+    int x = Sat(first.format->areaLeft);
     TXText& last = At(end);
     if (last.kind == rkBlank) last.text.clear();  // a blank ending a line is not painted
-    const int areaWidth = last.format.areaWidth;
+    const int areaWidth = AreaWidth(*last.format);
     int extra = 0;
     int blanks = 0;
-    switch (last.format.alignment) {
+    switch (last.format->alignment) {
       case alCenter: x = Sat(x + (1LL * areaWidth - advance_) / 2); break;
       case alRight: x = Sat(1LL * x + areaWidth - advance_); break;
       case alBlock:
@@ -310,10 +324,10 @@ void TPageLayouter::FinishLine(int i) {
       layoutY_ = Sat(1LL * layoutY_ + lastLineHeight_);
       savedY_ = Sat(1LL * savedY_ + lastLineAscent_);
     } else {
-      const bool block = last.format.alignment == alBlock;
+      const bool block = last.format->alignment == alBlock;
       for (int j = start; j <= end; ++j) {
         TXText& run = At(j);
-        const tHTML_format& f = run.format;
+        const tHTML_format& f = *run.format;
         if (block && blanks > 0 && end > start && j != start && j != end && f.xPos == 0 &&
             run.kind == rkBlank) {
           const int add = extra / blanks;
@@ -322,7 +336,7 @@ void TPageLayouter::FinishLine(int i) {
           --blanks;
         }
         if (f.xPos != 0) {
-          xIndent_ = XPositionOffset(f.xPos, f.areaWidth);
+          xIndent_ = XPositionOffset(f.xPos, AreaWidth(f));
           if (1LL * f.areaLeft + xIndent_ > x) x = Sat(1LL * f.areaLeft + xIndent_);
         } else if (xIndent_ != 0 && j == start) {
           x = Sat(1LL * f.areaLeft + xIndent_);  // following lines of an indented paragraph
@@ -358,7 +372,7 @@ void TPageLayouter::FinishLine(int i) {
 
 void TPageLayouter::RegisterLink(int j) {
   TXText& run = At(j);
-  tHTML_format& f = run.format;
+  const tHTML_format& f = *run.format;
   const Rect rect{run.x, Sat(1LL * run.baseline - run.ascent), Sat(1LL * run.x + run.width),
                   Sat(1LL * run.baseline + run.descent)};
   // Typing gaps (task 0..254) and drag gaps (255 and up) have no link: their parts place
@@ -386,7 +400,7 @@ void DrawScaled(Bitmap& image, const Bitmap& pic, int width, int height, int lef
 
 void TPageLayouter::RegisterPicture(int j) {
   TXText& run = At(j);
-  const tHTML_format& f = run.format;
+  const tHTML_format& f = *run.format;
   const int top = Sat(1LL * run.baseline - run.ascent);
   const int bottom = Sat(1LL * run.baseline + run.descent);
   // Floating pictures are painted from the area's left edge (centred and right-aligned
@@ -403,8 +417,8 @@ void TPageLayouter::RegisterPicture(int j) {
     if (mapIndex < 0) return;
     // Map areas have no run, so they are put at the painted place right away.
     int mapLeft = left;
-    if (f.pictureAlign == paCenter) mapLeft = Sat(mapLeft + (1LL * f.areaWidth - run.width) / 2);
-    if (f.pictureAlign == paRight) mapLeft = Sat(1LL * mapLeft + f.areaWidth - run.width);
+    if (f.pictureAlign == paCenter) mapLeft = Sat(mapLeft + (1LL * AreaWidth(f) - run.width) / 2);
+    if (f.pictureAlign == paRight) mapLeft = Sat(1LL * mapLeft + AreaWidth(f) - run.width);
     for (const auto& area : page_.maps[mapIndex].areas) {
       const int name = rects_.AddName(area->target);
       const Rect r{Sat(1LL * mapLeft + area->left), Sat(1LL * top + area->top),

@@ -127,14 +127,14 @@ bool TPageScanner::AtLineStart() const {
 
 void TPageScanner::AddBlank(const tHTML_format& format) {
   if (AtLineStart() || page_.runs.Last().kind == rkBlank) return;
-  const tHTML_format& prev = page_.runs.Last().format;
+  const tHTML_format& prev = *page_.runs.Last().format;
   // A blank between two different links belongs to neither.
   const bool otherLink = prev.linkIndex != format.linkIndex;
   const bool otherHint = prev.hintLabel != format.hintLabel;
-  TXText& run = page_.runs.AddEmpty(rkBlank, format);
-  run.text = " ";
-  if (otherLink) run.format.linkIndex = -1;
-  if (otherHint) run.format.hintLabel = 0;
+  TXText& run = page_.runs.AddText(format, false, " ");
+  if (otherLink) run.format.Edit().linkIndex = -1;
+  if (otherHint) run.format.Edit().hintLabel = 0;
+  run.kind = rkBlank;
 }
 
 void TPageScanner::EmitPendingBlank() {
@@ -142,9 +142,9 @@ void TPageScanner::EmitPendingBlank() {
 }
 
 void TPageScanner::AddWord(std::string_view word) {
-  TXText& run = page_.runs.Items().emplace_back(page_.pageFormat, true, word);
+  TXText& run = page_.runs.AddText(page_.pageFormat, true, word);
   run.kind = rkWord;
-  run.format.xPos = pendingX_;
+  if (run.format->xPos != pendingX_) run.format.Edit().xPos = pendingX_;
   pendingX_ = 0;
   blankPending_ = false;
 }

@@ -1,4 +1,5 @@
 #include "platform/desktop_paths.h"
+#include "platform/desktop_paths_internal.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -27,26 +28,17 @@ std::string AbsoluteEnv(const char* name) {
 
 std::string Folder(const std::string& utf8) { return IncludeTrailingSlash(Utf8ToCp1252(utf8)); }
 
-std::string HomeUtf8() {
-  std::string home = AbsoluteEnv("HOME");
-  if (home.empty()) {
-    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-  }
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
-  return home;
-}
-
-std::string DataHomeUtf8() {
-  std::string data = AbsoluteEnv("XDG_DATA_HOME");
-  if (!data.empty()) return data;
-  std::string home = HomeUtf8();
-  return home.empty() ? std::string() : home + "/.local/share";
+// $NAME when absolute, else HOME/fallback; empty when no home is known.
+std::string BaseFolder(const char* name, const char* fallback) {
+  std::string folder = AbsoluteEnv(name);
+  if (!folder.empty()) return folder;
+  std::string home = desktop_internal::HomeUtf8();
+  return home.empty() ? std::string() : home + fallback;
 }
 
 // XDG_DESKTOP_DIR="$HOME/Desktop" or an absolute path, as xdg-user-dirs writes it.
 std::string DesktopFromUserDirs(const std::string& home) {
-  std::string config = AbsoluteEnv("XDG_CONFIG_HOME");
-  if (config.empty() && !home.empty()) config = home + "/.config";
+  std::string config = desktop_internal::ConfigHomeUtf8();
   if (config.empty()) return {};
   std::ifstream in(config + "/user-dirs.dirs");
   std::string line;
@@ -72,6 +64,26 @@ std::string DesktopFromUserDirs(const std::string& home) {
 
 }  // namespace
 
+namespace desktop_internal {
+
+std::string HomeUtf8() {
+  std::string home = AbsoluteEnv("HOME");
+  if (home.empty()) {
+    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  }
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home;
+}
+
+std::string DataHomeUtf8() { return BaseFolder("XDG_DATA_HOME", "/.local/share"); }
+std::string ConfigHomeUtf8() { return BaseFolder("XDG_CONFIG_HOME", "/.config"); }
+std::string CacheHomeUtf8() { return BaseFolder("XDG_CACHE_HOME", "/.cache"); }
+
+}  // namespace desktop_internal
+
+using desktop_internal::DataHomeUtf8;
+using desktop_internal::HomeUtf8;
+
 std::string HomeFolder() {
   std::string home = HomeUtf8();
   return home.empty() ? std::string() : Folder(home);
@@ -80,6 +92,11 @@ std::string HomeFolder() {
 std::string UserDataFolder() {
   std::string data = DataHomeUtf8();
   return data.empty() ? std::string() : Folder(data + "/kiv626");
+}
+
+std::string UserCacheFolder() {
+  std::string cache = desktop_internal::CacheHomeUtf8();
+  return cache.empty() ? std::string() : Folder(cache + "/kiv626");
 }
 
 std::string ApplicationsFolder() {

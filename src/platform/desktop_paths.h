@@ -8,6 +8,7 @@ namespace kiv {
 
 std::string HomeFolder();          // $HOME, or the password database's entry
 std::string UserDataFolder();      // $XDG_DATA_HOME/kiv626/ (default ~/.local/share/kiv626/)
+std::string UserCacheFolder();     // $XDG_CACHE_HOME/kiv626/ (default ~/.cache/kiv626/)
 std::string ApplicationsFolder();  // $XDG_DATA_HOME/applications/: the desktop's program menu
 // The desktop folder named by XDG_DESKTOP_DIR in $XDG_CONFIG_HOME/user-dirs.dirs, else
 // ~/Desktop/. Empty when no home is known.

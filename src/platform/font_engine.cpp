@@ -6,12 +6,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "platform/desktop_paths.h"
 #include "platform/encoding.h"
 
 namespace kiv::fonts {
@@ -223,13 +225,27 @@ FontEngine::~FontEngine() {
   instances_.clear();
   faces_.clear();
   if (library_) FT_Done_FreeType(library_);
-  if (initialised_) FcFini();
+  if (fontconfigStarted_) FcFini();
 }
 
-void FontEngine::EnsureInit() {
-  if (initialised_) return;
-  initialised_ = true;
+void FontEngine::EnsureFreeType() {
+  if (freeTypeStarted_) return;
+  freeTypeStarted_ = true;
   FT_Init_FreeType(&library_);
+}
+
+FontAnswerCache& FontEngine::Answers() {
+  if (!answers_) {
+    const std::string folder = UserCacheFolder();
+    answers_ = std::make_unique<FontAnswerCache>(folder.empty() ? std::string() : folder + "fonts.txt",
+                                                 FontSetupFingerprint());
+  }
+  return *answers_;
+}
+
+void FontEngine::EnsureFontconfig() {
+  if (fontconfigStarted_) return;
+  fontconfigStarted_ = true;
   FcInit();
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -259,21 +275,27 @@ void FontEngine::EnsureInit() {
 }
 
 bool FontEngine::HasFamilyUtf8(const std::string& utf8) {
-  EnsureInit();
+  EnsureFontconfig();
   return familyLower_.count(AsciiLower(utf8)) != 0;
 }
 
 const std::vector<std::string>& FontEngine::Families() {
-  EnsureInit();
+  EnsureFontconfig();
   return families_;
 }
 
 bool FontEngine::IsInstalled(std::string_view name) {
   std::string utf8 = Cp1252ToUtf8(Trim(name));
   if (utf8.empty()) return false;
-  if (HasFamilyUtf8(utf8)) return true;
-  const char* sub = SubstituteFor(AsciiLower(utf8));
-  return sub && HasFamilyUtf8(sub);
+  const std::string lower = AsciiLower(utf8);
+  if (std::optional<bool> known = Answers().FindInstalled(lower)) return *known;
+  bool installed = HasFamilyUtf8(utf8);
+  if (!installed) {
+    const char* sub = SubstituteFor(lower);
+    installed = sub && HasFamilyUtf8(sub);
+  }
+  Answers().PutInstalled(lower, installed);
+  return installed;
 }
 
 std::string FontEngine::ResolvedFamily(std::string_view name) {
@@ -307,14 +329,40 @@ FaceHandle* FontEngine::OpenFace(const std::string& file, int index) {
 }
 
 FontEngine::Resolution FontEngine::Resolve(std::string_view name, bool bold, bool italic) {
-  EnsureInit();
-  std::string key = AsciiLower(Cp1252ToUtf8(Trim(name)));
-  key += bold ? "\nb" : "\nr";
-  key += italic ? "i" : "u";
+  EnsureFreeType();
+  const std::string lower = AsciiLower(Cp1252ToUtf8(Trim(name)));
+  const std::string style = std::string(1, bold ? 'b' : 'r') + (italic ? 'i' : 'u');
+  const std::string key = lower + '\n' + style;
   auto it = resolutions_.find(key);
   if (it != resolutions_.end()) return it->second;
 
   Resolution res;
+  if (std::optional<FontAnswerCache::FaceFile> known = Answers().FindFace(lower, style)) {
+    res.face = OpenFace(known->path, known->index);
+  }
+  std::string matchedFile;
+  int matchedIndex = 0;
+  if (!res.face) {
+    EnsureFontconfig();
+    res.face = Match(name, bold, italic, matchedFile, matchedIndex);
+    if (res.face) Answers().PutFace(lower, style, {matchedFile, matchedIndex});
+  }
+  if (res.face) {
+    // The matched pattern echoes the requested weight and slant; the face itself tells
+    // whether the style has to be synthesised.
+    FT_Face f = res.face->face;
+    bool faceBold = (f->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600) faceBold = true;
+    res.synthBold = bold && !faceBold;
+    res.synthItalic = italic && (f->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
+  }
+  resolutions_.emplace(key, res);
+  return res;
+}
+
+FaceHandle* FontEngine::Match(std::string_view name, bool bold, bool italic, std::string& file,
+                              int& index) {
   // Try the family itself, then the fallback family.
   std::string families[2] = {ResolvedFamily(name), kFallbackFamily};
   for (const std::string& family : families) {
@@ -329,27 +377,18 @@ FontEngine::Resolution FontEngine::Resolve(std::string_view name, bool bold, boo
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) continue;
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcChar8* matched = nullptr;
+    FaceHandle* face = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &matched) == FcResultMatch) {
+      index = 0;
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      res.face = OpenFace(reinterpret_cast<const char*>(file), index);
-      // The matched pattern echoes the requested weight and slant; the face itself tells
-      // whether the style has to be synthesised.
-      if (res.face) {
-        FT_Face f = res.face->face;
-        bool faceBold = (f->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-        TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
-        if (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600) faceBold = true;
-        res.synthBold = bold && !faceBold;
-        res.synthItalic = italic && (f->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
-      }
+      file = reinterpret_cast<const char*>(matched);
+      face = OpenFace(file, index);
     }
     FcPatternDestroy(match);
-    if (res.face) break;
+    if (face) return face;
   }
-  resolutions_.emplace(key, res);
-  return res;
+  return nullptr;
 }
 
 FontInstance* FontEngine::Get(std::string_view name, int height, int style) {

@@ -14,6 +14,7 @@
 #include FT_FREETYPE_H
 
 #include "platform/canvas.h"
+#include "platform/font_cache.h"
 
 namespace kiv::fonts {
 
@@ -88,12 +89,18 @@ class FontEngine {
     bool synthBold = false;
     bool synthItalic = false;
   };
-  void EnsureInit();
+  void EnsureFreeType();
+  void EnsureFontconfig();
+  FontAnswerCache& Answers();
   bool HasFamilyUtf8(const std::string& utf8);
   Resolution Resolve(std::string_view name, bool bold, bool italic);
+  // Asks fontconfig for the face of a name (then the fallback family); the file matched.
+  FaceHandle* Match(std::string_view name, bool bold, bool italic, std::string& file, int& index);
   FaceHandle* OpenFace(const std::string& file, int index);
 
-  bool initialised_ = false;
+  bool freeTypeStarted_ = false;
+  bool fontconfigStarted_ = false;
+  std::unique_ptr<FontAnswerCache> answers_;  // made on first use
   std::uint32_t generation_ = 0;
   FT_Library library_ = nullptr;
   std::vector<std::string> families_;                  // Windows-1252 for callers

@@ -29,7 +29,7 @@ void TCheckBoxList::Draw(Bitmap& target, const TCheckBox& box) {
 
 bool TCheckBoxList::PaintRun(TXPage& page, Canvas& buffer, int runIndex, const TXText& run) {
   if (run.kind != rkCheckBox) return false;
-  const int index = run.format.checkBoxIndex;
+  const int index = run.format->checkBoxIndex;
   if (index < 0 || index >= Count()) return true;
   TCheckBox& box = boxes_[static_cast<std::size_t>(index)];
   box.x = run.x;

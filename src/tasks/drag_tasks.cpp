@@ -13,7 +13,7 @@ namespace kiv {
 namespace {
 
 bool IsHoleRun(const TXText& run) {
-  return run.format.taskIndex > 254 && !run.text.empty() && run.text != " ";
+  return run.format->taskIndex > 254 && !run.text.empty() && run.text != " ";
 }
 
 }  // namespace
@@ -144,8 +144,8 @@ void tDragAufgabenListe::AfterLayout(TXPage& page) {
 bool tDragAufgabenListe::PaintRun(TXPage& page, Canvas& buffer, int runIndex, const TXText& run) {
   if (!IsHoleRun(run)) return false;
   // The blocks are written in the font of the hole words.
-  ApplyFontFormat(blockFont_, run.format);
-  blockFont_.color = ResolveRunColor(page, run.format.color);
+  ApplyFontFormat(blockFont_, *run.format);
+  blockFont_.color = ResolveRunColor(page, run.format->color);
   page.Buffer().FillRect({run.x, run.baseline - run.ascent, run.x + blockWidth_,
                           run.baseline + run.descent},
                          page.klotzColor);

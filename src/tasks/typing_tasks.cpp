@@ -19,7 +19,7 @@ constexpr int kMaxGapIndex = 254;  // higher task indexes mark drag holes
 constexpr const char* kGapHint = "Hilfe mit F12!";
 
 bool IsTypingGap(const TXText& run) {
-  return run.format.taskIndex >= 0 && run.format.taskIndex <= kMaxGapIndex && !run.text.empty() &&
+  return run.format->taskIndex >= 0 && run.format->taskIndex <= kMaxGapIndex && !run.text.empty() &&
          run.text != " ";
 }
 
@@ -123,8 +123,8 @@ void tTippAufgabenListe::AfterLayout(TXPage& page) {
   const tFormatted_text_list& runs = *page.layoutRuns;
   std::vector<std::string> words(fields_.size());
   for (const TXText& run : runs) {
-    if (!IsTypingGap(run) || run.format.taskIndex >= Count()) continue;
-    const std::size_t i = static_cast<std::size_t>(run.format.taskIndex);
+    if (!IsTypingGap(run) || run.format->taskIndex >= Count()) continue;
+    const std::size_t i = static_cast<std::size_t>(run.format->taskIndex);
     TXRichEdit& f = *fields_[i];
     // Several words: the field lies over the last one.
     Rect r = MakeRect(run.x, run.baseline - run.ascent, run.width, run.ascent + run.descent);
@@ -132,7 +132,7 @@ void tTippAufgabenListe::AfterLayout(TXPage& page) {
     if (f.Border()) r = {r.left, r.top - 2, r.right, r.bottom + 2};
     f.SetBounds(r.Offset(0, -page.scrollOffset));
     f.SetColor(kWhite);
-    SetFieldFont(f, run.format);
+    SetFieldFont(f, *run.format);
     f.SetMargin(0);
     words[i] += words[i].empty() ? run.text : " " + run.text;
   }
@@ -143,19 +143,19 @@ void tTippAufgabenListe::AfterLayout(TXPage& page) {
 
 bool tTippAufgabenListe::PaintRun(TXPage& page, Canvas& buffer, int runIndex, const TXText& run) {
   if (!IsTypingGap(run)) return false;
-  if (run.format.taskIndex >= Count()) return true;
+  if (run.format->taskIndex >= Count()) return true;
   // The word is drawn, taken into the field's picture, and the gap restored.
   const Rect r{run.x, run.baseline - run.ascent, run.x + run.width, run.baseline - run.ascent + run.height + 1};
   Bitmap saved;
   saved.SetSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
   saved.CopyFrom(buffer.Target(), r, 0, 0);
-  ApplyFontFormat(buffer.font, run.format);
+  ApplyFontFormat(buffer.font, *run.format);
   if (buffer.font.color == kColorPageText) buffer.font.color = page.ColorTXT();
   if (buffer.font.color == kColorPageLink) buffer.font.color = page.linkColor;
-  ApplyBackground(buffer, run.format);
-  buffer.charExtra = run.format.tracking;
+  ApplyBackground(buffer, *run.format);
+  buffer.charExtra = run.format->tracking;
   buffer.TextOutBaseline(run.x, run.baseline - page.scrollOffset, run.text);
-  Bitmap& picture = GapPicture(run.format.taskIndex);
+  Bitmap& picture = GapPicture(run.format->taskIndex);
   picture.SetSize(saved.Width(), saved.Height());
   picture.CopyFrom(buffer.Target(), r, 0, 0);
   buffer.Target().CopyFrom(saved, saved.Bounds(), r.left, r.top);

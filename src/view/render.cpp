@@ -108,7 +108,7 @@ class TextPainter {
   }
 
   static bool Painted(const TXText& run) {
-    const tHTML_format& f = run.format;
+    const tHTML_format& f = *run.format;
     if (run.kind == rkWord) return !run.text.empty();
     if (run.kind == rkBlank)
       return f.picture == -1 && ((f.style & stUnderline) || f.hintLabel || !f.transparent);
@@ -134,7 +134,7 @@ class TextPainter {
     tFormatted_text_list& runs = *page_.layoutRuns;
     int n = 0;
     for (int i = start; i < runs.Count(); ++i) {
-      const tHTML_format& f = runs[i].format;
+      const tHTML_format& f = *runs[i].format;
       if (!HasHoverColour(f) || f.linkIndex == -1 || RectOfRun(i) == -1) break;
       ++n;
     }
@@ -146,7 +146,7 @@ class TextPainter {
   }
 
   void PaintSingle(int index, TXText& run) {
-    const tHTML_format& fmt = run.format;
+    const tHTML_format& fmt = *run.format;
     SetRunFont(page_, canvas_, fmt);
     const int baseline = run.baseline - page_.scrollOffset;
     if (fmt.taskIndex > 254 && run.text != " ") {
@@ -172,7 +172,7 @@ class TextPainter {
   void PaintGroup(int start, int n) {
     tFormatted_text_list& runs = *page_.layoutRuns;
     tNamed_rectangle_list& rects = *page_.linkRects;
-    const tHTML_format& first = runs[start].format;
+    const tHTML_format& first = *runs[start].format;
     const bool newPhrase = first.phrase == -1 || first.phrase != phrase_;
     auto each = [&](auto&& fn) {
       for (int i = start; i < start + n; ++i) fn(runs[i], rects[RectOfRun(i)]);
@@ -181,9 +181,9 @@ class TextPainter {
     each([&](TXText&, tNamedRect& r) { Capture(NormalImage(r), buffer_, r.rect); });
     // 2: the text in the hover colour.
     each([&](TXText& run, tNamedRect&) {
-      SetRunFont(page_, canvas_, run.format);
+      SetRunFont(page_, canvas_, *run.format);
       canvas_.charExtra = first.tracking;
-      canvas_.font.color = run.format.hoverColor;
+      canvas_.font.color = run.format->hoverColor;
       if (IsInvisible(run.text)) return;
       DrawRunText(canvas_, run.x, run.baseline - page_.scrollOffset, run.text);
       Register(run, newPhrase);
@@ -195,7 +195,7 @@ class TextPainter {
     });
     // 4: the text as it normally looks.
     each([&](TXText& run, tNamedRect&) {
-      SetRunFont(page_, canvas_, run.format);
+      SetRunFont(page_, canvas_, *run.format);
       canvas_.charExtra = first.tracking;
       if (IsInvisible(run.text)) return;
       DrawRunText(canvas_, run.x, run.baseline - page_.scrollOffset, run.text);
@@ -224,7 +224,7 @@ class TextPainter {
 
 void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, const TXText& run,
                  TXPicture& picture) {
-  const tHTML_format& fmt = run.format;
+  const tHTML_format& fmt = *run.format;
   const int w = run.width;
   const int h = run.height;
   const int areaWidth = fmt.areaWidth == -1 ? PageTextWidth(page) : fmt.areaWidth;
@@ -306,8 +306,8 @@ void PaintPictures(TXPage& page, Bitmap& target) {
   tFormatted_text_list& runs = *page.layoutRuns;
   for (int i = 0; i < runs.Count(); ++i) {
     const TXText& run = runs[i];
-    if (run.format.picture == -1) continue;
-    TXPicture* picture = page.pictures->Item(run.format.picture);
+    if (run.format->picture == -1) continue;
+    TXPicture* picture = page.pictures->Item(run.format->picture);
     if (picture == nullptr) continue;
     DrawPicture(page, target, compose, i, run, *picture);
   }

@@ -109,7 +109,7 @@ TEST_F(ConditionTest, Define) {
   EXPECT_EQ(page.GetVariable("c"), "<B>x</B>");
   EXPECT_EQ(page.GetVariable("d"), "it's");  // no brace: quotes stay
   EXPECT_EQ(Dump(page.runs), "1|_|two|_|words|_|x");
-  EXPECT_EQ(page.runs.Last().format.style, kiv::stBold);
+  EXPECT_EQ(page.runs.Last().format->style, kiv::stBold);
   Scan("<DEFINE $e={'x'}>");
   EXPECT_EQ(page.GetVariable("e"), "");  // a value must be quoted
   Scan("<DEFINE $f=\"{A HREF='x.htx'}\">");
@@ -132,12 +132,12 @@ TEST_F(ConditionTest, AliasTag) {
 
 TEST_F(ConditionTest, ColorsTag) {
   Scan("<COLORS Red=#FF0000 green=#00FF00><COLORS red=#0000FF><FONT COLOR=red>w");
-  EXPECT_EQ(page.runs.Last().format.color, 0xFF0000u);  // the second definition wins
+  EXPECT_EQ(page.runs.Last().format->color, 0xFF0000u);  // the second definition wins
   EXPECT_EQ(page.colourNames.size(), 2u);
   Scan("<COLORS a=b b=#00FF00><FONT COLOR=a>w");
-  EXPECT_EQ(page.runs.Last().format.color, 0x00FF00u);
+  EXPECT_EQ(page.runs.Last().format->color, 0x00FF00u);
   Scan("<COLORS =x broken junk><FONT COLOR=broken>w");
-  EXPECT_EQ(page.runs.Last().format.color, 0xFFFFFFu);
+  EXPECT_EQ(page.runs.Last().format->color, 0xFFFFFFu);
 }
 
 TEST_F(ConditionTest, OnClick) {

@@ -9,7 +9,7 @@ struct FormatTagsTest : kivtest::PageFixture {
   kiv::tHTML_format Last(const std::string& markup) {
     Scan(markup + "w");
     EXPECT_FALSE(page.runs.Empty()) << markup;
-    return page.runs.Empty() ? kiv::tHTML_format() : page.runs.Last().format;
+    return page.runs.Empty() ? kiv::tHTML_format() : *page.runs.Last().format;
   }
 };
 
@@ -155,8 +155,8 @@ TEST_F(FormatTagsTest, XTags) {
     EXPECT_EQ(f.alignment, c.alignment) << c.markup;
   }
   Scan("<X5>a b");
-  EXPECT_EQ(page.runs[0].format.xPos, 105);
-  EXPECT_EQ(page.runs[2].format.xPos, 0);  // only the next word
+  EXPECT_EQ(page.runs[0].format->xPos, 105);
+  EXPECT_EQ(page.runs[2].format->xPos, 0);  // only the next word
 }
 
 TEST_F(FormatTagsTest, ParagraphsAndTitle) {

@@ -133,7 +133,7 @@ TEST_F(LayoutTest, MeasuresCheckBoxesAndGaps) {
   EXPECT_EQ(L(0).height, 13);
   EXPECT_EQ(L(0).ascent, 13);
   EXPECT_EQ(L(0).descent, 0);
-  EXPECT_EQ(L(0).format.hasHover, 0);
+  EXPECT_EQ(L(0).format->hasHover, 0);
   EXPECT_EQ(L(1).width, 85);  // g = 30 + 40 = 70; 70 + 7 + 8
   EXPECT_EQ(L(2).width, 77);
   EXPECT_EQ(L(3).width, 24);
@@ -234,7 +234,9 @@ TEST_F(LayoutTest, JustifiedLinesGiveTheExtraSpaceToTheLaterBlanks) {
   EXPECT_EQ(L(6).x + L(6).width, 108);
   // The last line of the paragraph and of the page stay left-aligned.
   EXPECT_EQ(L(8).x, 8);
-  EXPECT_EQ(L(8).format.alignment, alLeft);
+  EXPECT_EQ(L(8).format->alignment, alLeft);
+  EXPECT_EQ(page.runs[8].format->alignment, alBlock);  // the scanned runs stay as they were
+  EXPECT_EQ(L(7).format->alignment, alBlock);
   EXPECT_EQ(L(10).x, 8);
   EXPECT_EQ(L(12).x, 8 + 20 + 4);
 }
@@ -292,7 +294,7 @@ TEST_F(LayoutTest, BlockXPositionIsATabStopOnTheSameBaseline) {
   EXPECT_EQ(page.lines, (std::vector<int>{0, 1}));
   EXPECT_EQ(L(1).x, 8 + 384);
   EXPECT_EQ(L(1).baseline, L(0).baseline);
-  EXPECT_EQ(L(1).format.lineTop, -2);
+  EXPECT_EQ(L(1).format->lineTop, -2);
 }
 
 TEST_F(LayoutTest, NegativeLineSpacingGivesAFixedPitch) {
@@ -360,7 +362,7 @@ TEST_F(LayoutTest, LinkRunsGetRectanglesAndGapsNone) {
   EXPECT_EQ(rects[2].runIndex, 2);
   // The gaps' parts place their fields and holes over the laid-out runs.
   EXPECT_EQ(L(8).width, 50);
-  EXPECT_EQ(L(8).format.taskIndex, 256);
+  EXPECT_EQ(L(8).format->taskIndex, 256);
 }
 
 TEST_F(LayoutTest, MapAreasAreClickableOnlyInsideALink) {

@@ -125,9 +125,9 @@ TEST_F(LoadingTest, Include) {
   page.SetXFile("main.html");
   // Blank state belongs to one scan: the blank before the tag waits in the including scan.
   EXPECT_EQ(Dump(page.runs), "before|in|side|_|after");
-  EXPECT_EQ(page.runs[0].format.style, 0);
-  EXPECT_EQ(page.runs[1].format.style, kiv::stBold);
-  EXPECT_EQ(page.runs.Last().format.style, kiv::stItalic);  // the included page's end format
+  EXPECT_EQ(page.runs[0].format->style, 0);
+  EXPECT_EQ(page.runs[1].format->style, kiv::stBold);
+  EXPECT_EQ(page.runs.Last().format->style, kiv::stItalic);  // the included page's end format
   EXPECT_TRUE(messages.calls.empty());
 }
 

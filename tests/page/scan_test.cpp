@@ -26,11 +26,26 @@ TEST_F(ScanTest, BlankRules) {
   }
 }
 
+// Runs that look the same share one format record: a long page must not cost a record
+// per word. A run whose format differs (an X position) has its own.
+TEST_F(ScanTest, RunsThatLookTheSameShareTheirFormat) {
+  Scan("a <B>b</B> c <B>d</B> e <X20>f g");
+  ASSERT_EQ(Dump(page.runs), "a|_|b|_|c|_|d|_|e|_|f|_|g");
+  EXPECT_TRUE(page.runs[0].format.SameAs(page.runs[4].format));
+  EXPECT_TRUE(page.runs[2].format.SameAs(page.runs[6].format));
+  EXPECT_FALSE(page.runs[0].format.SameAs(page.runs[2].format));
+  EXPECT_TRUE(page.runs[0].format.SameAs(page.runs[12].format));
+  EXPECT_FALSE(page.runs[10].format.SameAs(page.runs[0].format));
+  EXPECT_EQ(page.runs[10].format->xPos, 20);
+  EXPECT_EQ(page.runs[12].format->xPos, 0);
+  EXPECT_EQ(page.runs[0].format->xPos, 0);
+}
+
 TEST_F(ScanTest, BlankTakesTheFormatOfTheWordBeforeTheTag) {
   Scan("a <B>b");
   ASSERT_EQ(Dump(page.runs), "a|_|b");
-  EXPECT_EQ(page.runs[1].format.style, 0);
-  EXPECT_EQ(page.runs[2].format.style, kiv::stBold);
+  EXPECT_EQ(page.runs[1].format->style, 0);
+  EXPECT_EQ(page.runs[2].format->style, kiv::stBold);
 }
 
 TEST_F(ScanTest, LiteralLessThanAndTagNames) {
@@ -99,7 +114,7 @@ TEST_F(ScanTest, Insertions) {
   }
   Scan("$[bold]");
   ASSERT_EQ(Dump(page.runs), "x");
-  EXPECT_EQ(page.runs[0].format.style, kiv::stBold);
+  EXPECT_EQ(page.runs[0].format->style, kiv::stBold);
 }
 
 TEST_F(ScanTest, InsertionsAskTheSpecialCodeHandler) {

@@ -73,7 +73,7 @@ TEST_F(CheckBoxFixture, BoxIsASquareInTheTextWithItsSpaceAfterIt) {
   ExpectDrawn(box, false);
   EXPECT_EQ(Pixel(box.x + 12, box.y + 6), kWhite);  // the space after it
   ASSERT_TRUE(page.linkRects);
-  EXPECT_EQ(page.linkRects->Name(run.format.linkIndex), "+autolog");
+  EXPECT_EQ(page.linkRects->Name(run.format->linkIndex), "+autolog");
 }
 
 TEST_F(CheckBoxFixture, StartStateAndToggling) {

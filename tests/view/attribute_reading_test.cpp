@@ -28,7 +28,7 @@ struct AttributeReading : kivtest::PageFixture {
   std::string Font(const std::string& markup) {
     Scan(markup + "w");
     if (page.runs.Empty()) return "no run";
-    const kiv::tHTML_format& f = page.runs.Last().format;
+    const kiv::tHTML_format& f = *page.runs.Last().format;
     return std::to_string(f.size) + " " + (f.color == kiv::kColorPageText ? "text" : Hex(f.color)) +
            " " + (f.transparent ? "-" : Hex(f.bgColor)) + " " +
            (f.linkColor == kiv::kColorNone ? "-" : Hex(f.linkColor));

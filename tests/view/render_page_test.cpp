@@ -223,7 +223,7 @@ TEST_F(RenderFixture, PicturesThatFailAreReportedAndThePageGoesOn) {
   // The good picture and the text are on the page.
   int pictureRun = -1;
   for (int i = 0; i < page.layoutRuns->Count(); ++i)
-    if ((*page.layoutRuns)[i].format.picture != -1) pictureRun = i;
+    if ((*page.layoutRuns)[i].format->picture != -1) pictureRun = i;
   ASSERT_NE(pictureRun, -1);
   EXPECT_TRUE(page.composeMode);
 }

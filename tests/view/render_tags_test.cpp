@@ -17,7 +17,7 @@ const TBox& FirstBox(TXPage& page) {
 
 const tHTML_format* FirstPicture(TXPage& page) {
   for (const TXText& run : page.runs)
-    if (run.kind == rkPicture) return &run.format;
+    if (run.kind == rkPicture) return &*run.format;
   return nullptr;
 }
 
@@ -88,13 +88,13 @@ TEST_F(RenderFixture, BoxMarksTheTextAreaAndThePageRectangles) {
   EXPECT_EQ(page.specialRect, (Rect{100, 50, 400, 130}));
   const TXText& marker = page.runs[0];
   EXPECT_EQ(marker.kind, rkBoxMarker);
-  EXPECT_EQ(marker.format.lineTop, 60);
-  EXPECT_EQ(marker.format.box, 0);
+  EXPECT_EQ(marker.format->lineTop, 60);
+  EXPECT_EQ(marker.format->box, 0);
   const TXText& word = page.runs[1];
-  EXPECT_EQ(word.format.areaLeft, 100);
-  EXPECT_EQ(word.format.areaWidth, 300);
-  EXPECT_EQ(word.format.alignment, alCenter);
-  EXPECT_EQ(word.format.lineTop, -1);
+  EXPECT_EQ(word.format->areaLeft, 100);
+  EXPECT_EQ(word.format->areaWidth, 300);
+  EXPECT_EQ(word.format->alignment, alCenter);
+  EXPECT_EQ(word.format->lineTop, -1);
   // Clearing the page puts the rectangles back.
   Show("x");
   EXPECT_EQ(page.destRect, (Rect{0, 0, 0, 0}));
