@@ -1,4 +1,4 @@
-#include "tasks/text_wrap.h"
+#include "view/text_wrap.h"
 
 namespace kiv {
 
