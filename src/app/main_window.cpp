@@ -14,6 +14,7 @@
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
+#include "platform/random_seed.h"
 #include "sound/music.h"
 #include "sound/xplayer.h"
 
@@ -27,6 +28,7 @@ TFX::TFX(App& app) : Form(kPageWidth, kPageHeight, app.headless), app_(app) {
 
   xp_ = std::make_unique<TXPage>(this);
   xp_->SetHost(this);
+  if (std::optional<std::uint32_t> fixed = FixedRandomSeed()) xp_->FixRandomSeed(*fixed);
   dispatcher_ = std::make_unique<TCommandDispatcher>(*this);
   xp_->name = "XP";
   xp_->SetProgramFolder(app_.settings.programFolder);

@@ -89,8 +89,9 @@ bool TPageDocument::OpenCollection(const std::string& data) {
 }
 
 void TPageDocument::ShowExercise(int index) {
-  // Each pick starts from a fresh seed, so a series differs from run to run.
-  Randomize(EventLoop::Instance().Now());
+  // Each pick starts from a fresh seed, so a series differs from run to run (unless the
+  // seed was fixed for a scripted run).
+  if (!seedFixed_) Randomize(EventLoop::Instance().Now());
   if (exercises.empty()) {
     ShowMessageBox("Keine Aufgaben vorhanden!", "*kiv", MB_OK | MB_ICONINFORMATION);
     return;

@@ -133,6 +133,12 @@ class TPageDocument {
   // Random numbers of the page (W phrases, random colours, exercise picks).
   int Random(int n);  // 0..n-1, 0 when n <= 0
   void Randomize(std::uint32_t seed) { rng_.seed(seed); }
+  // A seed that stays: a series then no longer reseeds from the clock, so a scripted run
+  // shows the same tasks every time.
+  void FixRandomSeed(std::uint32_t seed) {
+    rng_.seed(seed);
+    seedFixed_ = true;
+  }
 
   // ---- what the page control supplies (view/xpage.cpp) ----
   // Size of the control's client area.
@@ -253,6 +259,7 @@ class TPageDocument {
   bool inputEnabled_ = true;
   std::string programFolder_;
   std::mt19937 rng_;
+  bool seedFixed_ = false;
 };
 
 }  // namespace kiv

@@ -1,5 +1,7 @@
 #include "tasks/attribute_rows.h"
 
+#include <algorithm>
+
 #include "view/xpage.h"
 
 namespace kiv {
@@ -30,6 +32,24 @@ std::string ReadPlainValue(TParser& p) {
   std::string v;
   v = p.ReadValue();
   return v;
+}
+
+Rect ReadPartBounds(TParser& p, TXPage& page, const Rect& current) {
+  const TXPage::Coords c = page.CoordinateList(ReadPlainValue(p));
+  const int x = c.x != kNotGiven ? c.x : current.left, y = c.y != kNotGiven ? c.y : current.top;
+  const int w = c.w != kNotGiven ? c.w : current.Width(), h = c.h != kNotGiven ? c.h : current.Height();
+  return MakeRect(x, y, std::clamp(w, 0, kMaxPartSize), std::clamp(h, 0, kMaxPartSize));
+}
+
+int ReadClampedInt(TParser& p, int min, int max, int defaultValue) {
+  std::string written;
+  const int n = p.ReadInt(min, max, defaultValue, written);
+  if (int parsed; TryStrToInt(written, parsed)) return n;
+  // Too many digits for an int: still a number, so clamped by its sign.
+  const std::string_view digits = std::string_view(written).substr(!written.empty() && written[0] == '-');
+  if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
+    return written[0] == '-' ? min : max;
+  return defaultValue;
 }
 
 }  // namespace kiv

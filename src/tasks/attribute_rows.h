@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "page/parser.h"
+#include "platform/types.h"
 
 namespace kiv {
 
@@ -24,5 +25,14 @@ void ReadAttributeRows(TParser& p, const std::vector<TAttributeRow>& rows);
 std::string ReadQuotedValue(TParser& p, TXPage& page);
 // "=" and a value up to the next blank, quotes removed.
 std::string ReadPlainValue(TParser& p);
+
+// Fields and buttons are painted through pictures of their size: larger is never useful.
+inline constexpr int kMaxPartSize = 4096;
+// COORDS of a field or button: "=" and x,y,w,h through the page's coordinate rule; what is
+// not given keeps the current bounds, and the size is capped at kMaxPartSize.
+Rect ReadPartBounds(TParser& p, TXPage& page, const Rect& current);
+// A MAXL-like number: a number outside min..max (however long) is clamped, anything else
+// gives the default.
+int ReadClampedInt(TParser& p, int min, int max, int defaultValue);
 
 }  // namespace kiv

@@ -39,10 +39,7 @@ void ButtonTag(TTagContext& ctx, tButtonListe& buttons) {
   tXColorButton& b = buttons.Button(buttons.Add(page));
   ReadAttributeRows(p, {
       {"COORDS", [&] {
-         const TXPage::Coords c = page.CoordinateList(ReadPlainValue(p));
-         const Rect r = b.Bounds();
-         b.SetBounds(c.x != kNotGiven ? c.x : r.left, c.y != kNotGiven ? c.y : r.top,
-                     c.w != kNotGiven ? c.w : r.Width(), c.h != kNotGiven ? c.h : r.Height());
+         b.SetBounds(ReadPartBounds(p, page, b.Bounds()));
        }},
       {"CAPTION", [&] {
          std::string v;

@@ -5,6 +5,7 @@
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/encoding.h"
+#include "platform/form.h"
 #include "platform/keys.h"
 #include "tasks/answer_rules.h"
 
@@ -216,7 +217,14 @@ void TEditControl::Paint(Canvas& canvas) {
   }
   // The text is drawn into a picture of the format rectangle, so nothing spills over the
   // margins however far a long text is scrolled.
-  const Rect fr = FormatRect();
+  const Rect whole = FormatRect();
+  // Only the part inside the window: a field written far larger than the page must not
+  // need a picture of its own size.
+  Rect fr = whole;
+  if (Form* form = GetForm()) {
+    const Point o = ClientToForm({0, 0});
+    fr = fr.Intersect(form->ClientRect().Offset(-o.x, -o.y));
+  }
   if (fr.IsEmpty()) return;
   Bitmap band(fr.Width(), fr.Height(), color_);
   Canvas text(band);
@@ -237,7 +245,7 @@ void TEditControl::Paint(Canvas& canvas) {
     text.TextOut(x, 0, std::string_view(&shown[static_cast<std::size_t>(i)], 1));
   }
   if (CaretShown() && !readOnly) {
-    const int cx = std::min(x0 + offsets[static_cast<std::size_t>(caret_)], fr.Width() - 1);
+    const int cx = std::min(x0 + offsets[static_cast<std::size_t>(caret_)], whole.right - fr.left - 1);
     band.FillRect({cx, 0, cx + 1, lineHeight}, kBlack);
   }
   canvas.Draw(fr.left, fr.top, band);

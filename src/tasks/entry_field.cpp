@@ -59,8 +59,9 @@ bool TEntryFieldPart::HandleMessage(TXPage& page, int number, std::intptr_t para
   if (number != kMsgFieldReaction || !field_ ||
       parameter != reinterpret_cast<std::intptr_t>(field_.get()))
     return false;
+  // A field bound to no variable has no command to raise.
   const std::string command = name_;
-  if (page.OnCommand) page.OnCommand(command);
+  if (!command.empty() && page.OnCommand) page.OnCommand(command);
   return true;
 }
 
@@ -82,10 +83,9 @@ void InputTag(TTagContext& ctx, TEntryFieldPart& entry) {
   };
   ReadAttributeRows(p, {
       {"COORDS", [&] {
-         const TXPage::Coords c = page.CoordinateList(ReadPlainValue(p));
-         const Rect b = f.Bounds();
-         f.SetBounds(c.x != kNotGiven ? c.x : b.left, c.y != kNotGiven ? c.y : b.top,
-                     c.w != kNotGiven ? c.w : b.Width(), b.Height());
+         // The height follows the font (below).
+         const Rect b = ReadPartBounds(p, page, f.Bounds());
+         f.SetBounds(b.left, b.top, b.Width(), f.Height());
        }},
       {"NAME", [&] {
          std::string v;
@@ -100,7 +100,7 @@ void InputTag(TTagContext& ctx, TEntryFieldPart& entry) {
       {"COLOR", [&] { f.SetColor(page.ColorValue(ReadPlainValue(p))); }},
       {"NOBORDER", [&] { f.SetBorder(false); }},
       {"PASSWORD", [&] { f.passwordChar = '*'; }},
-      {"MAXL", [&] { f.maxLength = p.ReadInt(0, TEntryField::kMaxLengthLimit, 0); }},
+      {"MAXL", [&] { f.maxLength = ReadClampedInt(p, 0, TEntryField::kMaxLengthLimit, 0); }},
       {"UPPER", [&] { f.charCase = TCharCase::Upper; }},
       {"LOWER", [&] { f.charCase = TCharCase::Lower; }},
   });

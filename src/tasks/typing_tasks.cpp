@@ -200,11 +200,8 @@ void EditTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
   auto random = [&page](int n) { return page.Random(n); };
   ReadAttributeRows(p, {
       {"COORDS", [&] {
-         const TXPage::Coords c = page.CoordinateList(ReadPlainValue(p));
-         const Rect b = f.Bounds();
-         const int x = c.x != kNotGiven ? c.x : b.left, y = c.y != kNotGiven ? c.y : b.top;
-         const int w = c.w != kNotGiven ? c.w : b.Width(), h = c.h != kNotGiven ? c.h : b.Height();
-         f.SetBounds(x, y, w, h);
+         f.SetBounds(ReadPartBounds(p, page, f.Bounds()));
+         const int h = f.Height();
          Bitmap scratch(1, 1);
          Canvas canvas(scratch);
          canvas.font = f.font;
@@ -241,7 +238,8 @@ int GapTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
   if (!p.TakeError()) {
     std::string v;
     v = p.ReadQuoted();
-    if (!p.TakeError()) f.SetLsg(SplitGapSolutions(v));
+    // An empty or unreadable LSG leaves the gap its own words as the answer (AfterLayout).
+    if (!v.empty()) f.SetLsg(SplitGapSolutions(v));
     p.Expect("HELP");
     if (!p.TakeError()) {
       v = p.ReadQuoted();

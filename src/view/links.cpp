@@ -16,7 +16,7 @@
 #include "platform/message_box.h"
 #include "sound/xplayer.h"
 #include "view/interaction.h"
-#include "view/popup_label.h"
+#include "view/xlabel.h"
 
 namespace kiv {
 
@@ -40,22 +40,17 @@ std::string FilePathOf(TXPage& page, const std::string& name) {
   return NormalizeSlashes(path);
 }
 
-TPopupLabel& PopupLabelOf(TXPage& page) {
-  auto* label = dynamic_cast<TPopupLabel*>(page.popupLabel.get());
-  if (!label) {
-    page.popupLabel = std::make_unique<TPopupLabel>(&page);
-    label = static_cast<TPopupLabel*>(page.popupLabel.get());
-  }
-  return *label;
+TXLabel& PopupLabelOf(TXPage& page) {
+  if (!page.popupLabel) page.popupLabel = MakeOwned<TXLabel>(&page, page.Buffer());
+  return *page.popupLabel;
 }
 
 void ShowLabel(TXPage& page, const std::string& text, const Rect& rect) {
-  TPopupLabel& label = PopupLabelOf(page);
+  TXLabel& label = PopupLabelOf(page);
   if (label.Visible()) label.SetVisible(false);
   if (label.Caption() != text) {
     if (page.CanFocus()) page.SetFocus();
-    const int pageWidth = std::max(page.Buffer().Width(), page.Width());
-    label.ShowAt(rect.Offset(0, -page.scrollOffset), text, pageWidth);
+    label.ShowAt(rect.Offset(0, -page.scrollOffset), text);
   } else {
     // The same label again: it stays hidden, and the next press shows it anew.
     label.SetCaption("xxxxxx xxxxxx xxxxxx xxxxxx");

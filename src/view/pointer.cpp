@@ -11,7 +11,7 @@
 #include "view/interaction.h"
 #include "view/links.h"
 #include "view/key_list.h"
-#include "view/popup_label.h"
+#include "view/xlabel.h"
 
 namespace kiv {
 
@@ -193,10 +193,7 @@ void TXPage::MouseDown(MouseButton button, int shift, int x, int y) {
     return;
   }
   if (popupLabel && popupLabel->Visible()) {
-    if (auto* label = dynamic_cast<TPopupLabel*>(popupLabel.get()))
-      label->Reset();
-    else
-      popupLabel->SetVisible(false);
+    popupLabel->Reset();
   }
   if (HTMLChild()) {
     SetVisible(false);

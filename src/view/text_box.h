@@ -1,4 +1,4 @@
-// A framed box of text lines, as the hint window and the popup label show it.
+// A framed box of text lines, as the hint window shows it.
 #pragma once
 
 #include <string>

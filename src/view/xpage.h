@@ -28,6 +28,7 @@ class TXPicture;                // a picture (background picture)
 class tPicture_list;            // pictures of the page
 class TBoxList;                 // boxes and ellipses
 class TKeyList;                 // key shortcuts of links
+class TXLabel;                  // the label a label link pops up
 struct TInteraction;            // pointer, key and link state (view/interaction.h)
 
 // User message an answer field posts to the page so its reaction runs afterwards.
@@ -99,7 +100,7 @@ class TXPage : public Control, public TPageDocument {
   // Pictures that changed after the render, shown over the band by the next paint.
   std::vector<TXPicture*> changedPictures;
   Bitmap dragBitmap;
-  std::unique_ptr<Control> popupLabel;
+  OwnedPtr<TXLabel> popupLabel;
   std::unique_ptr<Control> hintWindow;
   std::unique_ptr<Timer> hintTimer;
   std::unique_ptr<Timer> jumpTimer;             // BODY WAIT

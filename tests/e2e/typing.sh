@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Typing on a page: an entry field takes a name, an answer field judges what is typed.
-# fixtures: start pages, interface texts, one learning language and an object file.
-# Usage: typing.sh PROGRAM_DIR TESTS_SOURCE_DIR
+# Typing on pages: an entry field takes a name, answer fields judge what is typed (a wrong,
+# an almost right and a right answer, a gap filled with the help text), a button leads on,
+# the solved page shows its feedback, and the name page of the content keeps the learner.
+# Usage: typing.sh PROGRAM_DIR TESTS_SOURCE_DIR   (KEEP_TMP=1 keeps the shots)
 source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 make_fixture_program "$@"
-
-# --help and --version print and end with 0.
+run() {  # script-file error-file: the program's output; a failed run counts as a failure
+  timeout 120 "$prog/kiv626" --headless --script "$1" 2>>"$2" || fail "$1: exit code $?"
+}
 
 python3 - "$prog/hkiv" <<'PY'
 import sys, zlib
-page = (b'<BODY>Name: <INPUT COORDS=20,40,200,30 NAME="user" MAXL=20>'
-        b'<EDIT COORDS=20,100,200,30 LSG="Haus">')
-open(sys.argv[1] + "/typing.htx", "wb").write(zlib.compress(page))
+pages = {
+    "typing": b'<BODY>Name: <INPUT COORDS=20,40,200,30 NAME="user" MAXL=20>'
+              b'<EDIT COORDS=20,100,200,30 LSG="Haus">',
+    # An answer field, a typing gap and a button; solving both shows "Bravo!".
+    "tasks": b'<BODY BGCOLOR=#FFFFFF><DEFINE $kPositiv="Bravo!">'
+             b'<EDIT COORDS=20,40,200,30 LSG="Haus">'
+             b'<BOX COORDS=20,200,300,40><FONT SIZE=5><A GAP LSG="Tisch" HELP="*">Tisch</A> ist rot.</FONT>'
+             b'<BUTTON COORDS=20,300,120,40 CAPTION="Weiter" HREF="done.htx" 3D>',
+    "done": b'<BODY><DEFINE $ende="erreicht">Fertig.',
+}
+for name, text in pages.items():
+    open(sys.argv[1] + "/" + name + ".htx", "wb").write(zlib.compress(text))
 PY
+
+# An entry field stores what is typed in its variable.
 cat > "$tmp/name.txt" <<'SCRIPT'
 show typing.htx
 wait 100
@@ -22,23 +35,109 @@ key Return
 wait 100
 print user
 SCRIPT
-out=$("$prog/kiv626" --script "$tmp/name.txt" 2>"$tmp/err.txt")
+out=$(run "$tmp/name.txt" "$tmp/err.txt")
 expect_contains "$out" "Anna" "the name typed into the entry field"
-# The name page of the program's content: Return takes the name as the learner's.
+
+# Answer field: wrong (cleared), almost right (the wrong letter red), then right; the gap
+# takes its help text with F2 and is completed; the solved page shows the feedback; the
+# button leads to the next page.
+cat > "$tmp/tasks.txt" <<SCRIPT
+show tasks.htx
+wait 100
+type Baum
+key Return
+wait 50
+type Hauz
+key Return
+wait 50
+shot $tmp/almost.png
+key Delete
+type s
+key Return
+wait 100
+shot $tmp/first_solved.png
+click 30 212
+key F2
+wait 20
+shot $tmp/help.png
+type isc
+key Return
+wait 600
+shot $tmp/feedback.png
+wait 2000
+shot $tmp/after.png
+click 80 320
+wait 100
+print ende
+SCRIPT
+out=$(run "$tmp/tasks.txt" "$tmp/err.txt")
+expect_contains "$out" "erreicht" "the button's page after the solved tasks"
+red() { png_count "$1" 20 40 220 70 'r > 180 and g < 80 and b < 80'; }
+dark() { png_count "$1" "$2" "$3" "$4" "$5" 'r + g + b < 300'; }
+[ "$(red "$tmp/almost.png")" -gt 5 ] || fail "no red letter in the almost right answer"
+[ "$(dark "$tmp/first_solved.png" 20 40 220 70)" -eq 0 ] || fail "the solved field still shows"
+[ "$(dark "$tmp/help.png" 20 195 200 245)" -gt 20 ] || fail "no help text in the gap"
+# The feedback: black page with the white text in the middle; the page comes back after it.
+black=$(png_count "$tmp/feedback.png" 0 0 800 600 'r + g + b == 0')
+white=$(png_count "$tmp/feedback.png" 200 200 600 400 'r + g + b > 700')
+[ "$black" -gt 400000 ] && [ "$white" -gt 100 ] || fail "no feedback (black $black, white $white)"
+[ "$(png_count "$tmp/after.png" 0 0 800 600 'r + g + b == 0')" -lt 50000 ] || fail "the feedback stayed"
+
+# The name page of the content: the name typed, "Remember my name next time" ticked, then
+# "Let's go!"; the menu greets the learner, and the next start remembers the name.
 src_dir=$(dirname "$tests_dir")
 python3 - "$src_dir/content/pages/name.htm" "$prog/hkiv/name.htx" <<'PY'
 import sys, zlib
 open(sys.argv[2], "wb").write(zlib.compress(open(sys.argv[1], "rb").read()))
 PY
-cat > "$tmp/namepage.txt" <<'SCRIPT'
+cat > "$tmp/look.txt" <<SCRIPT
+command intl=english.txt,startup
+show name.htx
+wait 100
+shot $tmp/name_page.png
+SCRIPT
+run "$tmp/look.txt" "$tmp/err.txt" >/dev/null
+# The check box: the leftmost dark column of the line under the field.
+box_x=""
+for x in $(seq 200 4 600); do
+  if [ "$(png_count "$tmp/name_page.png" "$x" 320 $((x + 4)) 350 'r + g + b < 100')" -gt 8 ]; then
+    box_x=$((x + 8)); break
+  fi
+done
+[ -n "$box_x" ] || fail "the check box is not drawn on the name page"
+cat > "$tmp/namepage.txt" <<SCRIPT
+command intl=english.txt,startup
 show name.htx
 wait 100
 type Berta
+click ${box_x:-0} 335
+wait 50
+shot $tmp/ticked.png
+click 400 405
+wait 100
+print user
+SCRIPT
+rm -f "$KIV626_SETTINGS"
+out=$(run "$tmp/namepage.txt" "$tmp/err.txt")
+expect_contains "$out" "BERTA" "the name typed on the name page, taken in capitals"
+grep -qi "autologin.*true\|autologin *= *1" "$KIV626_SETTINGS" || fail "the ticked box is not kept: $(cat "$KIV626_SETTINGS")"
+printf 'print user\n' > "$tmp/again.txt"
+out=$(run "$tmp/again.txt" "$tmp/err.txt")
+expect_contains "$out" "BERTA" "the remembered name at the next start"
+
+# Return on the name page takes the name too; without the tick it is not remembered.
+cat > "$tmp/return.txt" <<SCRIPT
+command intl=english.txt,startup
+show name.htx
+wait 100
+type Carla
 key Return
 wait 100
 print user
 SCRIPT
-out=$("$prog/kiv626" --script "$tmp/namepage.txt" 2>>"$tmp/err.txt")
-expect_contains "$out" "BERTA" "the name typed on the name page, taken in capitals"
+rm -f "$KIV626_SETTINGS"
+out=$(run "$tmp/return.txt" "$tmp/err.txt")
+expect_contains "$out" "CARLA" "the name taken with Return"
+grep -q "CARLA" "$KIV626_SETTINGS" && fail "a name kept without the tick"
 if [ "$failures" -ne 0 ]; then cat "$tmp/err.txt"; exit 1; fi
 echo "e2e typing: all checks passed"

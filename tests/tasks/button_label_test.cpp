@@ -4,7 +4,7 @@
 
 #include "platform/form.h"
 #include "tasks/color_button.h"
-#include "tasks/xlabel.h"
+#include "view/xlabel.h"
 
 namespace {
 

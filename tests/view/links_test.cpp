@@ -3,7 +3,7 @@
 
 #include "view/interaction_test_support.h"
 #include "view/key_list.h"
-#include "view/popup_label.h"
+#include "view/xlabel.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ const std::string kSection = "\xA7";  // "§"
 const std::string kDegree = "\xB0";   // "°"
 
 struct Links : InteractionFixture {
-  kiv::TPopupLabel* Label() { return dynamic_cast<kiv::TPopupLabel*>(page.popupLabel.get()); }
+  kiv::TXLabel* Label() { return dynamic_cast<kiv::TXLabel*>(page.popupLabel.get()); }
 };
 
 TEST_F(Links, TargetAndLabelPartsOfALink) {
@@ -59,6 +59,29 @@ TEST_F(Links, HotLabelShowsHidesAndShowsAgain) {
   form.InjectMouseDown(MouseButton::Left, 700, 500);
   form.InjectMouseUp(MouseButton::Left, 700, 500);
   EXPECT_FALSE(Label()->Visible());
+}
+
+TEST_F(Links, LabelsNearTheEdgesStayInsideThePage) {
+  // Links in the bottom-right corner, and a page long enough for a scroll bar.
+  const std::string text = "Ein etwas l\xE4ngerer Text, der umbrochen wird";
+  for (const bool scrolled : {false, true}) {
+    SCOPED_TRACE(scrolled);
+    const std::string tail = scrolled ? "<BOX COORDS=0,1200,10,10>" : "";
+    // Scrolled by 100, the link stands where it stands unscrolled.
+    const std::string top = scrolled ? "660" : "560";
+    Show("edge.html", "<BOX COORDS=740," + top + ",60,30><A HOT=\"" + text + "\">Ecke</A>" + tail);
+    if (scrolled) page.SetScrollPosition(100);
+    const kiv::Point p = LinkCentre("@" + text);
+    form.InjectMouseDown(MouseButton::Left, p.x, p.y);
+    form.InjectMouseUp(MouseButton::Left, p.x, p.y);
+    ASSERT_NE(Label(), nullptr);
+    ASSERT_TRUE(Label()->Visible());
+    EXPECT_LE(Label()->Left() + Label()->Width(), page.Buffer().Width() - 24 + 1);
+    EXPECT_LE(Label()->Top() + Label()->Height(), page.Height());
+    EXPECT_GE(Label()->Left(), 0);
+    EXPECT_GE(Label()->Top(), 0);
+    EXPECT_LT(Label()->Top(), p.y);  // above the link
+  }
 }
 
 TEST_F(Links, ALinkToThePageItselfIsNoLink) {

@@ -1,4 +1,4 @@
-#include "tasks/xlabel.h"
+#include "view/xlabel.h"
 
 #include <algorithm>
 
@@ -44,6 +44,8 @@ TXLabel::TXLabel(Control* page, const Bitmap& pageBuffer) : Control(page), pageB
   font_.name = "Arial";
   font_.height = -13;
   SetBounds(0, 0, 65, 17);
+  // Shown only by ShowAt.
+  SetVisible(false);
 }
 
 void TXLabel::SetCaption(const std::string& text) {
@@ -124,9 +126,13 @@ void TXLabel::ShowAt(const Rect& linkRect, const std::string& text) {
     SetParent(parent);
   }
   SizeToText();
+  // The page buffer's width (the page without its scroll bar), but never past the window.
+  const Control* parent = Parent();
+  int pageWidth = pageBuffer_.Width();
+  if (parent && parent->Width() > 0 && (pageWidth <= 0 || pageWidth > parent->Width())) pageWidth = parent->Width();
+  const int pageHeight = parent ? parent->Height() : pageBuffer_.Height();
   int left = Left(), top = Top();
-  if (left + Width() > pageBuffer_.Width() - 8) left = pageBuffer_.Width() - Width() - 24;
-  const int pageHeight = Parent() ? Parent()->Height() : pageBuffer_.Height();
+  if (left + Width() > pageWidth - 8) left = pageWidth - Width() - 24;
   if (top + Height() > pageHeight - 24) top = linkRect.top - Height() - 8;
   // Never out at the left or the top, however small the page.
   SetBounds(std::max(left, 0), std::max(top, 0), Width(), Height());
