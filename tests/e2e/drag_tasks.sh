@@ -29,28 +29,29 @@ holes="20,40 210,40"
   echo "show aufgaben.htx"
   echo "wait 50"
   echo "shot $tmp/01_start.png"
-  i=0
-  for h in $holes; do
-    for p in $places; do
-      i=$((i + 1))
-      echo "drag ${p%,*} ${p#*,} ${h%,*} ${h#*,}"
-      echo "wait 20"
-      echo "shot $tmp/02_drag_$i.png"
-    done
-  done
-  # The last correct drop solved the page: its feedback runs now.
-  echo "wait 200"
-  echo "shot $tmp/03_feedback.png"
-  echo "wait 2500"
-  echo "shot $tmp/04_blocks_done.png"
-  # Two swaps: one of them puts the two tiles in order, whichever order they came in.
+  # Two swaps: one of them puts the two tiles in order, whichever order they came in. A
+  # finished sentence is no open task any more, so the blocks finish the page.
   echo "drag 105 225 140 225"
   echo "wait 20"
   echo "drag 105 225 140 225"
   echo "wait 20"
   echo "click 12 22"
   echo "wait 20"
-  echo "shot $tmp/05_sentence_box.png"
+  echo "shot $tmp/02_sentence_box.png"
+  i=0
+  for h in $holes; do
+    for p in $places; do
+      i=$((i + 1))
+      echo "drag ${p%,*} ${p#*,} ${h%,*} ${h#*,}"
+      echo "wait 20"
+      echo "shot $tmp/03_drag_$i.png"
+    done
+  done
+  # The last correct drop solved the page: its feedback runs now.
+  echo "wait 200"
+  echo "shot $tmp/04_feedback.png"
+  echo "wait 2500"
+  echo "shot $tmp/05_blocks_done.png"
   echo "click 160 310"
   echo "wait 300"
   echo "shot $tmp/06_choice_feedback.png"
@@ -104,8 +105,10 @@ def read_png(path):
     return rows
 
 def count(img, box, test):
+    # The page (800 x 600) stands in the middle of the window's surface.
+    dx, dy = (len(img[0]) - 800) // 2, (len(img) - 600) // 2
     x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(img[y][x]))
+    return sum(1 for y in range(y0 + dy, y1 + dy) for x in range(x0 + dx, x1 + dx) if test(img[y][x]))
 
 dark = lambda p: sum(p) < 300
 black = lambda p: p == (0, 0, 0)
@@ -115,32 +118,33 @@ tmp = sys.argv[1]
 shot = lambda name: read_png(os.path.join(tmp, name + ".png"))
 say = lambda ok, what: print(("ok " if ok else "FAIL ") + what)
 
-holes = [(20, 34, 140, 56), (210, 34, 330, 56)]
-places = [(100, 120, 220, 142), (220, 120, 340, 142), (340, 120, 460, 142)]
+holes = [(8, 36, 128, 54), (200, 36, 320, 54)]
+places = [(100, 120, 220, 138), (220, 120, 340, 138), (340, 120, 460, 138)]
 start = shot("01_start")
+box = shot("02_sentence_box")
+say(count(box, (0, 0, 40, 40), black) > count(start, (0, 0, 40, 40), black) + 50, "the check box is ticked")
+say(count(start, (100, 220, 400, 250), silver) > 500, "the sentence starts as tiles")
+say(count(box, (100, 220, 400, 250), silver) == 0 and count(box, (100, 220, 400, 250), dark) > 10,
+    "the sentence stands as text")
 say(all(count(start, h, dark) == 0 and count(start, h, silver) > 500 for h in holes), "the holes start empty")
 say(all(count(start, p, dark) > 10 for p in places), "three blocks wait in the grid")
-# The first three drags aim at the first hole: one fills it, the others fly back home.
+# The first three drags aim at the first hole: the block of its word fills it, the two
+# others (the second hole's word and the wrong block) fly back home.
 filled_at, flew_back = None, 0
 for i in (1, 2, 3):
-    img = shot("02_drag_%d" % i)
+    img = shot("03_drag_%d" % i)
     if filled_at is None and count(img, holes[0], dark) > 10:
         filled_at = i
         say(count(img, places[i - 1], dark) == 0, "the right block left its place for the hole")
-    elif filled_at is None:
+    elif count(img, places[i - 1], dark) > 10:
         flew_back += 1
-        say(count(img, places[i - 1], dark) > 10 and count(img, holes[0], dark) == 0,
-            "a block dropped on a wrong hole is home again")
 say(filled_at is not None, "a block went into the first hole")
-feedback = shot("03_feedback")
+say(flew_back == 2, "the two blocks dropped on a wrong hole are home again")
+feedback = shot("04_feedback")
 say(count(feedback, (0, 0, 800, 600), black) > 400000, "the solved page shows the feedback")
-done = shot("04_blocks_done")
+done = shot("05_blocks_done")
 say(all(count(done, h, dark) > 10 for h in holes), "both holes hold their words")
 say(count(done, (100, 120, 460, 142), dark) == 0, "the wrong block vanished")
-box = shot("05_sentence_box")
-say(count(box, (0, 0, 40, 40), black) > count(done, (0, 0, 40, 40), black) + 50, "the check box is ticked")
-say(count(box, (100, 220, 400, 250), silver) == 0 and count(box, (100, 220, 400, 250), dark) > 10,
-    "the sentence stands as text")
 for fb, answered, what in (("06_choice_feedback", "07_choice_clicked", "clicked"),
                            ("09_key_feedback", "10_choice_key", "chosen by key")):
     say(count(shot(fb), (0, 0, 800, 600), black) > 400000, "a choice %s shows the feedback" % what)
