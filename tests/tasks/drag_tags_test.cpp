@@ -196,6 +196,27 @@ TEST_F(DragTagsTest, BadTaskMarkupGivesASensiblePage) {
   }
 }
 
+TEST_F(DragTagsTest, ASentenceFinishedLastRunsNoSolvedCheck) {
+  Show("<A DRAG>der</A> Hund<SATZ TEILE=\"Ich/bin\" COORDS=100,220,300,30>");
+  DragWordTo("der", Drag().Hole(0).rect);
+  // The sentence is still open.
+  EXPECT_EQ(solved, 0);
+  EXPECT_EQ(page.OpenTasks(), 1);
+  kiv::tSatzbauListe& sentences = *FindPart<kiv::tSatzbauListe>(page);
+  for (int tries = 0; tries < 3 && sentences.Count() == 1; ++tries) {
+    const kiv::Rect a = sentences.Sentence(0).Tile(0).rect;
+    const kiv::Rect b = sentences.Sentence(0).Tile(1).rect;
+    // In order already: taken and put back; otherwise swapped.
+    const int toX = sentences.Sentence(0).IsSolved() ? a.left + 5 : b.left + 5;
+    page.MouseDown(MouseButton::Left, 0, a.left + 5, a.top + 5);
+    page.MouseMove(kiv::ssLeft, toX, a.top + 5);
+    page.MouseUp(MouseButton::Left, 0, toX, a.top + 5);
+  }
+  EXPECT_EQ(sentences.Count(), 0);
+  EXPECT_EQ(page.OpenTasks(), 0);
+  EXPECT_EQ(solved, 0);
+}
+
 TEST_F(DragTagsTest, ChoiceOnThePageAnswersItsLinks) {
   std::vector<std::string> commands;
   page.OnCommand = [&](const std::string& c) { commands.push_back(c); };
