@@ -1,12 +1,17 @@
-// Arbitrary bytes through page loading and the scan (and layout, once it does work):
-// as a page text, as a compressed page file, as an exercise collection and as an include.
+// Arbitrary bytes through page loading, the scan, layout and painting: as a page text, as a
+// compressed page file, as an exercise collection and as an include. The shown page is then
+// worked: a drag between two points taken from the last bytes, and its choice and check-box
+// links.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "page/named_rects.h"
+#include "platform/event_loop.h"
 #include "platform/inflate.h"
+#include "platform/keys.h"
 #include "tasks/typing_tags.h"
 #include "view/xpage.h"
 #include "platform/message_box.h"
@@ -32,11 +37,36 @@ struct Setup {
     page.SetVariable("b", "$[a] x");
     page.SetVariable("c", "#key");
     page.SetCondition("on", true);
+    // The feedback animations run on the loop's clock: frozen, they take no real time.
+    kiv::EventLoop::Instance().UseManualClock(true);
+    page.OnSolved = [](bool& doReact) { doReact = false; };
   }
   void Write(const char* name, const std::string& bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   }
 };
+
+// A drag from one point to another (the pointer may leave the page), then the first choice or
+// check-box link of the page when the last byte asks for it.
+void WorkPage(kiv::TXPage& page, const std::uint8_t* data, std::size_t size) {
+  if (size < 6) return;
+  const std::uint8_t* t = data + size - 5;
+  const int x1 = t[0] * 4 - 100, y1 = t[1] * 3 - 100, x2 = t[2] * 4 - 100, y2 = t[3] * 3 - 100;
+  page.MouseMove(0, x1, y1);
+  page.MouseDown(kiv::MouseButton::Left, 0, x1, y1);
+  page.MouseMove(kiv::ssLeft, (x1 + x2) / 2, (y1 + y2) / 2);
+  page.MouseMove(kiv::ssLeft, x2, y2);
+  page.MouseUp(kiv::MouseButton::Left, 0, x2, y2);
+  if ((t[4] & 1) == 0 || !page.linkRects) return;
+  const kiv::tNamed_rectangle_list& rects = *page.linkRects;
+  for (int i = 0; i < rects.Count(); ++i) {
+    const std::string name = rects.Name(rects[i].nameIndex);
+    if (name.rfind("\xA7mchx", 0) == 0 || (name.size() > 1 && name[0] == '+')) {
+      page.ExecuteLink(name.substr(0, name.find('@')), rects[i].rect);
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -67,5 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       page.SetXFile("d.htx");
       break;
   }
+  WorkPage(page, data, size);
+  // A link may have ended the program's loop ("END").
+  kiv::EventLoop::Instance().ResetTerminated();
   return 0;
 }

@@ -101,16 +101,36 @@ void TPageDocument::ShowExercise(int index) {
   recentExercises.push_back(index);
   if (recentExercises.size() > kMaxRecentExercises) recentExercises.erase(recentExercises.begin());
   currentExercise = index;
+  ShowCurrentExercise();
+}
 
+bool TPageDocument::ShowCurrentExercise() {
+  if (currentExercise < 0 || currentExercise >= static_cast<int>(exercises.size())) return false;
   exerciseMode = true;
   ClearPage();
+  showsExercise_ = true;
   SetAlias("#next", exercisesLeft > 0 ? "ex" : "");
-  std::string page = exerciseHeader + exercises[static_cast<std::size_t>(index)] + exerciseFooter;
+  std::string page = exerciseHeader + exercises[static_cast<std::size_t>(currentExercise)] + exerciseFooter;
   EnsurePageEnding(page);
   includeStack.clear();
   includeDepth = 0;
   ShowPageText(page);
   exerciseMode = false;
+  return true;
+}
+
+bool TPageDocument::ShowPageAgain() {
+  if (showsExercise_) return ShowCurrentExercise();
+  if (shownText_.empty()) return false;
+  // Copies: showing the page replaces them.
+  std::string text = shownText_;
+  const std::string file = shownFile_;
+  ClearPage();
+  includeStack.clear();
+  if (!file.empty()) includeStack.push_back(file);
+  includeDepth = 0;
+  ShowPageText(text);
+  return true;
 }
 
 }  // namespace kiv

@@ -116,6 +116,14 @@ class TPageDocument {
   // Shows exercise `index` of the open collection; an index outside the list picks one at
   // random that was not shown recently.
   void ShowExercise(int index);
+  // Builds the current exercise of the collection as a new page (not yet painted); false
+  // when there is none.
+  bool ShowCurrentExercise();
+  // Builds the page in view once more from its text (a series task through
+  // ShowCurrentExercise); false when no page text was shown.
+  bool ShowPageAgain();
+  // Whether the page in view is a task of the exercise collection.
+  bool ShowsExercise() const { return showsExercise_; }
   // Makes a page text end with CR and then NUL.
   static void EnsurePageEnding(std::string& text);
 
@@ -260,6 +268,10 @@ class TPageDocument {
   std::string programFolder_;
   std::mt19937 rng_;
   bool seedFixed_ = false;
+  // The text of the page in view and the file it came from, to build it again.
+  std::string shownText_;
+  std::string shownFile_;
+  bool showsExercise_ = false;
 };
 
 }  // namespace kiv

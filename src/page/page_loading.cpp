@@ -101,6 +101,8 @@ bool TPageDocument::LoadPageFile(const std::string& fileName, bool replace) {
 }
 
 void TPageDocument::ShowPageText(std::string& text) {
+  shownText_ = text;
+  shownFile_ = includeStack.empty() ? std::string() : includeStack.front();
   ScanText(text, true);
   LayoutPage();
   FinishPageLayout(*this);
@@ -118,6 +120,7 @@ void TPageDocument::ShowPageStream(std::string& stream) {
 }
 
 void TPageDocument::ClearPage() {
+  showsExercise_ = false;
   title.clear();
   clickTarget.clear();
   enterTarget.clear();

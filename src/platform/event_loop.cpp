@@ -126,6 +126,14 @@ void EventLoop::AdvanceClock(std::uint32_t ms) {
   if (impl_->manualClock) impl_->manualNow += ms;
 }
 
+void EventLoop::Sleep(int ms) {
+  if (ms <= 0) return;
+  if (impl_->manualClock)
+    impl_->manualNow += static_cast<std::uint32_t>(ms);
+  else
+    SleepMs(ms);
+}
+
 void EventLoop::RegisterForm(Form* form) {
   if (std::find(impl_->forms.begin(), impl_->forms.end(), form) == impl_->forms.end()) {
     impl_->forms.push_back(form);

@@ -59,6 +59,9 @@ class EventLoop {
   // Tests: freeze the clock and move it by hand; due timers fire in the next ProcessMessages.
   void UseManualClock(bool on);
   void AdvanceClock(std::uint32_t ms);
+  // Waits without handling events; on a frozen clock the time passes on that clock instead,
+  // so that an animation under test runs at once and for exactly its time.
+  void Sleep(int ms);
 
   // Forms register themselves so window events reach them and invalid areas get painted.
   void RegisterForm(Form* form);

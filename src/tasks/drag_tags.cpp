@@ -1,9 +1,5 @@
 #include "tasks/drag_tags.h"
 
-#include <map>
-#include <memory>
-#include <string>
-
 #include "page/tags.h"
 #include "tasks/check_boxes.h"
 #include "tasks/drag_tasks.h"
@@ -25,27 +21,6 @@ void TagAnchorWithDrag(TTagContext& ctx) {
   AnchorDrag(ctx);
 }
 
-// The choice state outlives page clears (the answered view is rebuilt from it), so it is
-// kept per page control rather than in a part.
-TMultipleChoice& ChoiceOf(TXPage& page) {
-  static std::map<const TXPage*, std::unique_ptr<TMultipleChoice>> choices;
-  auto& slot = choices[&page];
-  if (!slot) slot = std::make_unique<TMultipleChoice>();
-  return *slot;
-}
-
-// Answers the "mchx..." links of a page with a MULTIPLE question.
-class TChoiceLinks : public TPagePart {
- public:
-  TPartKind Kind() const override { return TPartKind::CheckBoxes; }
-  bool Link(TXPage& page, const std::string& name) override {
-    if (name.rfind("mchx", 0) != 0) return false;
-    // Choosing may clear the page and with it this part: nothing of it is used afterwards.
-    ChoiceOf(page).Choose(page, std::string_view(name).substr(4));
-    return true;
-  }
-};
-
 void TagKlotz(TTagContext& ctx) { ReadKlotzTag(ctx, PartOf<tDragAufgabenListe>(PageOf(ctx))); }
 
 void TagSatzParts(TTagContext& ctx) {
@@ -56,9 +31,7 @@ void TagSatzParts(TTagContext& ctx) {
 void TagCheckBox(TTagContext& ctx) { ReadCheckBoxTag(ctx, PartOf<TCheckBoxList>(PageOf(ctx))); }
 
 void TagMultiple(TTagContext& ctx) {
-  TXPage& page = PageOf(ctx);
-  PartOf<TChoiceLinks>(page);
-  ReadMultipleTag(ctx, ChoiceOf(page));
+  ReadMultipleTag(ctx, PartOf<TChoiceQuestions>(PageOf(ctx)));
 }
 
 }  // namespace

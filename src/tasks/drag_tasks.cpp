@@ -5,6 +5,7 @@
 #include "page/layout.h"
 #include "page/named_rects.h"
 #include "page/parser.h"
+#include "tasks/evaluation.h"
 #include "tasks/text_pieces.h"
 #include "view/render.h"
 
@@ -211,25 +212,10 @@ void tDragAufgabenListe::AfterDrop(TXPage& page, bool stayed) {
   const std::string text = Block(block).text;
   holes_.erase(holes_.begin() + hole);
   blocks_.erase(blocks_.begin() + block);
-  const bool solved = HoleCount() == 0 && page.OpenTasks() == 0;
-  // Once the page is solved the wrong blocks have no use left.
-  if (solved) EraseLeftoverBlocks(page);
-  // Raised last: a handler may load another page, which ends this list.
   if (page.OnDrag) page.OnDrag(text);
-  if (solved) RaiseSolved(page);
-}
-
-void RaiseSolved(TXPage& page) {
-  if (!page.OnSolved) return;
-  bool doReact = true;
-  page.OnSolved(doReact);
-}
-
-void RaiseSolvedIfDone(TXPage& page) {
-  if (page.OpenTasks() != 0) return;
-  // Solved by another task: the wrong blocks still waiting have no use left either.
-  if (tDragAufgabenListe* drag = FindPart<tDragAufgabenListe>(page)) drag->EraseLeftoverBlocks(page);
-  RaiseSolved(page);
+  // The handler may have shown another page, which ended this list and its tasks.
+  if (FindPart<tDragAufgabenListe>(page) != this) return;
+  SolvedCheck(page, page.parts);
 }
 
 void AnchorDrag(TTagContext& ctx) {

@@ -108,11 +108,6 @@ class tDragAufgabenListe : public TPagePart {
   int droppedHole_ = -1;
 };
 
-// The page's tasks are all solved: the owner hears it (OnSolved).
-void RaiseSolved(TXPage& page);
-// Raises OnSolved when no part of the page has an open task left.
-void RaiseSolvedIfDone(TXPage& page);
-
 // Tag handlers. The page registers them and hands them the page's drag-task list.
 // A DRAG (after the A tag's own reading): makes the part whose holes the marked words become.
 void AnchorDrag(TTagContext& ctx);

@@ -15,7 +15,8 @@ using TPartList = std::vector<std::unique_ptr<TPagePart>>;
 int OpenTasks(const TPartList& parts);
 
 // Run after a right answer without reaction and after a correct drop: when nothing is
-// open, OnSolved and, unless its handler says no, the positive feedback for 2 seconds.
+// open, the wrong drag blocks vanish, OnSolved is raised and, unless its handler says no,
+// the positive feedback plays for 2 seconds.
 void SolvedCheck(TXPage& page, const TPartList& parts);
 
 constexpr int kSolvedFeedbackMs = 2000;

@@ -4,7 +4,6 @@
 
 #include "view/xpage.h"
 #include "platform/event_loop.h"
-#include "platform/system.h"
 #include "sound/xplayer.h"
 #include "view/interaction.h"
 
@@ -94,7 +93,7 @@ void PlayFeedback(TXPage& page, bool positive, int durationMs) {
       while (loop.Now() - last < static_cast<std::uint32_t>(TFeedbackAnimation::kFrameMs) &&
              !loop.Terminated()) {
         loop.ProcessMessages();
-        SleepMs(1);
+        loop.Sleep(1);
       }
       last = loop.Now();
       overlay.Invalidate();

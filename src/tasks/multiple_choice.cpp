@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/encoding.h"
 #include "page/parser.h"
+#include "platform/encoding.h"
+#include "tasks/feedback.h"
 #include "tasks/text_pieces.h"
 
 namespace kiv {
@@ -41,7 +42,8 @@ void TMultipleChoice::SetAnswers(std::vector<std::string> written, int cells, TX
               answers_[static_cast<std::size_t>(page.Random(n))]);
 }
 
-std::string TMultipleChoice::Markup(const TChoiceGrid& g) const {
+std::string TMultipleChoice::Markup(const TChoiceGrid& g, int number) const {
+  const std::string command = std::string(1, kCommandMark) + "mchx" + (number > 1 ? std::to_string(number) : "");
   std::string text;
   const int cells = g.rows * g.columns;
   for (int i = 0; i < cells; ++i) {
@@ -56,8 +58,7 @@ std::string TMultipleChoice::Markup(const TChoiceGrid& g) const {
     const bool right = answer == right_;
     if (!answered_) {
       const std::string choice = right ? "+" : "-[" + answer + "]";
-      text += "<a href=\"" + std::string(1, kCommandMark) + "mchx" + choice + "@" + k + "\" key=" + k + ">" +
-              answer + "</a>";
+      text += "<a href=\"" + command + choice + "@" + k + "\" key=" + k + ">" + answer + "</a>";
     } else if (!right) {
       text += "<st>" + answer + "</st>";
     } else {
@@ -108,55 +109,60 @@ constexpr TAttribute<TMultipleReading> kMultipleAttributes[] = {
 
 }  // namespace
 
-std::string TMultipleChoice::ReadTag(TTagContext& ctx) {
+std::string TMultipleChoice::ReadTag(TTagContext& ctx, int number, bool keepAnswers) {
   TXPage& page = PageOf(ctx);
-  if (!answered_) answers_.clear();
+  if (!keepAnswers) answers_.clear();
   TMultipleReading r{page};
   ReadAttributes(ctx.parser, kMultipleAttributes, r);
   reaction_ = r.reaction;
-  const TChoiceGrid& grid = r.grid;
-  const std::string& written = r.written;
-  const bool txtGiven = r.txtGiven;
-  if (txtGiven && !answered_) SetAnswers(SplitPieces(written, '|'), grid.rows * grid.columns, page);
-  return Markup(grid);
+  if (r.txtGiven && !keepAnswers) SetAnswers(SplitPieces(r.written, '|'), r.grid.rows * r.grid.columns, page);
+  return Markup(r.grid, number);
 }
 
-TChoiceFeedback TMultipleChoice::Choose(TXPage& page, std::string_view rest) {
+std::string TChoiceQuestions::ReadTag(TTagContext& ctx) {
+  if (read_ >= static_cast<std::size_t>(kMaxQuestions)) return {};
+  // Met again when the page is built anew: its answers stay where they were.
+  const bool again = read_ < questions_.size();
+  if (!again) questions_.emplace_back();
+  TMultipleChoice& question = questions_[read_++];
+  const bool keep = question.Answered() || (again && !question.Answers().empty());
+  return question.ReadTag(ctx, static_cast<int>(read_), keep);
+}
+
+TChoiceFeedback TChoiceQuestions::Choose(TXPage& page, std::string_view rest) {
+  std::size_t digits = 0;
+  while (digits < rest.size() && digits < 3 && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  int number = 1;
+  if (digits > 0) TryStrToInt(rest.substr(0, digits), number);
+  rest.remove_prefix(digits);
+  if (number < 1 || number > Count()) return TChoiceFeedback::None;
+  TMultipleChoice& question = questions_[static_cast<std::size_t>(number - 1)];
   // Chosen already (or nothing to choose): a second click or key does nothing.
-  if (answers_.empty() || answered_) return TChoiceFeedback::None;
-  if (!reaction_.empty()) {
-    const std::string command = reaction_ + std::string(rest);
-    answers_.clear();
-    // Last: the command may show another page.
+  if (question.Answers().empty() || question.Answered()) return TChoiceFeedback::None;
+  if (!question.Reaction().empty()) {
+    const std::string command = question.Reaction() + std::string(rest);
+    question.ClearAnswers();
+    // Last: the command may show another page, which ends this part.
     if (page.OnCommand) page.OnCommand(command);
     return TChoiceFeedback::None;
   }
   const bool right = !rest.empty() && rest.front() == '+';
-  SetAnswered();
-  ShowSeriesTaskAgain(page);
-  answers_.clear();
+  question.SetAnswered();
+  // The page is built again around this part: each tag meets its question once more.
+  read_ = 0;
+  page.ShowPageAgainKeeping(page.TakePart(*this));
+  PlayFeedback(page, right, kFeedbackMs);
   return right ? TChoiceFeedback::Positive : TChoiceFeedback::Negative;
 }
 
-void ReadMultipleTag(TTagContext& ctx, TMultipleChoice& choice) {
-  PageOf(ctx).insertText = choice.ReadTag(ctx);
+bool TChoiceQuestions::Link(TXPage& page, const std::string& name) {
+  if (name.rfind("mchx", 0) != 0) return false;
+  Choose(page, std::string_view(name).substr(4));
+  return true;
 }
 
-bool ShowSeriesTaskAgain(TXPage& page) {
-  const int task = page.currentExercise;
-  if (task < 0 || task >= static_cast<int>(page.exercises.size())) return false;
-  page.exerciseMode = true;
-  page.ClearPage();
-  page.SetAlias("#next", page.exercisesLeft > 0 ? "ex" : "");
-  std::string text = page.exerciseHeader + page.exercises[static_cast<std::size_t>(task)] + page.exerciseFooter;
-  TXPage::EnsurePageEnding(text);
-  page.includeStack.clear();
-  page.includeDepth = 0;
-  page.ShowPageText(text);
-  page.exerciseMode = false;
-  page.SetScrollPosition(0);
-  page.RenderPage();
-  return true;
+void ReadMultipleTag(TTagContext& ctx, TChoiceQuestions& questions) {
+  PageOf(ctx).insertText = questions.ReadTag(ctx);
 }
 
 }  // namespace kiv

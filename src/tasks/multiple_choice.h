@@ -1,10 +1,10 @@
 // Multiple choice: a grid of boxes with one link per answer, generated as markup. Choosing
-// raises the question's reaction, or, in an exercise series, shows the task again with the
-// right answer marked.
+// raises the question's reaction, or shows the page again with the right answer marked and
+// plays the feedback.
 //
-// The state outlives the page: the answered view rebuilds the same task from the same
-// answers after the page was cleared, so the page keeps one TMultipleChoice for its whole
-// life rather than as a part.
+// The questions of a page live in one page part. When the page is built again to show an
+// answer, that part is kept across the clear, so each MULTIPLE tag meets its own question
+// again and shows the same answers in the same order.
 #pragma once
 
 #include <string>
@@ -28,31 +28,27 @@ struct TChoiceGrid {
 
 enum class TChoiceFeedback { None, Positive, Negative };
 
+// One question.
 class TMultipleChoice {
  public:
   static constexpr int kMaxSide = 20;  // cells per column and columns, each
-  static constexpr int kFeedbackMs = 1500;
 
   const std::vector<std::string>& Answers() const { return answers_; }
   const std::string& RightAnswer() const { return right_; }
   const std::string& Reaction() const { return reaction_; }
   bool Answered() const { return answered_; }
-  // A choice without reaction: the task is built again showing the answer.
   void SetAnswered() { answered_ = true; }
-  // The next series task is picked: its question is open again.
-  void ResetAnswered() { answered_ = false; }
+  void ClearAnswers() { answers_.clear(); }
 
   // The answers as written (the first is right), kept up to the cells there are, then
   // mixed by 4 to 15 exchanges.
   void SetAnswers(std::vector<std::string> written, int cells, TXPage& page);
   // The cells of the grid with the answers, as links or, answered, as plain text with the
-  // right one marked.
-  std::string Markup(const TChoiceGrid& grid) const;
-  // Reads a MULTIPLE tag; the result is the markup the page reads in its place.
-  std::string ReadTag(TTagContext& ctx);
-  // The link command "mchx" with what follows it ("+" or "-[answer]"). The result asks the
-  // caller for the feedback animation (kFeedbackMs) when there is no reaction.
-  TChoiceFeedback Choose(TXPage& page, std::string_view rest);
+  // right one marked. Questions after the first name their number in their links.
+  std::string Markup(const TChoiceGrid& grid, int number) const;
+  // Reads a MULTIPLE tag; the result is the markup the page reads in its place. keepAnswers:
+  // the question is built again (answered, or its page shown anew) with the answers it has.
+  std::string ReadTag(TTagContext& ctx, int number, bool keepAnswers);
 
  private:
   std::vector<std::string> answers_;
@@ -61,11 +57,32 @@ class TMultipleChoice {
   bool answered_ = false;
 };
 
-// MULTIPLE: the generated markup is handed to the scan through the page's insert text.
-void ReadMultipleTag(TTagContext& ctx, TMultipleChoice& choice);
+// The questions of a page, in the order of their tags; answers their "mchx" links.
+class TChoiceQuestions : public TPagePart {
+ public:
+  static constexpr int kFeedbackMs = 1500;
+  // More questions than this on one page are not shown.
+  static constexpr int kMaxQuestions = 64;
 
-// Clears the page and shows the current task of the exercise series again; false when no
-// series task is shown.
-bool ShowSeriesTaskAgain(TXPage& page);
+  TPartKind Kind() const override { return TPartKind::CheckBoxes; }
+  int Count() const { return static_cast<int>(questions_.size()); }
+  const TMultipleChoice& Question(int i) const { return questions_[static_cast<std::size_t>(i)]; }
+
+  // MULTIPLE: the markup of the next question of the page.
+  std::string ReadTag(TTagContext& ctx);
+  // What follows "mchx" in a link: the question's number when it is not the first, then
+  // "+" or "-[answer]". With a reaction, raises it; otherwise shows the page again with the
+  // question answered and plays the feedback. Returns which feedback was played.
+  TChoiceFeedback Choose(TXPage& page, std::string_view rest);
+
+  bool Link(TXPage& page, const std::string& name) override;
+
+ private:
+  std::vector<TMultipleChoice> questions_;
+  std::size_t read_ = 0;  // questions met by the scan of the page in view
+};
+
+// MULTIPLE: the generated markup is handed to the scan through the page's insert text.
+void ReadMultipleTag(TTagContext& ctx, TChoiceQuestions& questions);
 
 }  // namespace kiv

@@ -252,9 +252,9 @@ void tSatzbauListe::AfterDrop(TXPage& page, bool stayed) {
   dragging_ = false;
   if (currentSentence_ < 0 || currentSentence_ >= Count()) return;
   if (!Sentence(currentSentence_).IsSolved()) return;
+  // A sentence is solved on its own: the page's solved check does not run for it.
   ShowSolved(page, currentSentence_);
   RemoveCurrent();
-  RaiseSolvedIfDone(page);
 }
 
 namespace {

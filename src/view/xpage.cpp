@@ -62,6 +62,26 @@ int TXPage::OpenTasks() const {
   return open;
 }
 
+std::unique_ptr<TPagePart> TXPage::TakePart(const TPagePart& part) {
+  auto at = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.get() == &part; });
+  if (at == parts.end()) return nullptr;
+  std::unique_ptr<TPagePart> taken = std::move(*at);
+  parts.erase(at);
+  return taken;
+}
+
+bool TXPage::ShowPageAgainKeeping(std::unique_ptr<TPagePart> kept) {
+  const int scroll = scrollOffset;
+  keptPart_ = std::move(kept);
+  const bool shown = ShowPageAgain();
+  // Nothing was cleared: the part stays where it was.
+  if (keptPart_) AddPart(std::move(keptPart_));
+  if (!shown) return false;
+  SetScrollPosition(scroll);
+  RenderPage();
+  return true;
+}
+
 void TXPage::HandleMessage(int number, std::intptr_t parameter) {
   // An answer field's reaction (the entry field raises its name as a command).
   if (number != kMsgFieldReaction) return;
@@ -121,6 +141,7 @@ void TXPage::LaidOut() {
 void TXPage::ClearView() {
   // Destroying a part is its clearing step.
   parts.clear();
+  if (keptPart_) AddPart(std::move(keptPart_));
   keys.reset();
   pictures->Purge();
   ClearPointerState(*this);

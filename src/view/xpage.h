@@ -88,6 +88,12 @@ class TXPage : public Control, public TPageDocument {
   TPagePart& AddPart(std::unique_ptr<TPagePart> part);
   // Unsolved tasks of all parts.
   int OpenTasks() const;
+  // Takes a part off the page; nullptr when it is not one of the page's.
+  std::unique_ptr<TPagePart> TakePart(const TPagePart& part);
+  // Builds and paints the page in view once more (ShowPageAgain) at the same scroll
+  // position; `kept` outlives the clear and meets its tags again. False when there is no
+  // page to build again; `kept` is then back on the page.
+  bool ShowPageAgainKeeping(std::unique_ptr<TPagePart> kept);
 
   // ---- what the control holds besides the document ----
   OwnedPtr<tPicture_list> pictures;
@@ -145,6 +151,7 @@ class TXPage : public Control, public TPageDocument {
   bool tabStop_ = true;
   int tabOrder_ = -1;
   std::unique_ptr<TXScrollBar> scrollBar_;
+  std::unique_ptr<TPagePart> keptPart_;  // only while ShowPageAgainKeeping clears the page
 };
 
 // The page control a tag handler works on (handlers registered from view/ and tasks/).
@@ -179,10 +186,13 @@ void ForEachPart(TXPage& page, F&& f) {
 }
 
 // The first part for which f(part) is true; nullptr when none.
+// f may rebuild the page (a choice shows it again): nothing of the list is used after it.
 template <class F>
 TPagePart* FirstPart(TXPage& page, F&& f) {
-  for (auto& part : page.parts)
-    if (f(*part)) return part.get();
+  for (std::size_t i = 0; i < page.parts.size(); ++i) {
+    TPagePart* part = page.parts[i].get();
+    if (f(*part)) return part;
+  }
   return nullptr;
 }
 

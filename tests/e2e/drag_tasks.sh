@@ -1,90 +1,165 @@
 #!/usr/bin/env bash
-# Solves a page of drag blocks, a sentence, a check box and a choice question headless
-# through the pointer and the keys, and keeps shots of the way (KEEP_TMP=1 keeps them).
-# The block grid is shuffled: every block place is tried on every hole, so wrong holes are
-# hit on the way whatever the order, and the sentence's tiles are swapped until it stands.
+# Works a page of drag blocks, a sentence, a check box and a choice question headless
+# through the pointer and the keys, reaches the feedback, and checks the shots of the way
+# (KEEP_TMP=1 keeps them).
+# The block grid is shuffled, so the blocks are tried hole by hole: every block place onto
+# the first hole (the blocks of other words fly back), then every place onto the second.
 # Usage: drag_tasks.sh PROGRAM_DIR TESTS_SOURCE_DIR
-set -u
-program_dir=$1
-tests_dir=$2
-exe="$program_dir/kiv626"
-fixtures="$tests_dir/data/app"
-[ -x "$exe" ] || { echo "drag_tasks: no program at $exe"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
+make_fixture_program "$@"
 
-tmp=$(mktemp -d)
-[ -n "${KEEP_TMP:-}" ] || trap 'rm -rf "$tmp"' EXIT
-prog="$tmp/prog"
-mkdir -p "$prog/hkiv" "$prog/interface" "$prog/obj/Spanish/voc"
-cp "$exe" "$prog/kiv626"
-cp "$fixtures"/interface/*.txt "$prog/interface/"
-printf 'cat=gato\r\n' > "$prog/obj/Spanish.txt"
-python3 - "$fixtures/hkiv" "$tests_dir/data/tasks" "$prog" <<'PY'
+python3 - "$tests_dir/data/tasks" "$prog/hkiv" <<'PY'
 import os, sys, zlib
-prog = sys.argv[3]
-for src in sys.argv[1:3]:
-    for name in os.listdir(src):
-        if name.endswith(".txt"):
-            with open(os.path.join(src, name), "rb") as f:
-                data = f.read()
-            with open(os.path.join(prog, "hkiv", name[:-4] + ".htx"), "wb") as f:
-                f.write(zlib.compress(data))
-with open(os.path.join(prog, "kiv.626"), "wb") as f:
-    f.write(zlib.compress(b"ID=cat\0IM=cat.jpg\0"))
+src, dest = sys.argv[1], sys.argv[2]
+for name in os.listdir(src):
+    if name.endswith(".txt"):
+        data = open(os.path.join(src, name), "rb").read()
+        open(os.path.join(dest, name[:-4] + ".htx"), "wb").write(zlib.compress(data))
+# A series of one task: the same question, chosen by its digit key.
+open(os.path.join(dest, "quiz.kiv"), "wb").write(
+    b'KIV!01<EX>Welches Tier?<MULTIPLE COORDS=100,300,150,40 DIM=2,2 TXT="Hund|Katze|Maus"></EX>')
 PY
 
-export KIV626_SETTINGS="$tmp/settings.ini"
-export XDG_DATA_HOME="$tmp/data"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
-source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
-
 # Client places of the fixture page: the block grid (LEFT=100 RIGHT=580 NR=4 Y=120), the
-# holes of the second line, the sentence row and the choice cells.
-blocks="110,125 230,125 350,125"
+# holes of the second line, the sentence row and the first choice cell.
+places="110,125 230,125 350,125"
 holes="20,40 210,40"
 {
   echo "command intl=english.txt,startup"
   echo "show aufgaben.htx"
   echo "wait 50"
-  echo "shot $tmp/1_start.png"
-  first=1
-  for b in $blocks; do
-    for h in $holes; do
-      echo "drag ${b%,*} ${b#*,} ${h%,*} ${h#*,}"
-      echo "wait 20"
-      [ $first -eq 1 ] && echo "shot $tmp/2_first_drag.png" && first=0
-    done
-  done
-  echo "shot $tmp/3_blocks_done.png"
-  # Two swaps: one of them puts the two tiles in order, whichever order they came in.
+  echo "shot $tmp/01_start.png"
+  # Two swaps: one of them puts the two tiles in order, whichever order they came in. A
+  # finished sentence is no open task any more, so the blocks finish the page.
   echo "drag 105 225 140 225"
   echo "wait 20"
   echo "drag 105 225 140 225"
   echo "wait 20"
   echo "click 12 22"
   echo "wait 20"
-  echo "shot $tmp/4_sentence_box.png"
+  echo "shot $tmp/02_sentence_box.png"
+  i=0
+  for h in $holes; do
+    for p in $places; do
+      i=$((i + 1))
+      echo "drag ${p%,*} ${p#*,} ${h%,*} ${h#*,}"
+      echo "wait 20"
+      echo "shot $tmp/03_drag_$i.png"
+    done
+  done
+  # The last correct drop solved the page: its feedback runs now.
+  echo "wait 200"
+  echo "shot $tmp/04_feedback.png"
+  echo "wait 2500"
+  echo "shot $tmp/05_blocks_done.png"
   echo "click 160 310"
+  echo "wait 300"
+  echo "shot $tmp/06_choice_feedback.png"
+  echo "wait 1800"
+  echo "shot $tmp/07_choice_clicked.png"
+  echo "show quiz.kiv"
   echo "wait 50"
-  echo "shot $tmp/5_choice_click.png"
-  echo "show aufgaben.htx"
-  echo "wait 50"
+  echo "shot $tmp/08_quiz.png"
   echo "key 2"
-  echo "wait 50"
-  echo "shot $tmp/6_choice_key.png"
+  echo "wait 300"
+  echo "shot $tmp/09_key_feedback.png"
+  echo "wait 1800"
+  echo "shot $tmp/10_choice_key.png"
 } > "$tmp/tasks.txt"
 
-out=$(timeout 120 "$prog/kiv626" --headless --script "$tmp/tasks.txt" 2>"$tmp/tasks.err")
+timeout 120 "$prog/kiv626" --headless --script "$tmp/tasks.txt" >"$tmp/tasks.out" 2>"$tmp/tasks.err"
 rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc: $(cat "$tmp/tasks.err")"
-for shot in 1_start 2_first_drag 3_blocks_done 4_sentence_box 5_choice_click 6_choice_key; do
-  [ -s "$tmp/$shot.png" ] || fail "no shot $shot"
-done
-# The drags changed the page: the shot after them differs from the first.
-cmp -s "$tmp/1_start.png" "$tmp/3_blocks_done.png" && fail "the blocks did not move"
-cmp -s "$tmp/3_blocks_done.png" "$tmp/4_sentence_box.png" && fail "sentence and box left the page alone"
+
+# What the shots show, read from their pixels.
+checks=$(python3 - "$tmp" <<'PY'
+import os, struct, sys, zlib
+
+def read_png(path):
+    data = open(path, "rb").read()
+    pos, idat, width, height, kind = 8, b"", 0, 0, 2
+    while pos < len(data):
+        n, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if tag == b"IHDR":
+            width, height, _, kind = struct.unpack(">IIBB", body[:10])
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + n
+    bpp = 4 if kind == 6 else 3
+    raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(width)])
+        prev = line
+    return rows
+
+def count(img, box, test):
+    # The page (800 x 600) stands in the middle of the window's surface.
+    dx, dy = (len(img[0]) - 800) // 2, (len(img) - 600) // 2
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0 + dy, y1 + dy) for x in range(x0 + dx, x1 + dx) if test(img[y][x]))
+
+dark = lambda p: sum(p) < 300
+black = lambda p: p == (0, 0, 0)
+magenta = lambda p: p == (255, 0, 255)
+silver = lambda p: p == (192, 192, 192)
+tmp = sys.argv[1]
+shot = lambda name: read_png(os.path.join(tmp, name + ".png"))
+say = lambda ok, what: print(("ok " if ok else "FAIL ") + what)
+
+holes = [(8, 36, 128, 54), (200, 36, 320, 54)]
+places = [(100, 120, 220, 138), (220, 120, 340, 138), (340, 120, 460, 138)]
+start = shot("01_start")
+box = shot("02_sentence_box")
+say(count(box, (0, 0, 40, 40), black) > count(start, (0, 0, 40, 40), black) + 50, "the check box is ticked")
+say(count(start, (100, 220, 400, 250), silver) > 500, "the sentence starts as tiles")
+say(count(box, (100, 220, 400, 250), silver) == 0 and count(box, (100, 220, 400, 250), dark) > 10,
+    "the sentence stands as text")
+say(all(count(start, h, dark) == 0 and count(start, h, silver) > 500 for h in holes), "the holes start empty")
+say(all(count(start, p, dark) > 10 for p in places), "three blocks wait in the grid")
+# The first three drags aim at the first hole: the block of its word fills it, the two
+# others (the second hole's word and the wrong block) fly back home.
+filled_at, flew_back = None, 0
+for i in (1, 2, 3):
+    img = shot("03_drag_%d" % i)
+    if filled_at is None and count(img, holes[0], dark) > 10:
+        filled_at = i
+        say(count(img, places[i - 1], dark) == 0, "the right block left its place for the hole")
+    elif count(img, places[i - 1], dark) > 10:
+        flew_back += 1
+say(filled_at is not None, "a block went into the first hole")
+say(flew_back == 2, "the two blocks dropped on a wrong hole are home again")
+feedback = shot("04_feedback")
+say(count(feedback, (0, 0, 800, 600), black) > 400000, "the solved page shows the feedback")
+done = shot("05_blocks_done")
+say(all(count(done, h, dark) > 10 for h in holes), "both holes hold their words")
+say(count(done, (100, 120, 460, 142), dark) == 0, "the wrong block vanished")
+for fb, answered, what in (("06_choice_feedback", "07_choice_clicked", "clicked"),
+                           ("09_key_feedback", "10_choice_key", "chosen by key")):
+    say(count(shot(fb), (0, 0, 800, 600), black) > 400000, "a choice %s shows the feedback" % what)
+    say(count(shot(answered), (100, 300, 400, 400), magenta) > 150, "a choice %s marks the right answer" % what)
+say(count(shot("08_quiz"), (0, 0, 800, 600), magenta) == 0, "the series task starts unanswered")
+PY
+)
+echo "$checks"
+while IFS= read -r line; do
+  case "$line" in FAIL*) fail "${line#FAIL }" ;; esac
+done <<< "$checks"
 [ -n "${KEEP_TMP:-}" ] && echo "shots in $tmp"
 
 if [ $failures -ne 0 ]; then
+  cat "$tmp/tasks.err"
   echo "$failures failure(s)"
   exit 1
 fi

@@ -135,33 +135,24 @@ TEST_F(CheckBoxFixture, OddSizesStayOnThePage) {
   }
 }
 
-// ---- multiple choice ----
+// ---- multiple choice: the markup of a question ----
 
 struct MultipleFixture : ChoiceFixture {
-  TMultipleChoice choice;
+  kiv::TChoiceQuestions questions;
   std::string markup;
-  void Read(const std::string& attributes) {
+  // Reads one more MULTIPLE tag: the next question of the page.
+  const TMultipleChoice& Read(const std::string& attributes) {
     Tag("MULTIPLE", attributes, [this](kiv::TTagContext& c) {
-      kiv::ReadMultipleTag(c, choice);
+      kiv::ReadMultipleTag(c, questions);
       markup = page.insertText;
       page.insertText.clear();
     });
-  }
-  // The link that the digit key chooses on the page built from the markup.
-  std::string KeyLink(const std::string& key) {
-    std::string link;
-    if (page.keys) page.keys->Find(key, link);
-    return link;
-  }
-  // What follows "§mchx" in a link, without its label.
-  static std::string ChoiceOf(const std::string& link) {
-    const std::string rest = link.substr(5);
-    return rest.substr(0, rest.rfind('@'));
+    return questions.Question(questions.Count() - 1);
   }
 };
 
 TEST_F(MultipleFixture, TwoByTwoGridWithThreeAnswers) {
-  Read("COORDS=100,200,150,40 DIM=2,2 TXT=\"Katze|Hund|Maus\"");
+  const TMultipleChoice& choice = Read("COORDS=100,200,150,40 DIM=2,2 TXT=\"Katze|Hund|Maus\"");
   ASSERT_EQ(choice.Answers().size(), 3u);
   EXPECT_EQ(choice.RightAnswer(), "Katze");
   EXPECT_EQ(CountOf(markup, "<box coords="), 4);
@@ -179,92 +170,9 @@ TEST_F(MultipleFixture, TwoByTwoGridWithThreeAnswers) {
                                           : "<a href=\"\xA7mchx-[" + a + "]@" + k + "\" key=" + k + ">" + a + "</a>";
     EXPECT_NE(markup.find(link), std::string::npos) << link;
   }
-}
-
-TEST_F(MultipleFixture, AnsweredViewMarksTheRightAnswer) {
-  const std::string tag = "COORDS=100,200,150,40 DIM=2,2 TXT=\"Katze|Hund|Maus\"";
-  Read(tag);
-  const std::vector<std::string> order = choice.Answers();
-  choice.SetAnswered();
-  Read(tag);  // the task built again
-  EXPECT_EQ(choice.Answers(), order);
-  EXPECT_EQ(CountOf(markup, "<a href="), 0);
-  EXPECT_EQ(CountOf(markup, "<box coords="), 6);
-  EXPECT_NE(markup.find("<st>Hund</st>"), std::string::npos);
-  EXPECT_NE(markup.find("<st>Maus</st>"), std::string::npos);
-  const int i = static_cast<int>(std::find(order.begin(), order.end(), "Katze") - order.begin());
-  const int x = 100 + (i / 2) * 150;
-  const int row = i % 2;
-  const std::string marks = "<u>Katze</u><box coords=" + std::to_string(x) + ",200,1," +
-                            std::to_string(row * 40 + 20) + " color=#ff00ff> <box coords=" +
-                            std::to_string(x) + "," + std::to_string(200 + row * 40 + 20) +
-                            ",200,1 color=#ff00ff> ";
-  EXPECT_NE(markup.find(marks), std::string::npos) << markup;
-  // Shown as a page: the marks are boxes, the answers plain text without links.
-  Clear();
-  Show(markup);
-  ASSERT_TRUE(page.linkRects);
-  EXPECT_EQ(page.linkRects->Count(), 0);
-  // The next series task opens the question again.
-  choice.ResetAnswered();
-  Read(tag);
-  EXPECT_EQ(CountOf(markup, "<a href="), 3);
-}
-
-TEST_F(MultipleFixture, ChoosingRaisesTheReactionOrShowsTheTaskAgain) {
-  struct Case {
-    const char* reaction;
-    const char* rest;
-    bool series;
-    TChoiceFeedback feedback;
-    std::vector<std::string> commands;
-  };
-  const Case cases[] = {
-      {" REACTION=quiz", "-[Hund]", true, TChoiceFeedback::None, {"quiz-[Hund]"}},
-      {" REACTION=quiz", "+", false, TChoiceFeedback::None, {"quiz+"}},
-      {"", "+", true, TChoiceFeedback::Positive, {}},
-      {"", "-[Hund]", true, TChoiceFeedback::Negative, {}},
-      {"", "+", false, TChoiceFeedback::Positive, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.reaction) + " " + c.rest);
-    commands.clear();
-    choice = TMultipleChoice();
-    Clear();
-    Show("Vorher");
-    page.exercises.clear();
-    page.currentExercise = -1;
-    if (c.series) {
-      page.exercises = {"Frage"};
-      page.currentExercise = 0;
-    }
-    Read(std::string("COORDS=100,200,150,40 DIM=2,2 TXT=\"Katze|Hund|Maus\"") + c.reaction);
-    EXPECT_EQ(choice.Choose(page, c.rest), c.feedback);
-    EXPECT_EQ(commands, c.commands);
-    EXPECT_TRUE(choice.Answers().empty());
-    EXPECT_EQ(choice.Answered(), c.feedback != TChoiceFeedback::None);
-    ASSERT_GT(page.runs.Count(), 0);
-    EXPECT_EQ(page.runs[0].text, !c.reaction[0] && c.series ? "Frage" : "Vorher");
-    // Chosen once: a second click or key does nothing.
-    EXPECT_EQ(choice.Choose(page, c.rest), TChoiceFeedback::None);
-    EXPECT_EQ(commands, c.commands);
-  }
-  page.exercises.clear();
-}
-
-TEST_F(MultipleFixture, DigitKeysChooseTheAnswerOfTheirNumber) {
-  Read("COORDS=100,200,150,40 DIM=2,2 TXT=\"Katze|Hund|Maus\" REACTION=quiz");
-  const std::vector<std::string> order = choice.Answers();
-  const std::string generated = markup;
-  Clear();
-  Show(generated);
-  for (int k = 1; k <= 3; ++k) {
-    const std::string& a = order[static_cast<std::size_t>(k - 1)];
-    EXPECT_EQ(ChoiceOf(KeyLink(std::to_string(k))), a == "Katze" ? "+" : "-[" + a + "]") << k;
-  }
-  EXPECT_EQ(KeyLink("4"), "");
-  EXPECT_EQ(choice.Choose(page, ChoiceOf(KeyLink("2"))), TChoiceFeedback::None);
-  EXPECT_EQ(commands, std::vector<std::string>{"quiz" + ChoiceOf(KeyLink("2"))});
+  // A second question on the page names its number in its links.
+  Read("COORDS=100,300,150,40 TXT=\"ja\"");
+  EXPECT_NE(markup.find("<a href=\"\xA7mchx2+@1\" key=1>ja</a>"), std::string::npos) << markup;
 }
 
 TEST_F(MultipleFixture, BadMultipleInputGivesASensiblePage) {
@@ -286,8 +194,8 @@ TEST_F(MultipleFixture, BadMultipleInputGivesASensiblePage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes.substr(0, 50));
-    choice = TMultipleChoice();
-    Read(c.attributes);
+    questions = kiv::TChoiceQuestions();
+    const TMultipleChoice& choice = Read(c.attributes);
     EXPECT_EQ(choice.Answers().size(), c.answers);
     EXPECT_EQ(CountOf(markup, "align=m>"), c.cells);
     if (c.answers) {
@@ -295,11 +203,22 @@ TEST_F(MultipleFixture, BadMultipleInputGivesASensiblePage) {
       const auto& a = choice.Answers();
       EXPECT_NE(std::find(a.begin(), a.end(), choice.RightAnswer()), a.end());
     } else {
-      EXPECT_EQ(choice.Choose(page, "+"), TChoiceFeedback::None);
+      EXPECT_EQ(questions.Choose(page, "+"), TChoiceFeedback::None);
     }
     Clear();
     Show(markup);
   }
+  // Links of questions the page does not have choose nothing.
+  questions = kiv::TChoiceQuestions();
+  Read("COORDS=1,1,5,5 TXT=\"a|b\"");
+  for (const char* rest : {"7+", "0+", "2-[b]", "999999999999+", "00002+"})
+    EXPECT_EQ(questions.Choose(page, rest), TChoiceFeedback::None) << rest;
+  // Past the last question a page may hold, tags show nothing.
+  questions = kiv::TChoiceQuestions();
+  for (int i = 0; i < kiv::TChoiceQuestions::kMaxQuestions; ++i) Read("COORDS=1,1,5,5 TXT=\"a\"");
+  Read("COORDS=1,1,5,5 TXT=\"a\"");
+  EXPECT_EQ(markup, "");
+  EXPECT_EQ(questions.Count(), kiv::TChoiceQuestions::kMaxQuestions);
   EXPECT_TRUE(commands.empty());
 }
 

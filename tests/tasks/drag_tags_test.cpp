@@ -108,6 +108,115 @@ TEST_F(DragTagsTest, CheckBoxLinkTogglesTheCondition) {
   EXPECT_EQ(commands, (std::vector<std::string>{"+autolog", "-autolog"}));
 }
 
+TEST_F(DragTagsTest, ABlockReleasedOutsideTheWindowFliesHome) {
+  Show("<A DRAG>der</A> Hund<KLOTZ FALSCH=\"das\" Y=300>");
+  const kiv::Rect home = Drag().Block(0).home;
+  const std::string word = Drag().Block(0).text;
+  const kiv::Bitmap before = page.Buffer();
+  struct Release {
+    int x, y;
+  };
+  for (const Release r : {Release{-400, -300}, Release{5000, 5000}, Release{400, -1}, Release{-2147483647, 2147483647}}) {
+    SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y));
+    page.MouseDown(MouseButton::Left, 0, home.left + 5, home.top + 5);
+    ASSERT_NE(page.dragX, -1);
+    page.MouseMove(kiv::ssLeft, r.x, r.y);
+    // The image stays inside the page however far the pointer went.
+    EXPECT_GE(page.dragX, 0);
+    EXPECT_GE(page.dragY, 0);
+    EXPECT_LE(page.dragX + home.Width(), page.Width());
+    EXPECT_LE(page.dragY + home.Height(), page.Height());
+    page.MouseUp(MouseButton::Left, 0, r.x, r.y);
+    EXPECT_EQ(page.dragX, -1);
+    EXPECT_EQ(Drag().HoleCount(), 1);
+    EXPECT_EQ(Drag().Block(0).home, home);
+    EXPECT_EQ(Drag().Block(0).text, word);
+    EXPECT_TRUE(dragged.empty());
+    // Home again, the block shows where it was.
+    for (int y = home.top; y < home.bottom; ++y)
+      for (int x = home.left; x < home.right; ++x) ASSERT_EQ(page.Buffer().Pixel(x, y), before.Pixel(x, y));
+  }
+}
+
+// Damaged task markup still gives a page that can be worked: nothing is drawn off its
+// place, nothing waits that can never be done.
+TEST_F(DragTagsTest, BadTaskMarkupGivesASensiblePage) {
+  auto repeat = [](const std::string& piece, int n, const std::string& sep) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += (i ? sep : "") + piece + std::to_string(i);
+    return text;
+  };
+  struct Case {
+    std::string markup;
+    int columns;         // of the drag part, 0 when the page has none
+    int blocks;          // that can be taken
+    int openTasks;
+    int sentenceTiles;   // of the first sentence, 0 when none
+  };
+  const Case cases[] = {
+      {"<A DRAG>der</A> Hund<KLOTZ NR=0 FALSCH=\"das\">", 1, 2, 1, 0},
+      {"<A DRAG>der</A> Hund<KLOTZ NR=0>", 1, 1, 1, 0},
+      {"Kein Wort<KLOTZ FALSCH=\"der/die/das\">", 4, 0, 0, 0},
+      {"<KLOTZ>", 4, 0, 0, 0},
+      {"<SATZ TEILE=\"" + repeat("w", 200, "/") + "\" COORDS=10,300,700,30>", 0, 0, 1, 200},
+      {"<SATZ TEILE=\"allein\" COORDS=10,300,700,30>", 0, 0, 0, 0},
+      {"<MULTIPLE COORDS=10,10,100,30 DIM=20,20 TXT=\"" + repeat("a", 1000, "|") + "\">", 0, 0, 0, 0},
+      {"<MULTIPLE COORDS=10,10,100,30 DIM=2,2>", 0, 0, 0, 0},
+      {"<MULTIPLE>", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup.substr(0, 60));
+    Clear();
+    Show(c.markup);
+    tDragAufgabenListe* drag = FindPart<tDragAufgabenListe>(page);
+    EXPECT_EQ(drag ? drag->Columns() : 0, c.columns);
+    int takeable = 0;
+    if (drag) {
+      for (int i = 0; i < drag->BlockCount(); ++i) {
+        const kiv::Rect h = drag->Block(i).home;
+        if (drag->BlockAt(h.left, h.top) != i) continue;
+        ++takeable;
+        // Each block lies on the page, below the others of its column.
+        EXPECT_GE(h.left, 0);
+        EXPECT_LE(h.right, page.Width());
+      }
+    }
+    EXPECT_EQ(takeable, c.blocks);
+    EXPECT_EQ(page.OpenTasks(), c.openTasks);
+    kiv::tSatzbauListe* sentences = FindPart<kiv::tSatzbauListe>(page);
+    EXPECT_EQ(sentences && sentences->Count() ? sentences->Sentence(0).Count() : 0, c.sentenceTiles);
+    // The pointer over the whole page finds nothing it cannot handle.
+    for (int y = 0; y < 600; y += 37)
+      for (int x = 0; x < 800; x += 53) {
+        page.MouseMove(0, x, y);
+        page.MouseDown(MouseButton::Left, 0, x, y);
+        page.MouseMove(kiv::ssLeft, 799 - x, 599 - y);
+        page.MouseUp(MouseButton::Left, 0, 799 - x, 599 - y);
+      }
+  }
+}
+
+TEST_F(DragTagsTest, ASentenceFinishedLastRunsNoSolvedCheck) {
+  Show("<A DRAG>der</A> Hund<SATZ TEILE=\"Ich/bin\" COORDS=100,220,300,30>");
+  DragWordTo("der", Drag().Hole(0).rect);
+  // The sentence is still open.
+  EXPECT_EQ(solved, 0);
+  EXPECT_EQ(page.OpenTasks(), 1);
+  kiv::tSatzbauListe& sentences = *FindPart<kiv::tSatzbauListe>(page);
+  for (int tries = 0; tries < 3 && sentences.Count() == 1; ++tries) {
+    const kiv::Rect a = sentences.Sentence(0).Tile(0).rect;
+    const kiv::Rect b = sentences.Sentence(0).Tile(1).rect;
+    // In order already: taken and put back; otherwise swapped.
+    const int toX = sentences.Sentence(0).IsSolved() ? a.left + 5 : b.left + 5;
+    page.MouseDown(MouseButton::Left, 0, a.left + 5, a.top + 5);
+    page.MouseMove(kiv::ssLeft, toX, a.top + 5);
+    page.MouseUp(MouseButton::Left, 0, toX, a.top + 5);
+  }
+  EXPECT_EQ(sentences.Count(), 0);
+  EXPECT_EQ(page.OpenTasks(), 0);
+  EXPECT_EQ(solved, 0);
+}
+
 TEST_F(DragTagsTest, ChoiceOnThePageAnswersItsLinks) {
   std::vector<std::string> commands;
   page.OnCommand = [&](const std::string& c) { commands.push_back(c); };

@@ -1,0 +1,213 @@
+// Multiple choice on a shown page: chosen by click and by digit key, with and without a
+// reaction, inside and outside an exercise series, and two questions on one page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "page/layout.h"
+#include "tasks/drag_tags.h"
+#include "tasks/feedback.h"
+#include "tasks/multiple_choice.h"
+#include "view/interaction_test_support.h"
+
+namespace {
+
+using kiv::TChoiceFeedback;
+using kiv::TChoiceQuestions;
+
+constexpr char kCats[] = "COORDS=100,200,150,40 DIM=2,2 TXT=\"Katze|Hund|Maus\"";
+constexpr kiv::TColor kMagenta = 0xFF00FF;
+
+struct ChoicePage : kivtest::InteractionFixture {
+  bool overlaySeen = false;
+  ChoicePage() {
+    kiv::RegisterDragTags();
+    dir.Write("sound/right.mp3", "right");
+    dir.Write("sound/wrong.mp3", "wrong");
+  }
+  const TChoiceQuestions& Questions() {
+    const TChoiceQuestions* part = kiv::FindPart<TChoiceQuestions>(page);
+    EXPECT_NE(part, nullptr);
+    return *part;
+  }
+  std::vector<std::string> Answers(int question) { return Questions().Question(question).Answers(); }
+  // The series of one task, shown as its first pick.
+  void ShowSeries(const std::string& task) {
+    dir.Write("set.kiv", "KIV!01<EX>" + task + "</EX>");
+    page.exercisesLeft = -1;
+    page.SetXFile("set.kiv");
+    page.RenderPage();
+  }
+  // The choice link of an answer ("+" for the right one) of a question (1 = the first).
+  std::string ChoiceLink(const std::string& rest, int question = 1) {
+    const std::string command = "\xA7mchx" + (question > 1 ? std::to_string(question) : "") + rest;
+    for (const std::string& name : LinkNames())
+      if (name.rfind(command + "@", 0) == 0) return name;
+    return "";
+  }
+  std::string ChoiceLinkOf(const std::string& answer, const std::string& right) {
+    return ChoiceLink(answer == right ? "+" : "-[" + answer + "]");
+  }
+  int ChoiceLinks() {
+    const std::vector<std::string> names = LinkNames();
+    return static_cast<int>(std::count_if(names.begin(), names.end(),
+                                          [](const std::string& n) { return n.rfind("\xA7mchx", 0) == 0; }));
+  }
+  // The laid-out run of a word, nullptr when none.
+  const kiv::TXText* RunOf(const std::string& text) {
+    for (const kiv::TXText& run : *page.layoutRuns)
+      if (run.text == text) return &run;
+    return nullptr;
+  }
+  // Chooses through the page as the learner would; the time the page was busy with it.
+  std::uint32_t Choose(const std::string& link, bool byKey) {
+    kiv::Timer probe;
+    probe.SetInterval(500);
+    probe.OnTimer = [&] {
+      for (kiv::Control* c : page.Children()) overlaySeen = overlaySeen || c->name == "feedback";
+    };
+    const std::uint32_t start = kiv::EventLoop::Instance().Now();
+    if (byKey) {
+      const std::string digit = link.substr(link.rfind('@') + 1);
+      page.SetFocus();
+      form.InjectText(digit);
+    } else {
+      ClickLink(link);
+    }
+    return kiv::EventLoop::Instance().Now() - start;
+  }
+};
+
+TEST_F(ChoicePage, ChoosingShowsTheAnswerAndTheFeedbackOrRaisesTheReaction) {
+  struct Case {
+    const char* name;
+    bool series;
+    const char* reaction;
+    bool right;
+    bool byKey;
+  };
+  const Case cases[] = {
+      {"right in a series, clicked", true, "", true, false},
+      {"wrong in a series, by key", true, "", false, true},
+      {"right on a page, by key", false, "", true, true},
+      {"wrong on a page, clicked", false, "", false, false},
+      {"reaction, wrong, clicked", true, " REACTION=quiz", false, false},
+      {"reaction, right, by key", false, " REACTION=quiz", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    commands.clear();
+    overlaySeen = false;
+    player.fileName.clear();
+    const std::string task = std::string("Frage<MULTIPLE ") + kCats + c.reaction + ">";
+    if (c.series)
+      ShowSeries(task);
+    else
+      Show("q.html", task);
+    const std::vector<std::string> order = Answers(0);
+    ASSERT_EQ(order.size(), 3u);
+    ASSERT_EQ(ChoiceLinks(), 3);
+    const std::string wrong = order[0] == "Katze" ? order[1] : order[0];
+    const std::string chosen = c.right ? "Katze" : wrong;
+    const std::uint32_t busy = Choose(ChoiceLinkOf(chosen, "Katze"), c.byKey);
+
+    if (*c.reaction) {
+      EXPECT_EQ(commands, std::vector<std::string>{c.right ? "quiz+" : "quiz-[" + wrong + "]"});
+      EXPECT_EQ(busy, 0u);
+      EXPECT_FALSE(overlaySeen);
+      // Chosen once: the links stay, but choose nothing more.
+      ClickLink(ChoiceLinkOf(chosen, "Katze"));
+      EXPECT_EQ(commands.size(), 1u);
+      continue;
+    }
+    EXPECT_TRUE(commands.empty());
+    // The feedback ran for its 1500 ms over the page, with the sound of its kind.
+    EXPECT_TRUE(overlaySeen);
+    EXPECT_GE(busy, 1500u);
+    EXPECT_LT(busy, 1500u + 2 * kiv::TFeedbackAnimation::kFrameMs);
+    EXPECT_EQ(player.fileName, dir.Folder() + (c.right ? "sound/right.mp3" : "sound/wrong.mp3"));
+    EXPECT_FALSE(kiv::InteractionOf(page).blocked);
+    // The same task again: the answers in their cells as before, none a link any more, the
+    // right one underlined with the magenta marks running to its cell.
+    EXPECT_EQ(page.runs[0].text, "Frage");
+    EXPECT_EQ(Answers(0), order);
+    EXPECT_EQ(ChoiceLinks(), 0);
+    for (int i = 0; i < 3; ++i) {
+      const kiv::TXText* run = RunOf(order[static_cast<std::size_t>(i)]);
+      ASSERT_NE(run, nullptr) << order[static_cast<std::size_t>(i)];
+      const int cellX = 100 + (i / 2) * 150, cellY = 200 + (i % 2) * 40;
+      EXPECT_GE(run->x, cellX);
+      EXPECT_LT(run->x, cellX + 150);
+      EXPECT_GE(run->baseline, cellY);
+      EXPECT_LE(run->baseline, cellY + 40);
+      EXPECT_EQ((run->format.style & kiv::fsUnderline) != 0, order[static_cast<std::size_t>(i)] == "Katze");
+    }
+    const int right = static_cast<int>(std::find(order.begin(), order.end(), "Katze") - order.begin());
+    const int markX = 100 + (right / 2) * 150, markY = 200 + (right % 2) * 40 + 20;
+    EXPECT_EQ(page.Buffer().Pixel(markX, 201), kMagenta);
+    EXPECT_EQ(page.Buffer().Pixel(markX + 150, markY), kMagenta);
+    if (c.series) {
+      EXPECT_EQ(page.aliases->Get("#next", "-"), "");
+      EXPECT_TRUE(page.ShowsExercise());
+    }
+    // A second choice finds no link and no key.
+    overlaySeen = false;
+    EXPECT_EQ(Choose("@1", true), 0u);
+    EXPECT_FALSE(overlaySeen);
+  }
+}
+
+TEST_F(ChoicePage, TwoQuestionsOnOnePageKeepTheirOwnAnswers) {
+  Show("q.html", std::string("Tiere<MULTIPLE ") + kCats + "> Farben<MULTIPLE COORDS=100,400,150,40 DIM=1,2 TXT=\"rot|blau\">");
+  ASSERT_EQ(Questions().Count(), 2);
+  const std::vector<std::string> animals = Answers(0), colours = Answers(1);
+  EXPECT_EQ(ChoiceLinks(), 5);
+  EXPECT_NE(ChoiceLink("+", 2), "");
+
+  // The second question chosen: it shows its answer; the first stays open as it was.
+  const std::string blue = ChoiceLink("-[blau]", 2);
+  ASSERT_NE(blue, "");
+  Choose(blue, false);
+  EXPECT_EQ(player.fileName, dir.Folder() + "sound/wrong.mp3");
+  EXPECT_TRUE(Questions().Question(1).Answered());
+  EXPECT_FALSE(Questions().Question(0).Answered());
+  EXPECT_EQ(Answers(0), animals);
+  EXPECT_EQ(Answers(1), colours);
+  EXPECT_EQ(ChoiceLinks(), 3);
+  EXPECT_EQ(ChoiceLink("+", 2), "");
+
+  // Then the first, with its own right answer.
+  Choose(ChoiceLink("+"), false);
+  EXPECT_EQ(player.fileName, dir.Folder() + "sound/right.mp3");
+  EXPECT_TRUE(Questions().Question(0).Answered());
+  EXPECT_EQ(ChoiceLinks(), 0);
+  EXPECT_EQ(Answers(0), animals);
+  EXPECT_EQ(Answers(1), colours);
+  ASSERT_NE(RunOf("rot"), nullptr);
+  EXPECT_NE(RunOf("rot")->format.style & kiv::fsUnderline, 0);
+  ASSERT_NE(RunOf("Katze"), nullptr);
+  EXPECT_NE(RunOf("Katze")->format.style & kiv::fsUnderline, 0);
+}
+
+TEST_F(ChoicePage, APageAfterASeriesIsShownAgainItselfNotTheSeriesTask) {
+  ShowSeries("Serienaufgabe");
+  Show("q.html", std::string("Frage<MULTIPLE ") + kCats + ">");
+  EXPECT_FALSE(page.ShowsExercise());
+  Choose(ChoiceLink("+"), false);
+  EXPECT_EQ(page.runs[0].text, "Frage");
+  EXPECT_EQ(ChoiceLinks(), 0);
+  // The next pick of the series opens its question again.
+  ShowSeries(std::string("Frage<MULTIPLE ") + kCats + ">");
+  EXPECT_EQ(ChoiceLinks(), 3);
+}
+
+TEST_F(ChoicePage, ReactionsOfTwoQuestionsStaySeparate) {
+  Show("q.html", std::string("<MULTIPLE ") + kCats + " REACTION=tier><MULTIPLE COORDS=100,400,150,40 TXT=\"rot\" REACTION=farbe>");
+  Choose(ChoiceLink("+", 2), false);
+  Choose(ChoiceLink("-[Hund]"), false);
+  EXPECT_EQ(commands, (std::vector<std::string>{"farbe+", "tier-[Hund]"}));
+}
+
+}  // namespace
