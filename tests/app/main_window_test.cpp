@@ -389,11 +389,17 @@ TEST(MainWindow, ClosingTheWindowEndsEveryGameLoopAtOnce) {
       {
         ClosingTicker ticker(fx, closeAfter);
         fx.XPCommand(command);
-        if (c.waits) ASSERT_NE(ticker.closedAt, 0u) << "the game ended before the window closed";
-        if (ticker.closedAt != 0) EXPECT_LE(loop.Now() - ticker.closedAt, 200u);
+        if (c.waits) {
+          ASSERT_NE(ticker.closedAt, 0u) << "the game ended before the window closed";
+        }
+        if (ticker.closedAt != 0) {
+          EXPECT_LE(loop.Now() - ticker.closedAt, 200u);
+        }
       }
       loop.UseManualClock(false);
-      if (c.waits) EXPECT_TRUE(loop.Terminated());
+      if (c.waits) {
+        EXPECT_TRUE(loop.Terminated());
+      }
       loop.ResetTerminated();
     }
   }
