@@ -5,6 +5,7 @@ converted (and refused when a character has no place in that code page).
 """
 
 import os
+import re
 import zlib
 
 import vocab
@@ -37,6 +38,10 @@ class PageError(Exception):
 
 
 def compress(text, name):
+    # The page control ends a comment at its first ">": a tag written inside one is read.
+    for comment in re.findall(r"<!--(.*?)-->", text, re.S):
+        if ">" in comment:
+            raise PageError("%s: a comment holds \">\", which ends it early: %r" % (name, comment[:60]))
     try:
         data = text.encode(vocab.CODEPAGE)
     except UnicodeEncodeError as error:

@@ -116,22 +116,25 @@ bool TCommandDispatcher::Gap(const std::string& command) {
 
 bool TCommandDispatcher::HangmanStart(const std::string&) {
   // A second "hangman" from inside the running loop would run the same game twice.
-  if (hangmanRunning_) return true;
-  if (TObjectGames* games = Games()) games->OpenHighScores("hm");
-  if (!hangman_) hangman_ = std::make_unique<THangman>(app().settings.userName);
+  TXObjectbase* base = app().objectbase;
+  if (hangmanRunning_ || !base) return true;
+  base->OpenHighScores("hm");
+  if (!hangman_)
+    hangman_ = std::make_unique<THangman>(app().settings.userName, *base, PageFolder(app()) + "free.htx");
   hangman_->SetPage(&page());
   if (Form* form = page().GetForm()) form->SetCursor(CursorKind::Default);
   page().EnableInput();
   if (page().CanFocus()) page().SetFocus();
   hangmanRunning_ = true;
   hangman_->stop = false;
-  hangman_->Run();
+  // Without a word to guess the learner was told why and stays where the game was asked for.
+  bool played = hangman_->Run();
   hangmanRunning_ = false;
   if (freeHangmanAfterRun_) {
     freeHangmanAfterRun_ = false;
     hangman_.reset();
   }
-  Show("freescore.htx");
+  if (played) Show("freescore.htx");
   return true;
 }
 

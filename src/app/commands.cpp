@@ -35,7 +35,8 @@ void TFX::XPKeyDown(int& key, int shift) {
       games->RestoreTrip();
       games->ShowTripPage();
     }
-  } else if (dispatcher_ && dispatcher_->Hangman()) {
+  } else if (dispatcher_ && dispatcher_->Hangman() && key >= 'A' && key <= 'Z') {
+    // Letter keys only: function keys share their codes with lower-case letters.
     dispatcher_->Hangman()->Guess(key);
   }
 }

@@ -1,5 +1,7 @@
 #include "games/object_file.h"
 
+#include <unordered_set>
+
 #include "platform/encoding.h"
 
 namespace kiv {
@@ -32,15 +34,16 @@ std::vector<std::unique_ptr<TXObject>> ParseObjectEntries(std::string_view data,
   // Picture and symbol carry over to the next object; classes do not.
   std::string id, picture, symbol, classes;
   bool haveObject = false;
+  // An ID names one object: a second object under a name already taken could never be
+  // found by it, and the games would show two different cards of one thing.
+  std::unordered_set<std::string> ids;
   auto store = [&] {
     if (!haveObject || id.empty()) return;
     std::string objectId = id;
-    if (objectId[0] == kHiddenMark) {
-      objectId.erase(0, 1);
-      if (nosex) {
-        classes.clear();
-        return;
-      }
+    if (objectId[0] == kHiddenMark) objectId.erase(0, 1);
+    if ((nosex && id[0] == kHiddenMark) || !ids.insert(objectId).second) {
+      classes.clear();
+      return;
     }
     auto o = std::make_unique<TXObject>();
     o->ID = std::move(objectId);

@@ -26,7 +26,7 @@ struct TXObject {
 inline constexpr std::size_t kMaxObjectDataBytes = 64u << 20;
 
 // The objects of inflated object data, in file order. With nosex, objects marked "§" are
-// left out together with their classes.
+// left out together with their classes; an object whose ID came before is left out too.
 std::vector<std::unique_ptr<TXObject>> ParseObjectEntries(std::string_view data, bool nosex);
 
 // ID -> word text of a word file; comments ("#", "****") skipped, a later line wins.

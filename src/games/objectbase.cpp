@@ -95,8 +95,13 @@ void TXObjectbase::ChooseWord(int index) {
 
 std::string TXObjectbase::SoundFileOf(int index) const {
   if (index == -1) index = currentObject_;
-  if (index < 0 || index >= Count() || soundFolder_.empty()) return {};
-  std::string name = SoundName(Object(index).CurrentWord());
+  if (index < 0 || index >= Count()) return {};
+  return SoundFileOfWord(Object(index).CurrentWord());
+}
+
+std::string TXObjectbase::SoundFileOfWord(const std::string& word) const {
+  if (soundFolder_.empty()) return {};
+  std::string name = SoundName(word);
   if (name.empty()) return {};
   std::string fileName = soundFolder_ + name + ".mp3";
   return FileExists(fileName) ? fileName : std::string();
@@ -104,15 +109,12 @@ std::string TXObjectbase::SoundFileOf(int index) const {
 
 bool TXObjectbase::HasPictureAndSound(int index) const {
   const TXObject& o = Object(index);
-  if (o.Picture.empty() || soundFolder_.empty()) return false;
-  for (const std::string& word : o.Words) {
-    std::string name = SoundName(word);
-    if (!name.empty() && FileExists(soundFolder_ + name + ".mp3")) return true;
-  }
-  return false;
+  if (o.Picture.empty()) return false;
+  return std::any_of(o.Words.begin(), o.Words.end(),
+                     [this](const std::string& word) { return !SoundFileOfWord(word).empty(); });
 }
 
-bool TXObjectbase::Enough(int needed, const std::function<bool(int)>& fits) {
+bool TXObjectbase::Enough(int needed, const std::function<bool(int)>& fits, const char* tooFewKey) {
   if (objects_.empty() || language_.empty()) {
     services_.host.ShowMessage(kNoVocabularyKey);
     return false;
@@ -121,7 +123,7 @@ bool TXObjectbase::Enough(int needed, const std::function<bool(int)>& fits) {
   for (int i = 0; i < Count() && found < needed; ++i)
     if (fits(i)) ++found;
   if (found >= needed) return true;
-  services_.host.ShowMessage(kFewObjectsKey);
+  services_.host.ShowMessage(tooFewKey);
   return false;
 }
 

@@ -39,6 +39,10 @@ struct TObjectbaseServices {
   SettingsStore& scores;  // high-score lists
 };
 
+// Interface texts the games show.
+inline constexpr const char* kNoVocabularyKey = "#novocab";
+inline constexpr const char* kFewObjectsKey = "#fewobjects";
+
 inline constexpr int kTripSlots = 9;
 inline constexpr int kTripColourSchemes = 7;
 inline constexpr int kMemoryColumns = 6;
@@ -72,6 +76,9 @@ class TXObjectbase : public TObjectGames {
   // Sound folder + sound name of the object's current word + ".mp3" (index -1: the current
   // object); empty when the object or that file does not exist.
   std::string SoundFileOf(int index) const;
+  // The same for any word of the learning language.
+  std::string SoundFileOfWord(const std::string& word) const;
+  bool HasPictureAndSound(int index) const;
   // A random object with picture and sound other than the current one, which it becomes;
   // -1 (and a message) when fewer than two such objects exist.
   int PickRandomObject();
@@ -86,6 +93,12 @@ class TXObjectbase : public TObjectGames {
   int CurrentObject() const { return currentObject_; }
 
   // ---- shared game operations ----
+  TGameClock& Clock() { return services_.clock; }
+  TGameHost& Host() { return services_.host; }
+  int RandomInt(int n);  // 0 .. n-1
+  // True when at least `needed` objects pass `fits`; otherwise tells the learner that the
+  // vocabulary is missing (no objects at all) or too small for the game (tooFewKey).
+  bool Enough(int needed, const std::function<bool(int)>& fits, const char* tooFewKey = kFewObjectsKey);
   // Keeps the window alive until ms have passed or the stop flag is set; with bySpeed the
   // time is scaled by the super speed (1: 200 % .. 5: 60 %).
   void Wait(int ms, bool bySpeed = false);
@@ -137,12 +150,8 @@ class TXObjectbase : public TObjectGames {
   std::string PairMarkup(int object) const;
 
  private:
-  int RandomInt(int n);  // 0 .. n-1
-  // True when at least `needed` objects pass `fits`; otherwise tells the learner that the
-  // vocabulary is missing (no objects at all) or too small for the game.
-  bool Enough(int needed, const std::function<bool(int)>& fits);
-  bool HasPictureAndSound(int index) const;
   bool BoardPossible();  // nine objects with pictures, or the learner is told
+  bool FitsBoard(int index, bool forTrip) const;
   void ShowGenerated(std::string markup, bool clearCards);
   void AnimateTripMove(int slot);
   void RevealCard(TMemoryCell& cell);
@@ -168,9 +177,5 @@ class TXObjectbase : public TObjectGames {
   int memoryScore_ = 0;
   bool memoryUnavailable_ = false;  // the last deal found too few objects
 };
-
-// Interface texts the games show.
-inline constexpr const char* kNoVocabularyKey = "#novocab";
-inline constexpr const char* kFewObjectsKey = "#fewobjects";
 
 }  // namespace kiv

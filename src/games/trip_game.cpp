@@ -67,14 +67,20 @@ void TXObjectbase::SelectClass(const std::string& className) {
   }
 }
 
+bool TXObjectbase::FitsBoard(int index, bool forTrip) const {
+  // The gap game writes each word under its picture: objects without a word stay off it.
+  const TXObject& o = Object(index);
+  return !o.Picture.empty() && (forTrip || !o.CurrentWord().empty());
+}
+
 bool TXObjectbase::FillTripGrid(bool forTrip) {
   auto onBoard = [this](int index) { return std::find(trip_.begin(), trip_.end(), index) != trip_.end(); };
-  // Every slot still empty takes an unplaced object with a picture: nine must exist.
-  int withPicture = 0;
+  // Every slot still empty takes an unplaced object that fits: nine must exist.
+  int fitting = 0;
   for (int i = 0; i < Count(); ++i)
-    if (!Object(i).Picture.empty() && !(trip_[0] == i)) ++withPicture;
+    if (FitsBoard(i, forTrip) && !(trip_[0] == i)) ++fitting;
   int needed = kTripSlots - (trip_[0] >= 0 ? 1 : 0);
-  if (withPicture < needed) {
+  if (fitting < needed) {
     services_.host.ShowMessage(objects_.empty() ? kNoVocabularyKey : kFewObjectsKey);
     return false;
   }
@@ -82,6 +88,8 @@ bool TXObjectbase::FillTripGrid(bool forTrip) {
   std::fill(trip_.begin() + 1, trip_.end(), -1);
   int first = trip_[0] >= 0 ? 1 : 0;
   int count = (forTrip ? 8 : 9) - first;
+  if (!forTrip)
+    std::erase_if(candidates_, [this](int index) { return !FitsBoard(index, false); });
   if (static_cast<int>(candidates_.size()) < count) {
     std::copy(candidates_.begin(), candidates_.end(), trip_.begin() + first);
   } else {
@@ -96,7 +104,7 @@ bool TXObjectbase::FillTripGrid(bool forTrip) {
     if (slot >= 0) continue;
     int index;
     do index = RandomInt(Count());
-    while (Object(index).Picture.empty() || onBoard(index));
+    while (!FitsBoard(index, forTrip) || onBoard(index));
     slot = index;
   }
   for (int i = 0; i < kShuffleSwaps; ++i) {
@@ -269,16 +277,12 @@ std::string TXObjectbase::GapsMarkup() const {
 }
 
 void TXObjectbase::StartGaps() {
-  if (!BoardPossible()) return;
-  // Some object must be more than a single letter, or the draw below never ends.
-  bool wordObject = false;
-  for (int i = 0; i < Count() && !wordObject; ++i) wordObject = !IsLetterObject(i);
-  if (!wordObject) {
-    services_.host.ShowMessage(kFewObjectsKey);
-    return;
-  }
+  // Nine pictures with words, and a centre that is more than a single letter, or the draws
+  // below never end.
+  auto centre = [this](int i) { return !IsLetterObject(i) && !Object(i).CurrentWord().empty(); };
+  if (!Enough(kTripSlots, [this](int i) { return FitsBoard(i, false); }) || !Enough(1, centre)) return;
   do CentreOn("random");
-  while (IsLetterObject(trip_[0]));
+  while (!centre(trip_[0]));
   if (!FillTripGrid(false)) return;
 
   if (page_) {

@@ -383,45 +383,67 @@ class ClosingTicker : public Control {
   std::uint32_t start_ = 0;
 };
 
-// The trip move's animation runs inside the command; closing the window during it must let
-// the command return within 200 ms of the loop's clock, whatever phase it is in.
-TEST(MainWindow, ClosingTheWindowEndsATripMoveAtOnce) {
-  const std::uint32_t closeAfters[] = {5, 30, 90};
-  for (std::uint32_t closeAfter : closeAfters) {
-    SCOPED_TRACE(closeAfter);
-    TempProgram prog;
-    WriteStartPages(prog);
-    prog.Write("hkiv/trip.htx", DeflateZlib(std::string("trip\r\n")));
-    std::string objects, words;
-    for (int i = 0; i < 12; ++i) {
-      const std::string id = "o" + std::to_string(i), end(1, '\0');
-      objects += "ID=" + id + end + "IM=" + id + ".jpg" + end + "CL=things" + end;
-      words += "o" + std::to_string(i) + "=word" + std::to_string(i) + "\n";
-    }
-    objects += std::string(1, '\0');
-    prog.Write("kiv.626", DeflateZlib(objects));
-    prog.Write("obj/Spanish.txt", words);
-    BoxRecorder boxes;
-    auto app = StartedApp(prog, {"i=english", "l=Spanish"});
-    TFX fx(*app);
-    EventLoop& loop = EventLoop::Instance();
-    loop.ResetTerminated();
-    fx.XPCommand("lang=Spanish");
-    fx.XPCommand("class=things");
-    TXObjectbase& base = fx.Objectbase();
-    ASSERT_GE(base.Trip()[0], 0);
-    std::string id = base.Object(base.Trip()[0]).ID;
+// Game commands run inside the command handler and let messages in while they run; closing
+// the window from one of those messages must let the command return within 200 ms of the
+// loop's clock, whatever the game is doing then. Hangman and the trip move wait for the
+// learner and run until they are stopped; gaps and memory deal their boards between messages.
+TEST(MainWindow, ClosingTheWindowEndsEveryGameLoopAtOnce) {
+  struct Case {
+    const char* title;
+    std::function<std::string(TXObjectbase&)> command;
+    bool waits;  // still running when the window closes
+    std::vector<std::uint32_t> closeAfters;
+  };
+  const Case cases[] = {
+      {"trip move", [](TXObjectbase& base) { return "obj=0" + base.Object(base.Trip()[0]).ID; }, true,
+       {5, 30, 90, 400, 700}},
+      {"hangman", [](TXObjectbase&) { return std::string("hangman"); }, true, {1, 30, 1500}},
+      {"gaps", [](TXObjectbase&) { return std::string("gaps"); }, false, {1, 5}},
+      {"memory", [](TXObjectbase&) { return std::string("ram"); }, false, {1, 5, 30}},
+  };
+  for (const Case& c : cases) {
+    for (std::uint32_t closeAfter : c.closeAfters) {
+      SCOPED_TRACE(std::string(c.title) + " closed after " + std::to_string(closeAfter));
+      TempProgram prog;
+      WriteStartPages(prog);
+      for (const char* page : {"trip", "gaps", "ram", "free", "freescore"})
+        prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string(page) + "\r\n"));
+      std::string objects, words;
+      for (int i = 0; i < 20; ++i) {
+        const std::string id = "o" + std::to_string(i), end(1, '\0');
+        objects += "ID=" + id + end + "IM=" + id + ".jpg" + end + "CL=things" + end;
+        words += id + "=word" + std::to_string(i) + "\n";
+        prog.Write("obj/Spanish/voc/word" + std::to_string(i) + ".mp3", "not a sound");
+      }
+      objects += std::string(1, '\0');
+      prog.Write("kiv.626", DeflateZlib(objects));
+      prog.Write("obj/Spanish.txt", words);
+      BoxRecorder boxes;
+      auto app = StartedApp(prog, {"i=english", "l=Spanish", "n=Ann"});
+      TFX fx(*app);
+      EventLoop& loop = EventLoop::Instance();
+      loop.ResetTerminated();
+      fx.XPCommand("lang=Spanish");
+      fx.XPCommand("class=things");
+      const std::string command = c.command(fx.Objectbase());
 
-    loop.UseManualClock(true);
-    {
-      ClosingTicker ticker(fx, closeAfter);
-      fx.XPCommand("obj=0" + id);
-      ASSERT_NE(ticker.closedAt, 0u) << "the move ended before the window closed";
-      EXPECT_LE(loop.Now() - ticker.closedAt, 200u);
+      loop.UseManualClock(true);
+      {
+        ClosingTicker ticker(fx, closeAfter);
+        fx.XPCommand(command);
+        if (c.waits) {
+          ASSERT_NE(ticker.closedAt, 0u) << "the game ended before the window closed";
+        }
+        if (ticker.closedAt != 0) {
+          EXPECT_LE(loop.Now() - ticker.closedAt, 200u);
+        }
+      }
+      loop.UseManualClock(false);
+      if (c.waits) {
+        EXPECT_TRUE(loop.Terminated());
+      }
+      loop.ResetTerminated();
     }
-    loop.UseManualClock(false);
-    EXPECT_TRUE(loop.Terminated());
-    loop.ResetTerminated();
   }
 }
 

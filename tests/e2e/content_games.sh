@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The games as a learner reaches them with the built content: a word trip from the menu, from
 # the "Word trip" link and from a right click on a picture of a learning page (the sound file
-# played is printed), and a memory game played to its end with the score page. Each run
-# leaves a shot; KEEP_SHOTS=FOLDER keeps them for looking at.
+# played is printed), a memory game played to its end with the score page, the gap game
+# played by dragging, and Hangman won and lost by clicked and typed letters, to its score
+# page. Each run leaves a shot; KEEP_SHOTS=FOLDER keeps them for looking at.
 # usage: content_games.sh PROGRAM_DIR TESTS_SOURCE_DIR
 set -uo pipefail
 program_dir=${1:?program folder}
@@ -168,6 +169,109 @@ for shot in memory_board memory_score; do
 done
 settings=$(cat "$KIV626_SETTINGS")
 expect_contains "$settings" 'kiv626\english\ram]' "memory: high scores stored"
+
+# ---- gaps ----
+# Six pictures in two rows with a gap under each (from (45, 178), 270 and 220 apart); the six
+# blocks wait below in three columns from (70, 440), 230 and 30 apart. Every block is tried on
+# every gap: a wrong gap sends it home, its own keeps it and says the word.
+block_xy() { echo "$((75 + 230 * ($1 % 3))) $((445 + 30 * ($1 / 3)))"; }
+gap_xy() { echo "$((50 + 270 * ($1 % 3))) $((183 + 220 * ($1 / 3)))"; }
+{
+  echo "click 357 182"
+  echo "wait 800"
+  for b in 0 1 2 3 4 5; do for g in 0 1 2 3 4 5; do
+    echo "drag $(block_xy $b) $(gap_xy $g)"
+    echo "wait 100"
+    echo "sound"
+  done; done
+  echo "shot $shots/gaps_done.png"
+  # A placed word makes its picture speak.
+  echo "click 130 100"
+  echo "wait 200"
+  echo "sound"
+} > "$work/gaps.txt"
+mapfile -t gap_sounds < <(run "$work/gaps.txt")
+[ "${#gap_sounds[@]}" -eq 37 ] || fail "gaps: expected 37 lines, got ${#gap_sounds[@]}: ${gap_sounds[*]}"
+placed=$(printf '%s\n' "${gap_sounds[@]:0:36}" | grep "^$voc" | sed 's/ [a-z]*$//' | sort -u | wc -l)
+[ "$placed" -eq 6 ] || fail "gaps: expected six words placed, heard $placed: ${gap_sounds[*]}"
+expect_word_sound "${gap_sounds[36]:-}" "gaps: a click on a picture with its word placed"
+[ -s "$shots/gaps_done.png" ] || fail "no shot gaps_done"
+
+# ---- Hangman ----
+# The letters lie in two rows of 13 at fixed places (a monospaced face), 38 pixels apart from
+# x 171, at y 433 and 481. The same seed draws the same words: a first run gives both words up
+# to learn them, the second wins the first word (half the letters clicked, half typed) and
+# loses the second, then ends the game on the score page.
+letter_xy() {  # letter A..Z
+  local i=$(( $(printf '%d' "'$1") - 65 ))
+  echo "$((171 + 38 * (i % 13))) $((433 + 48 * (i / 13)))"
+}
+word_of() { sed 's/<[^>]*>//g' <<<"$1"; }
+{
+  echo "click 352 463"
+  echo "wait 600"
+  echo "command hmgiveup"
+  echo "wait 300"
+  echo "print hangman"
+  echo "command hmcont"
+  echo "wait 300"
+  echo "command hmgiveup"
+  echo "wait 300"
+  echo "print hangman"
+} > "$work/hm_words.txt"
+mapfile -t revealed < <(run "$work/hm_words.txt")
+first=$(word_of "${revealed[0]:-}")
+second=$(word_of "${revealed[1]:-}")
+[ -n "$first" ] && [ -n "$second" ] || fail "hangman: the words given up were not shown: ${revealed[*]}"
+upper() { tr 'a-z' 'A-Z' <<<"$1"; }
+hits=$(upper "$first" | grep -o '[A-Z]' | sort -u | tr -d '\n')
+misses=$(printf '%s\n' {A..Z} | grep -v "[$(upper "$second")]" | head -6 | tr -d '\n')
+{
+  echo "click 352 463"
+  echo "wait 600"
+  for ((k = 0; k < ${#hits}; ++k)); do
+    letter=${hits:$k:1}
+    if ((k % 2 == 0)); then echo "click $(letter_xy "$letter")"; else echo "key $letter"; fi
+    echo "wait 150"
+  done
+  echo "wait 300"
+  echo "print level"
+  echo "print hangman"
+  echo "shot $shots/hangman_won.png"
+  echo "click 656 178"
+  echo "wait 500"
+  for ((k = 0; k < 6; ++k)); do
+    letter=${misses:$k:1}
+    if ((k % 2 == 0)); then echo "key $letter"; else echo "click $(letter_xy "$letter")"; fi
+    echo "wait 150"
+  done
+  echo "wait 300"
+  echo "print level"
+  echo "print hangman"
+  echo "shot $shots/hangman_lost.png"
+  echo "click 656 199"
+  echo "wait 800"
+  for rank in 1 2 3 4 5 6 7 8 9 10; do
+    echo "print highs$rank"
+    echo "print highn$rank"
+  done
+  echo "shot $shots/hangman_score.png"
+} > "$work/hm_play.txt"
+mapfile -t hm < <(run "$work/hm_play.txt")
+[ "${#hm[@]}" -eq 24 ] || fail "hangman: expected 24 lines, got: ${hm[*]}"
+case "${hm[0]:-}" in -1|-2) ;; *) fail "hangman: '$first' not won: level '${hm[0]:-}'" ;; esac
+[ "$(word_of "${hm[1]:-}")" = "$first" ] || fail "hangman: the won word shows '${hm[1]:-}', not '$first'"
+[ "${hm[2]:-}" = "0" ] || fail "hangman: '$second' not lost: level '${hm[2]:-}'"
+expect_contains "${hm[3]:-}" "<+bad>" "hangman: the lost word marks its missing letters"
+entry=""
+for ((k = 4; k < 24; k += 2)); do
+  case "${hm[$((k + 1))]:-}" in *ANNA*) entry="${hm[$k]:-} ${hm[$((k + 1))]}" ;; esac
+done
+expect_contains "$entry" "<inv>" "hangman: the new high score is marked"
+for shot in hangman_won hangman_lost hangman_score; do
+  [ -s "$shots/$shot.png" ] || fail "no shot $shot"
+done
+expect_contains "$(cat "$KIV626_SETTINGS")" 'kiv626\english\hm]' "hangman: high scores stored"
 
 if [ $failures -ne 0 ]; then
   echo "$failures failure(s)"

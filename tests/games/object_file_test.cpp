@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <random>
+#include <set>
 
 #include "games/object_file.h"
 #include "games/objectbase.h"
@@ -48,8 +49,9 @@ TEST(ObjectFile, ReadsEntries) {
        {{"a", "", "", {}}, {"b", "", "", {}}}},
       {"sorted without regard to case", {"ID=b", "ID=A", "ID=c"}, false,
        {{"A", "", "", {}}, {"b", "", "", {}}, {"c", "", "", {}}}},
-      {"duplicate IDs are both kept", {"ID=a", "IM=1.jpg", "ID=a", "IM=2.jpg"}, false,
-       {{"a", "1.jpg", "", {}}, {"a", "2.jpg", "", {}}}},
+      {"an ID already taken: the first object counts",
+       {"ID=a", "IM=1.jpg", "CL=k", "ID=b", "ID=a", "IM=2.jpg", "CL=j", "ID=c"}, false,
+       {{"a", "1.jpg", "", {"k"}}, {"b", "1.jpg", "", {}}, {"c", "2.jpg", "", {}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -177,6 +179,11 @@ TEST(ObjectFile, AHundredThousandObjects) {
   EXPECT_EQ(base.Object(0).ID, "id0");
   EXPECT_EQ(base.Object(0).Words[0], "w99999");
   EXPECT_EQ(base.Language(), "L");
+  // The boards are drawn from all of them as from a few.
+  base.TripAround("random");
+  base.StartGaps();
+  EXPECT_TRUE(world.host.messages.empty());
+  EXPECT_EQ(std::set<int>(base.Trip().begin(), base.Trip().end()).size(), 9u);
 }
 
 TEST(ObjectFile, SplitWords) {
