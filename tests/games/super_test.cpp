@@ -9,7 +9,7 @@ namespace {
 using test::GameWorld;
 
 TXObjectbase& SuperWorld(GameWorld& world, int n) {
-  world.Write("hkiv/super.htx", "<b></b>");
+  world.Write("hkiv/super.htx", DeflateZlib("<b></b>"));
   TXObjectbase& base = world.MakeMany(n);
   world.WritePictures();
   return base;
@@ -101,7 +101,7 @@ TEST(Super, ClosingTheWindowEndsTheShowAtOnce) {
 
 TEST(Super, PicturesThatDoNotLoadEndTheShowWithAMessage) {
   GameWorld world;
-  world.Write("hkiv/super.htx", "<b></b>");
+  world.Write("hkiv/super.htx", DeflateZlib("<b></b>"));
   TXObjectbase& base = world.MakeMany(3);
   base.RunSuper();
   EXPECT_EQ(world.host.messages, std::vector<std::string>{kFewObjectsKey});

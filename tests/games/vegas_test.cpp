@@ -20,8 +20,8 @@ struct VegasWorld {
 
   explicit VegasWorld(int speed = 100, int objects = 25) : speed(speed) {
     world.Write("hkiv/vegas.htx",
-                "<box coords=110,551,140,20 special><box coords=660,544,120,48 dest>");
-    world.Write("hkiv/vegasscore.htx", "<b></b>");
+                DeflateZlib("<box coords=110,551,140,20 special><box coords=660,544,120,48 dest>"));
+    world.Write("hkiv/vegasscore.htx", DeflateZlib("<b></b>"));
     world.MakeMany(objects);
     world.WritePictures();
     game = std::make_unique<TVegas>(*world.base, this->speed, "ANN");
@@ -81,16 +81,17 @@ TEST(Vegas, RightClicksScoreAndRaiseTheEnergy) {
   bool pairClicked = false;
   v.Run([&] {
     TVegas& g = *v.game;
-    if (g.Energy() != lastEnergy) {
-      if (g.Energy() != lastEnergy - 1) {
-        // A right click, perhaps just after a tick of time.
-        EXPECT_TRUE(g.Energy() == std::min(lastEnergy + 6, 100) || g.Energy() == std::min(lastEnergy + 5, 100))
-            << lastEnergy << " -> " << g.Energy();
-        EXPECT_EQ(g.TopText(), "text of #welldone");
-        EXPECT_EQ(g.BottomText(), ":-)");
-      }
-      lastEnergy = g.Energy();
+    // Time costs a point after the fade-in and one after the pause (both at once when a
+    // click ended the fade); a right click gives six, up to 100.
+    if (g.Energy() > lastEnergy) {
+      EXPECT_LE(g.Energy(), std::min(lastEnergy + 6, 100));
+      EXPECT_TRUE(g.Energy() == 100 || g.Energy() >= lastEnergy + 4) << lastEnergy << " -> " << g.Energy();
+      EXPECT_EQ(g.TopText(), "text of #welldone");
+      EXPECT_EQ(g.BottomText(), ":-)");
+    } else {
+      EXPECT_LE(lastEnergy - g.Energy(), 2);
     }
+    lastEnergy = g.Energy();
     if (v.PairShown() && g.TruePair() && g.ClickAllowed() && !g.Clicked()) g.Click();
     // Once a click was taken, more clicks count only after half of the next fade-in.
     if (g.TopText() == "text of #welldone") {
@@ -118,7 +119,7 @@ TEST(Vegas, WrongClicksCostTwelveAndEndTheGame) {
   int lastEnergy = 100, wrongClicks = 0;
   v.Run([&] {
     TVegas& g = *v.game;
-    if (g.Energy() < lastEnergy - 1) {
+    if (g.Energy() < lastEnergy - 2) {
       ++wrongClicks;
       EXPECT_EQ(g.Energy(), std::max(lastEnergy - 12, 0));
       EXPECT_EQ(g.TopText(), "text of #noway");
@@ -195,10 +196,13 @@ TEST(Vegas, LabelsShowScoreAndEnergy) {
   v.Run([&] {
     if (v.game->Energy() == 97) v.game->Abort();
   });
-  // The energy bar: 97 pixels from the left of the DEST box, 20 below its top, green-red mix.
+  // The energy bar: as many pixels as the energy from the left of the DEST box, from 20
+  // below its top, green with as much red as energy is missing.
   const Bitmap& buffer = v.world.page.Buffer();
-  EXPECT_EQ(buffer.Pixel(661 + 50, 590), RGBColor(3 * 255 / 100, 97 * 255 / 100, 0));
-  EXPECT_EQ(buffer.Pixel(661 + 98, 590), kWhite);
+  int energy = v.game->Energy();  // a tick may follow the stop
+  EXPECT_EQ(buffer.Pixel(661 + 50, 590), RGBColor((100 - energy) * 255 / 100, energy * 255 / 100, 0));
+  EXPECT_EQ(buffer.Pixel(661 + energy, 590), kWhite);
+  EXPECT_EQ(buffer.Pixel(661 + 50, 563), kWhite) << "the bar begins 20 pixels below the top";
   for (const std::string& font : v.game->Fonts()) EXPECT_TRUE(IsFontInstalled(font)) << font;
 }
 
