@@ -419,6 +419,16 @@ TEST_F(Commands, HangmanLivesUntilFreed) {
   EXPECT_EQ(fx->Dispatcher().Hangman(), nullptr);
 }
 
+TEST_F(Commands, VegasCommandsNeedARunningGame) {
+  int speed = app->settings.vegasSpeed;
+  Run("vclick,stop,vspeed+");
+  EXPECT_EQ(app->settings.vegasSpeed, speed);
+  // Neither word has a picture: the learner is told, and no game stays behind.
+  Run("vegas");
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(fx->Dispatcher().Vegas(), nullptr);
+}
+
 TEST_F(Commands, MusicVolumeSteps) {
   int before = fx->Music()->Volume();
   Run("mp3vol+,mp3vol+,mp3vol-,mp3vol-,mp3vol-,mp3volx");

@@ -94,7 +94,7 @@ TEST(Senso, EachRightSequenceIsLongerAndAWrongClickStartsAgain) {
 
   // The score goes into the list "senso" and is written back with it.
   base.EnterScore(base.SensoScore(), "ANN");
-  EXPECT_EQ(world.page.GetVariable("highs9"), "<inv>     14</inv>");  // above 10, below 20
+  EXPECT_EQ(world.page.GetVariable("highs10"), "<inv>     14</inv>");  // the default 10 is out
   base.OpenHighScores("other");
   THighscores stored(*world.scores, "L", "senso");
   EXPECT_EQ(stored.Entries()[0].substr(0, 10), "     14ANN");
