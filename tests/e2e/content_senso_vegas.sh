@@ -99,7 +99,7 @@ case "${super[0]:-}" in "$voc"*) ;; *) fail "super: no word spoken: '${super[0]:
     echo "wait 2100"
   done
   echo "shot $shots/vegas_answer.png"
-  echo "click 60 563"
+  echo "click 30 558"
   echo "wait 2500"
   for rank in 1 2 3 4 5 6 7 8 9 10; do echo "print highs$rank"; echo "print highn$rank"; done
   echo "shot $shots/vegas_score.png"
