@@ -155,6 +155,8 @@ void TXObjectbase::SensoClick(int field) {
     PlayBareSound("sound.mp3");
     return;
   }
+  // Without a board (no game started) there is nothing to click.
+  if (std::any_of(senso_.begin(), senso_.end(), [](const TSensoField& f) { return f.object < 0; })) return;
   // Further clicks may come in while this one animates; each is judged when it arrives.
   if (Form* form = page_->GetForm()) form->SetCursor(CursorKind::Default);
   page_->EnableInput();

@@ -189,6 +189,9 @@ TEST(Senso, TooFewObjectsOrPicturesThatDoNotLoad) {
     base.StartSenso();
     EXPECT_EQ(world.host.messages, std::vector<std::string>{kFewObjectsKey});
     EXPECT_TRUE(base.SensoSequence().empty());
+    base.SensoClick(2);  // no board: nothing happens
+    EXPECT_TRUE(world.host.played.empty());
+    EXPECT_EQ(base.SensoLevel(), 1);
   }
   {
     GameWorld world;
@@ -196,7 +199,7 @@ TEST(Senso, TooFewObjectsOrPicturesThatDoNotLoad) {
     TXObjectbase& base = world.MakeMany(8);  // no picture files
     base.StartSenso();
     EXPECT_EQ(world.host.messages, std::vector<std::string>{kFewObjectsKey});
-    base.SensoClick(1);  // a game that never started: only the knock
+    base.SensoClick(1);  // a board that never came: only the knock
     EXPECT_EQ(base.SensoScore(), 0);
   }
 }

@@ -223,6 +223,16 @@ TEST(Vegas, ClosingTheWindowEndsTheGameAtOnce) {
   }
 }
 
+// Two pictures are the least: the game still finds a word for every pair.
+TEST(Vegas, PlaysWithTwoPictures) {
+  VegasWorld v(240, 2);
+  v.Run([&] {
+    if (v.game->Energy() <= 80) v.game->Stop();  // ten pairs
+  });
+  EXPECT_LE(v.game->Energy(), 80);
+  EXPECT_TRUE(v.world.host.messages.empty());
+}
+
 TEST(Vegas, TooFewPicturesAreReported) {
   VegasWorld v(100, 1);
   v.game->Run();
