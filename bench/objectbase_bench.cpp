@@ -24,6 +24,8 @@ struct QuietHost : kiv::TGameHost {
   void PlaySound(const std::string&) override {}
   std::string InterfaceText(const std::string&) override { return {}; }
   void ShowMessage(const std::string&) override {}
+  void PlayMusic() override {}
+  void StopMusic() override {}
 };
 
 // Time passes only by the game's own sleeps, which cost nothing here.

@@ -66,7 +66,7 @@ bool TCommandDispatcher::RunOne(const std::string& command) {
 
 void TCommandDispatcher::StopLoops() {
   if (hangman_) hangman_->Stop();
-  if (vegas_) vegas_->Stop();
+  if (vegas_) vegas_->Abort();
 }
 
 // ---- start, user and settings ----

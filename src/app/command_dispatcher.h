@@ -70,7 +70,11 @@ class TCommandDispatcher {
 
   // Object-base games.
   bool Background(const std::string&);
+  bool Super(const std::string&);
+  bool Senso(const std::string&);
+  bool SensoScore(const std::string&);
   bool Halt(const std::string&);
+  bool SensoField(const std::string&);
   bool Sound(const std::string&);
   bool Obj(const std::string&);
   bool Class(const std::string&);
@@ -79,6 +83,8 @@ class TCommandDispatcher {
   bool NewGame(const std::string&);
   bool Mem(const std::string&);
   bool Memory(const std::string&);
+  bool SuperSpeed(const std::string&);
+  bool SuperMode(const std::string&);
   bool Gaps(const std::string&);
   bool Gap(const std::string&);
 

@@ -29,8 +29,39 @@ bool TCommandDispatcher::Background(const std::string&) {
   return true;
 }
 
+bool TCommandDispatcher::Super(const std::string&) {
+  if (TObjectGames* games = Games()) games->RunSuper();
+  return true;
+}
+
+bool TCommandDispatcher::Senso(const std::string&) {
+  TObjectGames* games = Games();
+  if (!games) return true;
+  Show("senso.htx");
+  games->OpenHighScores("senso");
+  games->StartSenso();
+  return true;
+}
+
+bool TCommandDispatcher::SensoScore(const std::string&) {
+  TObjectGames* games = Games();
+  if (!games) return true;
+  int score = games->SensoScore();
+  page().SetVariable("sensoscore", std::to_string(score));
+  games->EnterScore(score, app().settings.userName);
+  games->SetSensoScore(0);
+  return true;
+}
+
 bool TCommandDispatcher::Halt(const std::string&) {
   if (app().objectbase) app().objectbase->Halt();
+  return true;
+}
+
+bool TCommandDispatcher::SensoField(const std::string& command) {
+  char field = CharAt(command, 2);
+  if (field < '1' || field > '4') return true;
+  if (TObjectGames* games = Games()) games->SensoClick(field - '0');
   return true;
 }
 
@@ -97,6 +128,16 @@ bool TCommandDispatcher::Mem(const std::string& command) {
 
 bool TCommandDispatcher::Memory(const std::string&) {
   if (TObjectGames* games = Games()) games->ShowMemoryPage();
+  return true;
+}
+
+bool TCommandDispatcher::SuperSpeed(const std::string& command) {
+  if (TObjectGames* games = Games()) games->SuperSpeedStep(CharAt(command, 7));
+  return true;
+}
+
+bool TCommandDispatcher::SuperMode(const std::string& command) {
+  if (TObjectGames* games = Games()) games->SuperModeStep(CharAt(command, 7));
   return true;
 }
 
@@ -185,8 +226,8 @@ bool TCommandDispatcher::VegasStop(const std::string&) {
 
 bool TCommandDispatcher::VegasStart(const std::string&) {
   // While a game runs, a further "vegas" would free it under its own loop.
-  if (vegas_) return true;
-  vegas_ = std::make_unique<TVegas>(app().settings.userName);
+  if (vegas_ || !app().objectbase) return true;
+  vegas_ = std::make_unique<TVegas>(*app().objectbase, app().settings.vegasSpeed, app().settings.userName);
   vegas_->SetPage(&page());
   page().EnableInput();
   vegas_->Run();

@@ -10,6 +10,8 @@ bool RuleMatches(const CommandRule& rule, std::string_view command) {
       return command == rule.text;
     case RuleKind::Prefix:
       return command.starts_with(rule.text);
+    case RuleKind::SensoField:
+      return command.size() == 2 && command[0] == 's';
     case RuleKind::LabPassed:
       return command.size() > 3 && command.starts_with("lab") && command.back() == '+';
   }
@@ -19,13 +21,17 @@ bool RuleMatches(const CommandRule& rule, std::string_view command) {
 std::span<const CommandRule> CommandRules() {
   using D = TCommandDispatcher;
   using K = RuleKind;
-  // The order decides: "hmcont" before the "hm" prefix.
+  // The order decides: "hmcont" before the "hm" prefix, "senso" before the senso fields.
   static const CommandRule rules[] = {
       {1, K::Exact, "name", &D::Name},
       {2, K::Exact, "noname", &D::NoName},
       {3, K::Exact, "retry", &D::Retry},
       {4, K::Exact, "bgr", &D::Background},
+      {5, K::Exact, "super", &D::Super},
+      {6, K::Exact, "senso", &D::Senso},
+      {7, K::Exact, "sensoscore", &D::SensoScore},
       {8, K::Exact, "halt", &D::Halt},
+      {9, K::SensoField, "s", &D::SensoField},
       {10, K::Prefix, "snd=", &D::Sound},
       {11, K::Prefix, "obj=", &D::Obj},
       {12, K::Prefix, "class=", &D::Class},
@@ -59,7 +65,9 @@ std::span<const CommandRule> CommandRules() {
       {40, K::Exact, "newgame", &D::NewGame},
       {41, K::Prefix, "mem=", &D::Mem},
       {42, K::Exact, "memory", &D::Memory},
+      {43, K::Prefix, "sspeed", &D::SuperSpeed},
       {44, K::Prefix, "mp3vol", &D::MusicVolume},
+      {45, K::Prefix, "smodus", &D::SuperMode},
       {46, K::Exact, "languages", &D::Languages},
       {47, K::Prefix, "lang=", &D::Lang},
       {48, K::Prefix, "intl=", &D::Intl},

@@ -14,6 +14,7 @@ class TCommandDispatcher;
 enum class RuleKind {
   Exact,       // the whole command, case-sensitive
   Prefix,      // the first characters
+  SensoField,  // exactly two characters, the first "s"
   LabPassed,   // begins with "lab", is longer, ends with "+"
 };
 

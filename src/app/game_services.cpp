@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/helpers.h"
 #include "app/sprache.h"
+#include "sound/music.h"
 
 namespace kiv {
 
@@ -15,5 +16,14 @@ std::string TAppGameServices::InterfaceText(const std::string& key) {
 }
 
 void TAppGameServices::ShowMessage(const std::string& key) { ShowKeyMessage(app_, key); }
+
+void TAppGameServices::PlayMusic() {
+  // Started on the music's worker thread: opening a track never holds up the show.
+  if (app_.music) app_.music->NextTrack(true);
+}
+
+void TAppGameServices::StopMusic() {
+  if (app_.music) app_.music->Stop();
+}
 
 }  // namespace kiv

@@ -1,5 +1,5 @@
-// What the object base's games borrow from the program: the shared player and the
-// interface texts (through App), the event loop's clock and the store of the high scores.
+// What the object base's games borrow from the program: the shared player, the music and
+// the interface texts (through App), the event loop's clock and the store of the high scores.
 #pragma once
 
 #include <string>
@@ -19,6 +19,8 @@ class TAppGameServices : public TGameHost {
   void PlaySound(const std::string& fileName) override;
   std::string InterfaceText(const std::string& key) override;
   void ShowMessage(const std::string& key) override;
+  void PlayMusic() override;
+  void StopMusic() override;
 
   TGameClock& Clock() { return clock_; }
   SettingsStore& Scores() { return scores_; }

@@ -1,6 +1,7 @@
 #include "app/hint_display.h"
 
 #include "app/command_args.h"
+#include "games/object_file.h"
 #include "games/objectbase.h"
 #include "view/xpage.h"
 #include "platform/canvas.h"
@@ -13,15 +14,6 @@ namespace {
 
 constexpr int kSmallHintHeight = 31;  // below this the word is written small
 constexpr int kBigFontHeight = 32;
-
-// A symbol name from the object file, as a file below the symbol folder: no way up.
-std::string SymbolPath(const std::string& symbolFolder, const std::string& symbol) {
-  std::string name = NormalizeSlashes(symbol);
-  if (name.empty() || name.front() == '/' || name == ".." || name.starts_with("../") ||
-      name.find("/../") != std::string::npos || name.ends_with("/.."))
-    return {};
-  return symbolFolder + name;
-}
 
 void DrawWord(Canvas& canvas, const Rect& dest, const std::string& word, const std::string& font) {
   canvas.font.name = font;
@@ -74,7 +66,7 @@ void DrawHintDisplay(TXPage& page, const TXObject* object, const std::string& sy
     canvas.FillRect(square);
     if (object) {
       // A symbol that cannot be loaded leaves its square white; the word still shows.
-      std::string path = SymbolPath(symbolFolder, object->Symbol);
+      std::string path = FileBelow(symbolFolder, object->Symbol);
       Bitmap symbol;
       if (!path.empty() && LoadImageFile(path, symbol)) canvas.Draw(square.left, square.top, symbol);
       DrawWord(canvas, dest, object->CurrentWord(), fontName);

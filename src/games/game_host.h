@@ -1,4 +1,5 @@
-// What the games need from the program around them: sounds, interface texts and messages.
+// What the games need from the program around them: sounds, music, interface texts and
+// messages.
 // The main window provides it; tests record what the games ask.
 #pragma once
 
@@ -16,6 +17,9 @@ class TGameHost {
   virtual std::string InterfaceText(const std::string& key) = 0;
   // A message box with the interface text of the key.
   virtual void ShowMessage(const std::string& key) = 0;
+  // Background music: the next track at once (nothing without tracks), and silence.
+  virtual void PlayMusic() = 0;
+  virtual void StopMusic() = 0;
 };
 
 }  // namespace kiv

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "platform/encoding.h"
+#include "platform/files.h"
 
 namespace kiv {
 
@@ -112,6 +113,18 @@ std::array<std::string, 3> SplitWords(const std::string& text) {
   words[1] = text.substr(p1 + 2, p2 - p1 - 2);
   words[2] = text.substr(p2 + 2);
   return words;
+}
+
+std::string FileBelow(const std::string& folder, const std::string& name) {
+  std::string relative = NormalizeSlashes(name);
+  if (relative.empty() || relative.front() == '/') return {};
+  for (std::size_t start = 0; start <= relative.size();) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    if (relative.compare(start, end - start, "..") == 0) return {};
+    start = end + 1;
+  }
+  return folder + relative;
 }
 
 }  // namespace kiv

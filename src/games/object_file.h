@@ -35,4 +35,8 @@ std::unordered_map<std::string, std::string> ParseWordFile(std::string_view text
 // Up to three words of a word text; the third keeps any further "; " parts.
 std::array<std::string, 3> SplitWords(const std::string& text);
 
+// A picture or symbol name of the object file as a file below folder ("\" read as "/");
+// empty for a name that is empty, absolute or leads out of the folder.
+std::string FileBelow(const std::string& folder, const std::string& name);
+
 }  // namespace kiv

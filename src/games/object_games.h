@@ -1,5 +1,5 @@
-// The games the object base runs on the main page: trip and gaps, memory and the high-score
-// list they share. The command dispatcher drives them through this interface.
+// The games the object base runs on the main page: trip and gaps, memory, senso, the super
+// slide show and the high-score list they share. The command dispatcher drives them through this interface.
 #pragma once
 
 #include <string>
@@ -30,6 +30,16 @@ class TObjectGames {
   virtual void DealMemory() = 0;       // a new 6 x 6 grid
   virtual void ShowMemoryPage() = 0;
   virtual void TurnCard(int column, int row) = 0;
+
+  // Senso and the super slide show, drawn over their own pages.
+  virtual void StartSenso() = 0;
+  virtual void SensoClick(int field) = 0;  // 1..4
+  virtual int SensoScore() const = 0;
+  virtual void SetSensoScore(int score) = 0;
+  virtual void RunSuper() = 0;             // returns when halted
+  // "+" or "-" one step; any other character only redraws the label.
+  virtual void SuperSpeedStep(char step) = 0;
+  virtual void SuperModeStep(char step) = 0;
 };
 
 }  // namespace kiv

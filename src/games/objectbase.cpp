@@ -7,6 +7,7 @@
 #include "games/highscores.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/image_io.h"
 #include "platform/inflate.h"
 #include "sound/sound_name.h"
 
@@ -145,6 +146,21 @@ bool TXObjectbase::IsLetterObject(int index) const {
   if (index < 0 || index >= Count()) return false;
   const TXObject& o = Object(index);
   return o.CurrentWord().size() == 1 && o.ID.size() == 2 && o.ID[0] == '_';
+}
+
+bool TXObjectbase::LoadObjectPicture(int index, Bitmap& picture) const {
+  if (index < 0 || index >= Count()) return false;
+  std::string path = FileBelow(folders_.program + "hkiv/img/", Object(index).Picture);
+  Bitmap loaded;
+  if (path.empty() || !LoadImageFile(path, loaded)) return false;
+  picture.SetSize(kWorkWidth, kWorkHeight, kWhite);
+  picture.CopyFrom(loaded, loaded.Bounds(), 0, 0);
+  return true;
+}
+
+void TXObjectbase::PlayEffect(const std::string& name) {
+  std::string path = folders_.program + "sound/" + name;
+  if (FileExists(path)) services_.host.PlaySound(path);
 }
 
 void TXObjectbase::PlayWord(int index) {

@@ -1,11 +1,13 @@
 // The picture vocabulary: objects with picture, symbol and classes from the object file,
 // up to three words per object in the current learning language, and the games built on
-// them (trip and gaps, memory) with their shared waits, stop flag and high-score list.
+// them (trip and gaps, memory, senso, the super slide show) with their shared waits, stop
+// flag and high-score list.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -47,6 +49,15 @@ inline constexpr int kTripSlots = 9;
 inline constexpr int kTripColourSchemes = 7;
 inline constexpr int kMemoryColumns = 6;
 inline constexpr int kMemoryRows = 6;
+inline constexpr int kSensoFields = 4;
+inline constexpr int kSuperModes = 6;
+
+struct TSensoField {
+  int object = -1;
+  Bitmap picture;
+  std::string sound;
+  int hits = 0;  // right clicks since the object came
+};
 
 struct TMemoryCell {
   int object = -1;  // -1: empty or removed
@@ -84,6 +95,8 @@ class TXObjectbase : public TObjectGames {
   int PickRandomObject();
   // An object standing for a single letter: ID "_x" and a one-character word.
   bool IsLetterObject(int index) const;
+  // The object has a picture and a sound for one of its words.
+  bool HasPictureAndSound(int index) const;
   // Plays the sound of the object's current word; an object without sound plays nothing.
   void PlayWord(int index);
 
@@ -91,10 +104,20 @@ class TXObjectbase : public TObjectGames {
   TXObject& Object(int index) { return *objects_[static_cast<std::size_t>(index)]; }
   const TXObject& Object(int index) const { return *objects_[static_cast<std::size_t>(index)]; }
   int CurrentObject() const { return currentObject_; }
+  void SetCurrentObject(int index) { currentObject_ = index; }
+  // The object's picture, unscaled at the top-left corner of a white 240 x 160 bitmap;
+  // false when it cannot be loaded.
+  bool LoadObjectPicture(int index, Bitmap& picture) const;
+
+  // What the games borrow.
+  TGameHost& Host() { return services_.host; }
+  TGameClock& Clock() { return services_.clock; }
+  std::mt19937& Random() { return services_.random; }
+  const std::string& ProgramFolder() const { return folders_.program; }
+  // Plays a file of the program's effect folder "sound/" when it exists.
+  void PlayEffect(const std::string& name);
 
   // ---- shared game operations ----
-  TGameClock& Clock() { return services_.clock; }
-  TGameHost& Host() { return services_.host; }
   int RandomInt(int n);  // 0 .. n-1
   // True when at least `needed` objects pass `fits`; otherwise tells the learner that the
   // vocabulary is missing (no objects at all) or too small for the game (tooFewKey).
@@ -149,6 +172,23 @@ class TXObjectbase : public TObjectGames {
   std::string MemoryMarkup() const;
   std::string PairMarkup(int object) const;
 
+  // ---- senso ----
+  void StartSenso() override;
+  void SensoClick(int field) override;
+  int SensoScore() const override { return sensoScore_; }
+  void SetSensoScore(int score) override { sensoScore_ = score; }
+  int SensoLevel() const { return sensoLevel_; }
+  bool SensoBusy() const { return sensoBusy_; }
+  // The part of the sequence still to be clicked (field numbers 1..4).
+  const std::vector<int>& SensoSequence() const { return sensoSequence_; }
+  const TSensoField& SensoFieldAt(int field) const { return senso_[static_cast<std::size_t>(field - 1)]; }
+
+  // ---- super ----
+  void RunSuper() override;
+  void SuperSpeedStep(char step) override;
+  void SuperModeStep(char step) override;
+  int SuperMode() const { return superMode_; }
+
  private:
   bool BoardPossible();  // nine objects with pictures, or the learner is told
   bool FitsBoard(int index, bool forTrip) const;
@@ -156,6 +196,24 @@ class TXObjectbase : public TObjectGames {
   void AnimateTripMove(int slot);
   void RevealCard(TMemoryCell& cell);
   bool MemoryEmpty() const;
+
+  // Senso and super (senso_game.cpp, super_game.cpp). A game run counts up whenever senso
+  // or super (re)starts: a loop or animation of an older run ends when it sees a newer one.
+  bool StillRunning(int run) const { return !stop && run == gameRun_; }
+  bool WaitRunning(int ms, int run, bool bySpeed = false);
+  void RestartSenso();
+  bool NewSensoObject(int field, int run);
+  void DrawSensoField(int field, int opacity);
+  // Fades the fields from one opacity to another over ms, a frame every 10 ms.
+  bool AnimateSenso(std::initializer_list<int> fields, int ms, int from, int to, int run);
+  void DrawSensoLabels();
+  void ShowSensoSequence(int run);
+  void PlayBareSound(const std::string& name);
+  bool NewSuperObject();
+  void SuperStep(const std::string& step, int run);
+  void DrawSuperPicture(int opacity);
+  void DrawSuperWord(bool withWord);
+  void DrawSuperLabels();
 
   TObjectbaseFolders folders_;
   bool nosex_;
@@ -176,6 +234,21 @@ class TXObjectbase : public TObjectGames {
   std::array<std::array<TMemoryCell, kMemoryRows>, kMemoryColumns> memory_{};
   int memoryScore_ = 0;
   bool memoryUnavailable_ = false;  // the last deal found too few objects
+
+  int gameRun_ = 0;
+  std::array<TSensoField, kSensoFields> senso_;
+  std::vector<int> sensoSequence_;
+  int sensoLevel_ = 1;
+  int sensoScore_ = 0;
+  bool sensoBusy_ = false;
+  int superMode_ = 1;
+  Bitmap superPicture_;
 };
+
+// The next field of a senso sequence: 1..4 at random, never a third equal one in a row.
+int NextSensoField(std::mt19937& random, const std::vector<int>& sequence);
+
+// The steps of the slide show script of a mode (1..6), e.g. "B+5", "P10", "S", "T", "T-".
+std::vector<std::string> SuperScript(int mode);
 
 }  // namespace kiv

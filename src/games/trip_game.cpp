@@ -8,9 +8,7 @@
 #include "games/objectbase.h"
 #include "view/xpage.h"
 #include "platform/encoding.h"
-#include "platform/files.h"
 #include "platform/form.h"
-#include "platform/image_io.h"
 
 namespace kiv {
 
@@ -237,10 +235,7 @@ void TXObjectbase::TripMove(int slot, const std::string& id) {
   for (int s = 0; s < kTripSlots; ++s) {
     if (s == kMiddleSlot) continue;  // already shows the clicked picture, the new centre
     Bitmap picture(kSlotWidth, kSlotHeight);
-    Bitmap loaded;
-    const TXObject& o = Object(trip_[static_cast<std::size_t>(s)]);
-    if (LoadImageFile(folders_.program + "hkiv/img/" + NormalizeSlashes(o.Picture), loaded))
-      picture.CopyFrom(loaded, loaded.Bounds(), 0, 0);
+    LoadObjectPicture(trip_[static_cast<std::size_t>(s)], picture);  // a failure leaves it empty
     if (s == 0) WaitSince(start, 200);
     workBitmap_.Fill(kWhite);
     workBitmap_.SetXAlpha(255);

@@ -35,6 +35,8 @@ TEST(CommandTable, FirstMatchingRuleWins) {
   const std::pair<const char*, int> cases[] = {
       {"name", 1},        {"Name", 0},          {"names", 0},      {"halt", 8},
       {"bgr", 4},         {"ram", 38},          {"memory", 42},    {"s12", 0},
+      {"super", 5},       {"senso", 6},         {"sensoscore", 7}, {"s1", 9},
+      {"sx", 9},          {"sspeed+", 43},      {"smodus+", 45},   {"sspeed", 43},
       {"snd=3", 10},      {"obj=9abc", 11},     {"class=fruit", 12}, {"hangman", 13},
       {"hmcont", 14},     {"hmfree", 15},       {"hmgiveup", 16},  {"hmstop", 17},
       {"hmx", 18},        {"hm", 18},           {"stop", 20},      {"+deutsch", 25},
@@ -63,6 +65,7 @@ class FakeGames : public TXObjectbase {
                      TObjectbaseServices{random, host, clock, scores}) {}
   std::vector<std::string> calls;
   int memory = 0;
+  int senso = 0;
 
   void OpenHighScores(const std::string& game) override { calls.push_back("open " + game); }
   void EnterScore(int score, const std::string& user) override {
@@ -85,6 +88,13 @@ class FakeGames : public TXObjectbase {
   void TurnCard(int c, int r) override {
     calls.push_back("turn " + std::to_string(c) + "/" + std::to_string(r));
   }
+  void StartSenso() override { calls.push_back("senso"); }
+  void SensoClick(int field) override { calls.push_back("field " + std::to_string(field)); }
+  int SensoScore() const override { return senso; }
+  void SetSensoScore(int score) override { senso = score; }
+  void RunSuper() override { calls.push_back("super"); }
+  void SuperSpeedStep(char step) override { calls.push_back("speed " + Step(step)); }
+  void SuperModeStep(char step) override { calls.push_back("mode " + Step(step)); }
 
  private:
   // Unused by the fake's overrides, but the base borrows them.
@@ -93,7 +103,10 @@ class FakeGames : public TXObjectbase {
     void PlaySound(const std::string&) override {}
     std::string InterfaceText(const std::string&) override { return {}; }
     void ShowMessage(const std::string&) override {}
+    void PlayMusic() override {}
+    void StopMusic() override {}
   };
+  static std::string Step(char step) { return step ? std::string(1, step) : "none"; }
   static inline SilentHost host;
   static inline TEventLoopClock clock;
   static inline SettingsStore scores{""};
@@ -354,6 +367,11 @@ TEST_F(Commands, GamesOfTheObjectBase) {
       {"ram", {"open ram", "deal", "memory page"}},
       {"gaps", {"gaps"}},
       {"hangman", {"open hm"}},
+      {"s1,s4,s5,s12,s", {"field 1", "field 4"}},
+      {"senso", {"open senso", "senso"}},
+      {"super", {"super"}},
+      {"sspeed+,sspeed-,sspeed,sspeedx", {"speed +", "speed -", "speed none", "speed x"}},
+      {"smodus+,smodus", {"mode +", "mode none"}},
   };
   for (const auto& [text, expected] : cases) {
     games.calls.clear();
@@ -366,6 +384,13 @@ TEST_F(Commands, GamesOfTheObjectBase) {
   games.calls.clear();
   Run("ramscore");
   EXPECT_EQ(games.calls, std::vector<std::string>{"score 17 ANN"});
+
+  games.senso = 23;
+  games.calls.clear();
+  Run("sensoscore");
+  EXPECT_EQ(XP().GetVariable("sensoscore"), "23");
+  EXPECT_EQ(games.senso, 0);
+  EXPECT_EQ(games.calls, std::vector<std::string>{"score 23 ANN"});
 
   games.calls.clear();
   int key = VK_BACK;
@@ -392,6 +417,16 @@ TEST_F(Commands, HangmanLivesUntilFreed) {
   EXPECT_TRUE(game->stop);
   Run("hmfree");
   EXPECT_EQ(fx->Dispatcher().Hangman(), nullptr);
+}
+
+TEST_F(Commands, VegasCommandsNeedARunningGame) {
+  int speed = app->settings.vegasSpeed;
+  Run("vclick,stop,vspeed+");
+  EXPECT_EQ(app->settings.vegasSpeed, speed);
+  // Neither word has a picture: the learner is told, and no game stays behind.
+  Run("vegas");
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(fx->Dispatcher().Vegas(), nullptr);
 }
 
 TEST_F(Commands, MusicVolumeSteps) {

@@ -17,6 +17,7 @@
 #include "games/game_host.h"
 #include "games/objectbase.h"
 #include "view/xpage.h"
+#include "platform/image_io.h"
 #include "platform/inflate.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
@@ -30,8 +31,12 @@ class RecordingHost : public TGameHost {
   void PlaySound(const std::string& fileName) override { played.push_back(fileName); }
   std::string InterfaceText(const std::string& key) override { return "text of " + key; }
   void ShowMessage(const std::string& key) override { messages.push_back(key); }
+  void PlayMusic() override { ++musicStarts; }
+  void StopMusic() override { ++musicStops; }
   std::vector<std::string> played;
   std::vector<std::string> messages;
+  int musicStarts = 0;
+  int musicStops = 0;
 };
 
 // Time moves only when the game sleeps or processes messages; onMessages stands for what
@@ -127,6 +132,17 @@ struct GameWorld {
     base->SetPage(&page);
     if (!language.empty()) base->SetLanguage(language);
     return *base;
+  }
+
+  // A picture file for every object that names one, in a colour of its own (BMP data under
+  // whatever name the object file gives).
+  void WritePictures() {
+    for (int i = 0; i < base->Count(); ++i) {
+      const std::string& name = base->Object(i).Picture;
+      if (name.empty()) continue;
+      Bitmap picture(240, 160, RGBColor(40 + 7 * i % 200, 200 - 5 * i % 180, 90 + 11 * i % 160));
+      Write("hkiv/img/" + name, EncodeBmp(picture));
+    }
   }
 
   // Objects "o0".."o{n-1}" with pictures and one word with sound each, all in class "k".
