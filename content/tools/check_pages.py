@@ -18,7 +18,7 @@ COMMANDS_EXACT = {
     "hmfree", "hmgiveup", "hmstop", "vclick", "stop", "vegas", "autolog", "+autolog", "-autolog",
     "+deutsch", "-deutsch", "+diktat", "-diktat", "+autoread", "-autoread", "lab", "exitlab",
     "lab-", "labnext", "lablist", "ram", "ramscore", "newgame", "memory", "languages", "interface",
-    "mp3test", "mp3dir", "startup", "gaps", "musicstop", "unshort", "unregistry", "end",
+    "mp3test", "mp3dir", "startup", "gaps", "musicstop", "unshort", "unregistry", "end", "recorder",
 }
 COMMANDS_PREFIX = ["snd=", "obj=", "class=", "hm", "thema", "mem=", "sspeed", "mp3vol", "smodus",
                    "lang=", "intl=", "vspeed", "gap="]

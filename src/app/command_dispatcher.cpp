@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "sound/music.h"
+#include "sound/xplayer.h"
 
 namespace kiv {
 
@@ -178,32 +179,46 @@ bool TCommandDispatcher::MusicVolume(const std::string& command) {
   if (!music || (sign != '+' && sign != '-')) return true;
   music->ChangeVolume(sign == '+' ? kMusicVolumeStep : -kMusicVolumeStep);
   app().settings.musicVolume = music->Volume();
-  page().SetVariable("mp3vol", std::to_string(music->Volume()));
+  fx_.PublishMusicState();
   return true;
 }
 
 bool TCommandDispatcher::MusicToggle(const std::string&) {
   if (TMusic* music = fx_.Music()) music->Toggle();
+  fx_.PublishMusicState();
   return true;
 }
 
 bool TCommandDispatcher::MusicStop(const std::string&) {
   if (TMusic* music = fx_.Music()) music->Stop();
+  fx_.PublishMusicState();
   return true;
 }
 
 bool TCommandDispatcher::MusicFolder(const std::string&) {
   TMusic* music = fx_.Music();
-  if (!music || !ChooseFile) return true;
+  if (!music) return true;
   std::string start =
       DirectoryExists(music->Folder()) ? music->Folder() : app().settings.programFolder;
-  std::string chosen;
-  if (!ChooseFile(start, "MP3|*.MP3", chosen) || chosen.empty()) return true;
+  const std::string chosen = fx_.ChooseFile(start, "mp3");
+  if (chosen.empty()) return true;
   music->SetFolder(ExtractFilePath(NormalizeSlashes(chosen)));
-  page().SetVariable("mp3dir", music->Folder());
-  page().SetVariable("mp3count", std::to_string(music->TrackCount()));
+  fx_.PublishMusicState();
   // Shown again so its variable references show the new folder.
   if (!page().XFile().empty()) Show(page().XPath() + page().XFile());
+  return true;
+}
+
+// ---- voice recorder ----
+
+bool TCommandDispatcher::RecorderModel(const std::string&) {
+  // The model to compare with is the word or lab sentence heard last; effects and page
+  // sounds are no model.
+  const std::string last = NormalizeSlashes(fx_.Player().fileName);
+  const std::string folder = ExtractFilePath(last);
+  const bool spoken = (folder.ends_with("/voc/") || folder.ends_with("/lab/")) && FileExists(last);
+  page().SetVariable("recmodel", spoken ? last : std::string());
+  page().SetVariable("recword", spoken ? ChangeFileExt(ExtractFileName(last), "") : std::string());
   return true;
 }
 

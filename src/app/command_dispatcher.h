@@ -3,7 +3,6 @@
 // to the main window and the parts behind it.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -39,11 +38,6 @@ class TCommandDispatcher {
 
   // Asks every loop running inside a command to return (the window is closing).
   void StopLoops();
-
-  // Work that lives elsewhere and may be missing; while unset the command does nothing.
-  // Lets the user pick a file: start folder, filter ("MP3|*.MP3"); true with the choice.
-  std::function<bool(const std::string& folder, const std::string& filter, std::string& chosen)>
-      ChooseFile;
 
  private:
   friend std::span<const CommandRule> CommandRules();
@@ -111,6 +105,9 @@ class TCommandDispatcher {
   bool MusicToggle(const std::string&);
   bool MusicFolder(const std::string&);
   bool MusicStop(const std::string&);
+
+  // Voice recorder: "recorder" publishes the model to compare with.
+  bool RecorderModel(const std::string&);
 
   TFX& fx_;
   std::unique_ptr<THangman> hangman_;

@@ -82,6 +82,7 @@ std::span<const CommandRule> CommandRules() {
       {57, K::Exact, "unshort", &D::Unshort},
       {58, K::Exact, "unregistry", &D::Unregistry},
       {59, K::Exact, "end", &D::End},
+      {60, K::Exact, "recorder", &D::RecorderModel},
   };
   return rules;
 }

@@ -10,6 +10,7 @@
 #include "app/sprache.h"
 #include "games/objectbase.h"
 #include "view/key_focus.h"
+#include "view/file_chooser.h"
 #include "view/xpage.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
@@ -74,9 +75,7 @@ void TFX::FormCreate() {
   app_.music = music_.get();
   music_->SetNotifyWindow(this);
   music_->SetVolume(s.musicVolume);
-  xp_->SetVariable("mp3vol", std::to_string(music_->Volume()));
-  xp_->SetVariable("mp3dir", music_->Folder());
-  xp_->SetVariable("mp3count", std::to_string(music_->TrackCount()));
+  PublishMusicState();
 
   SetWindowMode(s.windowMode);
 
@@ -176,6 +175,8 @@ void TFX::ShowStartPage() {
 void TFX::Minimize1Click() { Minimize(); }
 
 void TFX::FormKeyDown(int& key, int shift) {
+  // The open chooser has every key, the music's arrows too.
+  if (chooser_) return;
   if (music_ && music_->PlayerActive() && (key == VK_UP || key == VK_RIGHT || key == VK_DOWN)) {
     if (key == VK_RIGHT) {
       music_->NextTrack(true);
@@ -185,8 +186,8 @@ void TFX::FormKeyDown(int& key, int shift) {
       int volume = music_->Volume();
       SetCaption("Volume: " + std::to_string(volume));
       app_.settings.musicVolume = volume;
-      xp_->SetVariable("mp3vol", std::to_string(volume));
     }
+    PublishMusicState();
     key = 0;
     return;
   }
@@ -199,6 +200,7 @@ void TFX::FormKeyDown(int& key, int shift) {
 }
 
 void TFX::FormCloseQuery(bool& canClose) {
+  if (chooser_) chooser_->Cancel();
   // Game loops running inside a command must return so the window can close.
   if (objectbase_) objectbase_->Halt();
   if (dispatcher_) dispatcher_->StopLoops();
@@ -206,9 +208,23 @@ void TFX::FormCloseQuery(bool& canClose) {
 }
 
 void TFX::FormMessage(int number, std::intptr_t parameter) {
-  if (number != kMsgMusicEvent || !music_) return;
+  if (!music_) return;
+  if (number == kMusicStartFailedMessage) {
+    PublishMusicState();
+    return;
+  }
+  if (number != kMsgMusicEvent) return;
   music_->TrackEnded();
   SetCaption(music_->CurrentTrack());
+  PublishMusicState();
+}
+
+void TFX::PublishMusicState() {
+  if (!music_) return;
+  xp_->SetVariable("mp3vol", std::to_string(music_->Volume()));
+  xp_->SetVariable("mp3dir", music_->Folder());
+  xp_->SetVariable("mp3count", std::to_string(music_->TrackCount()));
+  xp_->SetVariable("mp3on", music_->IsPlaying() ? "on" : "off");
 }
 
 // ---- TPageHost ----
@@ -225,22 +241,23 @@ bool TFX::PlaySound(const std::string& path, bool wait) {
 }
 
 std::string TFX::ChooseFile(const std::string& folder, const std::string& extensions) {
-  // The file chooser is the dispatcher's; "mp3;wav" becomes its filter "MP3;WAV|*.MP3;*.WAV".
-  if (!dispatcher_ || !dispatcher_->ChooseFile) return {};
-  std::string names, patterns;
-  std::size_t start = 0;
-  while (start <= extensions.size()) {
-    std::size_t end = extensions.find(';', start);
-    if (end == std::string::npos) end = extensions.size();
-    const std::string ext = UpperCase(extensions.substr(start, end - start));
-    if (!ext.empty()) {
-      names += (names.empty() ? "" : ";") + ext;
-      patterns += (patterns.empty() ? "*." : ";*.") + ext;
-    }
-    start = end + 1;
+  // One chooser at a time: a second request while one is open is refused.
+  if (chooser_) return {};
+  TFileChooserTexts texts;
+  if (app_.sprache) {
+    auto text = [&](const char* key, std::string& out) {
+      std::string t = app_.sprache->Translate(key);
+      if (!t.empty()) out = t;
+    };
+    text("#fc_title", texts.title);
+    text("#fc_open", texts.open);
+    text("#fc_cancel", texts.cancel);
+    text("#fc_empty", texts.empty);
   }
-  std::string chosen;
-  if (!dispatcher_->ChooseFile(folder, names + "|" + patterns, chosen)) return {};
+  TFileChooser chooser(*this, folder, extensions, texts);
+  chooser_ = &chooser;
+  std::string chosen = chooser.RunModal();
+  chooser_ = nullptr;
   return chosen;
 }
 

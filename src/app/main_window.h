@@ -20,6 +20,7 @@ class TAppGameServices;
 class TMusic;
 class TXPlayer;
 class TCommandDispatcher;
+class TFileChooser;
 
 // Posted by the music's player when a track changes state.
 constexpr int kMsgMusicEvent = 0x042C;
@@ -75,7 +76,11 @@ class TFX : public Form, public TPageHost {
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   bool PlaySound(const std::string& path, bool wait) override;
   std::string ChooseFile(const std::string& folder, const std::string& extensions) override;
+  // The open file chooser, or nullptr.
+  TFileChooser* Chooser() const { return chooser_; }
 
+  // The music's page variables: "mp3vol", "mp3dir", "mp3count" and "mp3on" ("on" or "off").
+  void PublishMusicState();
 
  private:
   void FormCreate();
@@ -88,7 +93,8 @@ class TFX : public Form, public TPageHost {
   std::unique_ptr<TAppGameServices> gameServices_;
   std::unique_ptr<TXObjectbase> objectbase_;
   std::unique_ptr<TCommandDispatcher> dispatcher_;
-  AudioVoice separateVoice_;  // sounds the page plays apart from its player
+  AudioVoice separateVoice_;
+  TFileChooser* chooser_ = nullptr;  // sounds the page plays apart from its player
 };
 
 }  // namespace kiv

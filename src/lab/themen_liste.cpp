@@ -220,7 +220,8 @@ void TThemenListe::Publish() {
   host_->SetVariable("normal", soundFile);
   // Only an existing recording gets a play button.
   host_->SetCondition("normal", !soundFile.empty() && FileExists(soundFile));
-  host_->SetVariable("LabSatz", satz ? satz->sentence : std::string());
+  // A topic without sentences says so where the sentence would stand.
+  host_->SetVariable("LabSatz", satz ? satz->sentence : host_->InterfaceText("#lab_empty"));
   host_->SetVariable("LabDeutsch", satz ? satz->translation : std::string());
   if (diktat_ && satz) {
     host_->SetVariable("lsg", DictationSolution(satz->sentence));

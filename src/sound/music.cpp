@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/control.h"
 #include "platform/files.h"
 
 namespace kiv {
@@ -57,10 +58,14 @@ void TMusic::NextTrack(bool pickNew) {
   if (pickNew) currentTrack_ = PickTrack();
   player_.fileName = currentTrack_;
   startPending_.store(true);
-  starter_ = std::thread([this] {
-    // An unplayable track fails quietly; no end message follows.
-    player_.Play();
+  // Taken here: the window is only changed on this thread, and outlives the music.
+  Control* window = player_.NotifyWindow();
+  starter_ = std::thread([this, window] {
+    // An unplayable track fails quietly: no end message follows, only word that the music
+    // is silent, so the window can show it.
+    const bool started = player_.Play();
     startPending_.store(false);
+    if (!started && window) window->PostMessage(kMusicStartFailedMessage, 0);
   });
 }
 

@@ -18,6 +18,9 @@ namespace kiv {
 
 class Control;
 
+// Posted to the notify window when a track could not be started (the music fell silent).
+constexpr int kMusicStartFailedMessage = 0x042D;
+
 class TMusic {
  public:
   // Called with the folder when a folder to be set does not exist (or is a file).

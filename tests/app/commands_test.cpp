@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 
+#include <filesystem>
 #include <map>
 
 #include "app/app.h"
@@ -22,6 +23,7 @@
 #include "view/xpage.h"
 #include "platform/settings_store.h"
 #include "platform/keys.h"
+#include "platform/control.h"
 #include "sound/music.h"
 #include "support/sound_files.h"
 
@@ -437,42 +439,98 @@ TEST_F(Commands, MusicVolumeSteps) {
   EXPECT_EQ(app->settings.musicVolume, before - 2);
 }
 
+// Answers the window's file chooser once it is open, with keys and typed letters as a
+// person would: "Return", "Escape", "Backspace" or letters to type.
+class ChooserAnswer : public Control {
+ public:
+  ChooserAnswer(TFX& fx, std::vector<std::string> steps) : fx_(fx), steps_(std::move(steps)) {
+    PostMessage(1, 0);
+  }
+  void HandleMessage(int, std::intptr_t) override {
+    if (!fx_.Chooser()) {
+      if (++waits_ < 1000) PostMessage(1, 0);
+      return;
+    }
+    sawChooser = true;
+    for (const std::string& step : steps_) {
+      int key = step == "Return" ? VK_RETURN : step == "Escape" ? VK_ESCAPE
+                : step == "Backspace" ? VK_BACK : 0;
+      if (key) fx_.InjectKeyDown(key);
+      else fx_.InjectText(step);
+    }
+  }
+  bool sawChooser = false;
+
+ private:
+  TFX& fx_;
+  std::vector<std::string> steps_;
+  int waits_ = 0;
+};
+
 TEST_F(Commands, MusicFolderFromTheChosenFile) {
   prog.Write("songs/a.mp3", "x");
   prog.Write("songs/b.mp3", "x");
-  Run("mp3dir");  // without a file chooser nothing changes
   std::string before = XP().GetVariable("mp3dir");
-
-  std::string startedIn;
-  bool confirm = false;
-  fx->Dispatcher().ChooseFile = [&](const std::string& folder, const std::string& filter,
-                                    std::string& chosen) {
-    startedIn = folder;
-    EXPECT_EQ(filter, "MP3|*.MP3");
-    chosen = prog.Folder() + "songs/a.mp3";
-    return confirm;
-  };
-  Run("mp3dir");
+  {
+    ChooserAnswer cancel(*fx, {"s", "Return", "Escape"});
+    Run("mp3dir");
+    EXPECT_TRUE(cancel.sawChooser);
+    EXPECT_EQ(fx->Chooser(), nullptr) << "closed again";
+  }
   EXPECT_EQ(XP().GetVariable("mp3dir"), before);
-  confirm = true;
   shown.clear();
+  ChooserAnswer choose(*fx, {"s", "Return", "Return"});
   Run("mp3dir");
   EXPECT_EQ(XP().GetVariable("mp3dir"), prog.Folder() + "songs/");
   EXPECT_EQ(XP().GetVariable("mp3count"), "2");
   EXPECT_EQ(shown.size(), 1u);  // the page again
 }
 
+TEST_F(Commands, MusicKeysDoNotReachTheMusicWhileTheChooserIsOpen) {
+  prog.Write("songs/a.mp3", "");
+  test::WriteSineWav(prog.Folder() + "songs/a.mp3", 5000);
+  {
+    ChooserAnswer choose(*fx, {"s", "Return", "Return"});
+    Run("mp3dir");
+  }
+  Run("mp3test");
+  TMusic* music = fx->Music();
+  music->WaitForStart();
+  const int volume = music->Volume();
+  // Down moves the chooser's selection, not the volume; Escape then cancels.
+  struct Downs : Control {
+    TFX* fx = nullptr;
+    bool done = false;
+    void HandleMessage(int, std::intptr_t) override {
+      if (!fx->Chooser()) {
+        if (!done) PostMessage(1, 0);
+        return;
+      }
+      done = true;
+      fx->InjectKeyDown(VK_DOWN);
+      fx->InjectKeyDown(VK_UP);
+      fx->InjectKeyDown(VK_ESCAPE);
+    }
+  } downs;
+  downs.fx = fx.get();
+  downs.PostMessage(1, 0);
+  Run("mp3dir");
+  EXPECT_TRUE(downs.done);
+  EXPECT_EQ(music->Volume(), volume);
+  Run("musicstop");
+}
+
 TEST_F(Commands, MusicOnOffAndStop) {
   // Long enough not to end during the test; the mixer knows the tone by its content.
   prog.Write("songs/a.mp3", "");
   test::WriteSineWav(prog.Folder() + "songs/a.mp3", 5000);
-  fx->Dispatcher().ChooseFile = [&](const std::string&, const std::string&, std::string& chosen) {
-    chosen = prog.Folder() + "songs/a.mp3";
-    return true;
-  };
-  Run("mp3dir");
+  {
+    ChooserAnswer choose(*fx, {"s", "Return", "Return"});
+    Run("mp3dir");
+  }
   TMusic* music = fx->Music();
   ASSERT_EQ(music->TrackCount(), 1);
+  EXPECT_EQ(XP().GetVariable("mp3on"), "off");
   struct Step {
     const char* command;
     bool playing;
@@ -480,6 +538,7 @@ TEST_F(Commands, MusicOnOffAndStop) {
                {"mp3test", true},    {"musicstop", false}, {"musicstop", false}};
   for (const Step& step : steps) {
     Run(step.command);
+    EXPECT_EQ(XP().GetVariable("mp3on"), step.playing ? "on" : "off") << step.command;
     music->WaitForStart();
     EXPECT_EQ(music->IsPlaying(), step.playing) << step.command;
   }
@@ -488,16 +547,35 @@ TEST_F(Commands, MusicOnOffAndStop) {
 
 TEST_F(Commands, ChosenMusicFolderThatIsGoneIsReported) {
   prog.Write("songs/a.mp3", "x");
-  std::string chosen;
-  fx->Dispatcher().ChooseFile = [&](const std::string&, const std::string&, std::string& file) {
-    file = chosen;
-    return true;
-  };
-  chosen = prog.Folder() + "songs/a.mp3";
-  Run("mp3dir");
+  prog.Write("gone/b.mp3", "x");
+  {
+    ChooserAnswer choose(*fx, {"s", "Return", "Return"});
+    Run("mp3dir");
+  }
   boxes.calls.clear();
-  chosen = prog.Folder() + "gone/b.mp3";
+  // The folder goes away between the choice and its use.
+  struct Remover : Control {
+    TFX* fx = nullptr;
+    std::string folder;
+    bool done = false;
+    void HandleMessage(int, std::intptr_t) override {
+      if (!fx->Chooser()) {
+        if (!done) PostMessage(1, 0);
+        return;
+      }
+      done = true;
+      fx->InjectKeyDown(VK_BACK);  // from songs/ up to the program folder
+      fx->InjectText("g");
+      fx->InjectKeyDown(VK_RETURN);
+      std::filesystem::remove_all(folder);
+      fx->InjectKeyDown(VK_RETURN);  // the file that was listed
+    }
+  } remover;
+  remover.fx = fx.get();
+  remover.folder = prog.Folder() + "gone";
+  remover.PostMessage(1, 0);
   Run("mp3dir");
+  ASSERT_TRUE(remover.done);
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(boxes.calls[0].text, "No music in " + prog.Folder() + "gone/");
   EXPECT_EQ(boxes.calls[0].flags & 0xF0u, static_cast<unsigned>(MB_ICONERROR));

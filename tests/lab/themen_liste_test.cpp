@@ -162,6 +162,28 @@ TEST_F(LabFiles, AStoredTopicBeyondTheFileStartsAtTheFirst) {
   EXPECT_EQ(lab->CurrentSentence(), 0);
 }
 
+TEST_F(LabFiles, AHundredThousandSentencesOpenAndWalk) {
+  std::string text = "**** Big\r\n";
+  for (int i = 0; i < 100000; ++i) text += "Key " + std::to_string(i) + "=Satz " + std::to_string(i) + ".\r\n";
+  text += "****Empty\r\n";
+  WriteFile(folder.Program() + "deutsch.lab", text);
+  WriteFile(folder.Program() + "english uk.lab", "Key 1=Sentence one\r\n");
+  auto lab = Open();
+  ASSERT_TRUE(lab);
+  EXPECT_TRUE(record.failures.empty());
+  std::set<int> seen;
+  for (int i = 0; i < 50; ++i) {
+    lab->Command("labnext");
+    seen.insert(lab->CurrentSentence());
+    EXPECT_EQ(record.variables["LabSatz"],
+              "Satz " + std::to_string(lab->CurrentSentence()) + ".");
+  }
+  EXPECT_EQ(seen.size(), 50u);
+  lab->Command("lablist");
+  EXPECT_NE(record.listsWhileShown.back().find("Big [100000]"), std::string::npos);
+  EXPECT_NE(record.listsWhileShown.back().find("Empty [0]"), std::string::npos);
+}
+
 TEST(ThemenListe, EverySentenceOnceBeforeAnyComesAgain) {
   for (int count : {1, 3, 20}) {
     LabRecord record;
@@ -236,7 +258,8 @@ TEST(ThemenListe, ATopicWithoutSentencesPublishesEmptyTextsAndNoDictation) {
   EXPECT_TRUE(lab->Command("thema 1"));
   EXPECT_EQ(lab->CurrentSentence(), -1);
   EXPECT_EQ(record.variables["Thema"], "Empty");
-  EXPECT_EQ(record.variables["LabSatz"], "");
+  EXPECT_EQ(record.variables["LabSatz"], "<#lab_empty>") << "said on the page";
+  EXPECT_EQ(record.variables["LabDeutsch"], "");
   EXPECT_FALSE(record.conditions["diktat"]);
   EXPECT_FALSE(record.conditions["normal"]);
   lab->Command("labnext");

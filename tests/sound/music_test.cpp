@@ -13,6 +13,7 @@
 #include "platform/control.h"
 #include "platform/event_loop.h"
 #include "platform/system.h"
+#include "support/sound_test_folder.h"
 
 namespace kiv {
 namespace {
@@ -23,24 +24,18 @@ namespace fs = std::filesystem;
 class MusicWindow : public Control {
  public:
   void HandleMessage(int number, std::intptr_t) override {
+    if (number == kMusicStartFailedMessage) ++failures;
     if (number != kPlayerNotifyMessage) return;
     ++ends;
     if (music) music->TrackEnded();
   }
   TMusic* music = nullptr;
   int ends = 0;
+  int failures = 0;
 };
 
-class MusicTest : public ::testing::Test {
+class MusicTest : public test::SoundFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::path(KIV_BINARY_DIR) / "test_music_files" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string Folder() const { return folder_.string() + "/"; }
   // Names only matter for picks; their content is a short real MP3.
   void AddTracks(int count) {
@@ -48,23 +43,6 @@ class MusicTest : public ::testing::Test {
       fs::copy_file(std::string(KIV_TEST_DATA) + "/sound/tone.mp3",
                     folder_ / ("track" + std::to_string(i) + ".mp3"));
   }
-
-  template <typename Pred>
-  bool PumpUntil(Pred done, int timeoutMs = 5000) {
-    const std::uint32_t start = TickCount();
-    while (!done()) {
-      if (TickCount() - start > static_cast<std::uint32_t>(timeoutMs)) return false;
-      EventLoop::Instance().ProcessMessages();
-      SleepMs(2);
-    }
-    return true;
-  }
-  void PumpFor(int milliseconds) {
-    const std::uint32_t start = TickCount();
-    PumpUntil([&] { return TickCount() - start >= static_cast<std::uint32_t>(milliseconds); });
-  }
-
-  fs::path folder_;
 };
 
 TEST_F(MusicTest, PlaylistHoldsOnlyMp3FilesOfTheFolder) {
@@ -213,6 +191,7 @@ TEST_F(MusicTest, DamagedMp3StaysSilentWithoutEndMessage) {
   EXPECT_FALSE(music.IsPlaying());
   PumpFor(200);
   EXPECT_EQ(window.ends, 0);
+  EXPECT_EQ(window.failures, 1) << "the window learns that the music is silent";
   music.SetNotifyWindow(nullptr);
 }
 
@@ -239,6 +218,20 @@ TEST_F(MusicTest, NewFolderGivesANewPlaylist) {
   music.SetFolder((folder_ / "other").string());
   EXPECT_EQ(music.TrackCount(), 1);
   EXPECT_EQ(music.PickTrack(), Folder() + "other/x.mp3");
+}
+
+TEST_F(MusicTest, TenThousandFilesMakeOnePlaylist) {
+  // Empty files: the list only needs names, and only the picked track is ever opened.
+  for (int i = 0; i < 10000; ++i) std::ofstream(folder_ / ("t" + std::to_string(i) + ".mp3"));
+  std::ofstream(folder_ / "cover.jpg") << "x";
+  TMusic music(folder_.string());
+  EXPECT_EQ(music.TrackCount(), 10000);
+  std::set<std::string> picks;
+  for (int i = 0; i < 100; ++i) picks.insert(music.PickTrack());
+  EXPECT_EQ(picks.size(), 100u) << "no track twice within half the list";
+  music.NextTrack(true);  // an empty file cannot play: quiet, no crash
+  music.WaitForStart();
+  EXPECT_FALSE(music.IsPlaying());
 }
 
 }  // namespace

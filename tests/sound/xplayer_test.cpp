@@ -15,6 +15,7 @@
 #include "platform/event_loop.h"
 #include "platform/system.h"
 #include "support/sound_files.h"
+#include "support/sound_test_folder.h"
 
 namespace kiv {
 namespace {
@@ -39,42 +40,16 @@ class NotifyTarget : public Control {
   int ends = 0;
 };
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public test::SoundFolderTest {
  protected:
   void SetUp() override {
-    folder_ = fs::path(KIV_BINARY_DIR) / "test_sound_files" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    SoundFolderTest::SetUp();
     ASSERT_TRUE(AudioAvailable()) << "the dummy audio driver should always open";
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::string Tone(const std::string& name, int milliseconds) const {
     WriteSineWav(Path(name), milliseconds);
     return Path(name);
   }
-
-  // Runs the loop until `done` holds or a generous time has passed.
-  template <typename Pred>
-  bool PumpUntil(Pred done, int timeoutMs = 5000) {
-    const std::uint32_t start = TickCount();
-    while (!done()) {
-      if (TickCount() - start > static_cast<std::uint32_t>(timeoutMs)) return false;
-      EventLoop::Instance().ProcessMessages();
-      SleepMs(2);
-    }
-    return true;
-  }
-
-  // Gives a sound that should be silent the time it would have needed to end.
-  void PumpFor(int milliseconds) {
-    const std::uint32_t start = TickCount();
-    PumpUntil([&] { return TickCount() - start >= static_cast<std::uint32_t>(milliseconds); });
-  }
-
-  fs::path folder_;
 };
 
 TEST_F(PlayerTest, FileThatPlaysToItsEndNotifiesTheWindow) {
