@@ -142,7 +142,7 @@ TEST_F(ChoicePage, ChoosingShowsTheAnswerAndTheFeedbackOrRaisesTheReaction) {
       EXPECT_LT(run->x, cellX + 150);
       EXPECT_GE(run->baseline, cellY);
       EXPECT_LE(run->baseline, cellY + 40);
-      EXPECT_EQ((run->format.style & kiv::fsUnderline) != 0, order[static_cast<std::size_t>(i)] == "Katze");
+      EXPECT_EQ((run->format->style & kiv::fsUnderline) != 0, order[static_cast<std::size_t>(i)] == "Katze");
     }
     const int right = static_cast<int>(std::find(order.begin(), order.end(), "Katze") - order.begin());
     const int markX = 100 + (right / 2) * 150, markY = 200 + (right % 2) * 40 + 20;
@@ -186,9 +186,9 @@ TEST_F(ChoicePage, TwoQuestionsOnOnePageKeepTheirOwnAnswers) {
   EXPECT_EQ(Answers(0), animals);
   EXPECT_EQ(Answers(1), colours);
   ASSERT_NE(RunOf("rot"), nullptr);
-  EXPECT_NE(RunOf("rot")->format.style & kiv::fsUnderline, 0);
+  EXPECT_NE(RunOf("rot")->format->style & kiv::fsUnderline, 0);
   ASSERT_NE(RunOf("Katze"), nullptr);
-  EXPECT_NE(RunOf("Katze")->format.style & kiv::fsUnderline, 0);
+  EXPECT_NE(RunOf("Katze")->format->style & kiv::fsUnderline, 0);
 }
 
 TEST_F(ChoicePage, APageAfterASeriesIsShownAgainItselfNotTheSeriesTask) {
