@@ -206,6 +206,14 @@ std::vector<TFocusStop> FocusStops(TXPage& page) {
   return stops;
 }
 
+void HideFocusRing(TXPage& page) {
+  TInteraction& in = InteractionOf(page);
+  if (!in.ringShown) return;
+  InvalidateRing(page);
+  in.ringShown = false;
+  in.ringControl = nullptr;
+}
+
 int FocusedStop(TXPage& page) {
   const std::vector<TFocusStop> stops = FocusStops(page);
   return IndexOfStored(page, stops);

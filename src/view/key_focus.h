@@ -34,5 +34,7 @@ void PaintFocusRing(TXPage& page, Canvas& canvas);
 
 // The stop the ring shows, -1 for none (it is forgotten with the page).
 int FocusedStop(TXPage& page);
+// The pointer took over: the ring goes until the next Tab.
+void HideFocusRing(TXPage& page);
 
 }  // namespace kiv

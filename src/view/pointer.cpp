@@ -9,6 +9,7 @@
 #include "platform/event_loop.h"
 #include "platform/files.h"
 #include "view/interaction.h"
+#include "view/key_focus.h"
 #include "view/links.h"
 #include "view/key_list.h"
 #include "view/xlabel.h"
@@ -171,6 +172,7 @@ void TXPage::MouseLeave() {
 }
 
 void TXPage::MouseDown(MouseButton button, int shift, int x, int y) {
+  HideFocusRing(*this);
   if (OnMouseDown) OnMouseDown(button, shift, x, y);
   TInteraction& in = InteractionOf(*this);
   if (!InputEnabled() || in.blocked) return;

@@ -391,6 +391,61 @@ TEST(FormWindow, SdlEventsReachTheForm) {
   loop.ResetTerminated();
 }
 
+// A real window three times the client size: the window shows the client scaled, and the
+// pointer positions SDL reports in the window reach the client pixel shown there.
+TEST(FormWindow, AResizedWindowScalesAndMapsThePointer) {
+  if (!InitVideo(true)) GTEST_SKIP() << "no SDL video";
+  EventLoop& loop = EventLoop::Instance();
+  loop.ProcessMessages();
+  Form form(100, 80, false);
+  Probe left(&form, kRed), right(&form, kBlue);
+  left.SetBounds(0, 0, 50, 80);
+  right.SetBounds(50, 0, 50, 80);
+  form.Show();
+  SDL_Window* window = platform_internal::SdlWindowOf(form);
+  SDL_SetWindowSize(window, 400, 240);  // wider than the aspect: bars left and right
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = form.WindowId();
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = 400;
+  e.window.data2 = 240;
+  SDL_PushEvent(&e);
+  for (auto [x, y] : {std::pair{199, 120}, {201, 120}}) {
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = form.WindowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+  }
+  loop.ProcessMessages();
+  form.Repaint();
+
+  EXPECT_EQ(form.View().Dest(), MakeRect(50, 0, 300, 240));
+  const std::string leftButton = " s" + std::to_string(ssLeft);
+  EXPECT_EQ(left.Take(), (Log{"down 49,40" + leftButton, "up 49,40", "leave"}));
+  EXPECT_EQ(right.Take(), (Log{"down 0,40" + leftButton, "up 0,40"}));
+  EXPECT_EQ(form.Frame().Pixel(10, 100), kBlack);   // bar
+  EXPECT_EQ(form.Frame().Pixel(199, 100), kRed);
+  EXPECT_EQ(form.Frame().Pixel(201, 100), kBlue);
+  // What the window shows is the frame.
+  SDL_Surface* ws = SDL_GetWindowSurface(window);
+  ASSERT_NE(ws, nullptr);
+  ASSERT_EQ(ws->w, 400);
+  ASSERT_EQ(SDL_LockSurface(ws), 0);
+  Uint8 r = 0, g = 0, b = 0;
+  const auto* row = static_cast<const std::uint8_t*>(ws->pixels) + 100 * ws->pitch;
+  Uint32 pixel = 0;
+  std::memcpy(&pixel, row + 201 * ws->format->BytesPerPixel, ws->format->BytesPerPixel);
+  SDL_GetRGB(pixel, ws->format, &r, &g, &b);
+  SDL_UnlockSurface(ws);
+  EXPECT_EQ(RGBColor(r, g, b), kBlue);
+}
+
 // Controls that own their children as members, inside a form subclass that does the same.
 struct Panel : Control {
   explicit Panel(Control* parent) : Control(parent) {}

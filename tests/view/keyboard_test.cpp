@@ -129,6 +129,13 @@ TEST_F(Keyboard, TheRingIsDrawnAroundItsLinkAndGoesWithThePage) {
     for (int x = 0; x < 200; ++x)
       if (form.Surface().Pixel(x, y) == kiv::RGBColor(0, 90, 200)) ++ring;
   EXPECT_GT(ring, 40);
+  // A press of the pointer on the page puts the ring away until the next Tab.
+  form.InjectMouseDown(kiv::MouseButton::Left, 700, 500);
+  form.InjectMouseUp(kiv::MouseButton::Left, 700, 500);
+  EXPECT_EQ(kiv::FocusedStop(page), -1);
+  EXPECT_FALSE(Press(VK_RETURN));
+  EXPECT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(RingName(), kSection + "a");
   Show("other.html", "plain");
   EXPECT_EQ(kiv::FocusedStop(page), -1);
 }
