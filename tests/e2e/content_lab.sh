@@ -51,20 +51,18 @@ run() {
     echo "the program failed:"; cat "$work/err"; exit 1; }
 }
 
-{ prefix; echo "print lsg"; echo "print init"; } > "$work/solution.txt"
+{ prefix; echo "print lsg"; } > "$work/solution.txt"
 out=$(run "$work/solution.txt")
 mapfile -t lines <<< "$out"
 solution=${lines[11]:-}
-init=${lines[12]:-}
 [ -n "$solution" ] || { echo "no dictation solution"; printf '%s\n' "$out"; exit 1; }
-# The field starts with the end punctuation; the learner types the rest in front of it.
-typed=${solution%"$init"}
+# The field shows the end punctuation selected: typing the sentence replaces it.
+typed=$solution
 
 {
   prefix
   echo "shot $shots/lab_dictation.png"
   echo "click 500 179"
-  echo "key Home"
   echo "type $typed"
   echo "wait 100"
   echo "shot $shots/lab_dictation_typed.png"
