@@ -170,7 +170,8 @@ bool InitVideo(bool headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     // Headless means no sound card either: the dummy driver keeps the timing of playback.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A driver named outright stays (scripts feed the microphone from a file that way).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   // The program asks itself before closing; SDL must not quit behind its back.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
