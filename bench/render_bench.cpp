@@ -216,7 +216,7 @@ void BM_BigPageMemory(benchmark::State& state) {
   double held = 0, buffer = 0;
   for (auto _ : state) {
     b.page.ClearPage();
-    b.page.Buffer().SetSize(0, 0);
+    b.page.Buffer() = Bitmap();
     const double before = HeapInUse();
     std::string copy = text;
     b.page.ShowPageText(copy);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/large_block.h"
+#include "platform/raster.h"
 
 namespace kiv {
 
@@ -46,11 +47,7 @@ void Bitmap::FillRect(Rect r, TColor c) {
   const std::uint8_t rd = static_cast<std::uint8_t>(RedOf(c));
   // Fill the first row, then copy it.
   std::uint8_t* first = Row(r.top) + r.left * 3;
-  for (int x = 0; x < r.Width(); ++x) {
-    first[x * 3] = b;
-    first[x * 3 + 1] = g;
-    first[x * 3 + 2] = rd;
-  }
+  raster::FillPixels(first, static_cast<std::size_t>(r.Width()), b, g, rd);
   for (int y = r.top + 1; y < r.bottom; ++y) {
     std::memcpy(Row(y) + r.left * 3, first, static_cast<std::size_t>(r.Width()) * 3);
   }

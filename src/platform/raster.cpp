@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace kiv::raster {
 
@@ -144,18 +145,28 @@ void Painter::SetColor(TColor c) {
   r_ = static_cast<std::uint8_t>(RedOf(c));
 }
 
+void FillPixels(std::uint8_t* row, std::size_t count, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+  if (count == 0) return;
+  row[0] = b;
+  row[1] = g;
+  row[2] = r;
+  // The pixels written so far are copied onto the next ones, doubling each time: a few
+  // block copies instead of three byte stores per pixel.
+  const std::size_t total = count * 3;
+  for (std::size_t done = 3; done < total;) {
+    const std::size_t n = std::min(done, total - done);
+    std::memcpy(row + done, row, n);
+    done += n;
+  }
+}
+
 void Painter::Span(int y, int x0, int x1) {
   const std::int64_t ty = static_cast<std::int64_t>(y) + origin_.y;
   if (ty < clip_.top || ty >= clip_.bottom) return;
   const std::int64_t a = std::max<std::int64_t>(static_cast<std::int64_t>(x0) + origin_.x, clip_.left);
   const std::int64_t b = std::min<std::int64_t>(static_cast<std::int64_t>(x1) + origin_.x, clip_.right);
   if (a >= b) return;
-  std::uint8_t* d = bmp_.Row(static_cast<int>(ty)) + a * 3;
-  for (std::int64_t x = a; x < b; ++x, d += 3) {
-    d[0] = b_;
-    d[1] = g_;
-    d[2] = r_;
-  }
+  FillPixels(bmp_.Row(static_cast<int>(ty)) + a * 3, static_cast<std::size_t>(b - a), b_, g_, r_);
 }
 
 void Painter::Fill(Rect r) {

@@ -1,6 +1,7 @@
 // Aliased integer shape drawing in GDI's conventions. Private to the canvas.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "platform/types.h"
 
 namespace kiv::raster {
+
+// Writes `count` pixels of one colour (blue, green, red bytes) from `row` on.
+void FillPixels(std::uint8_t* row, std::size_t count, std::uint8_t b, std::uint8_t g, std::uint8_t r);
 
 // Writes solid spans given in logical coordinates: adds the origin, clips to the clip
 // rectangle (already inside the bitmap).

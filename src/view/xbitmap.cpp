@@ -232,7 +232,19 @@ void TXBitmap::BlendPicture(int x, int y, const Bitmap& source, int mode, int co
     const std::uint8_t* srow = source.Row(r);
     std::uint8_t* drow = Row(y + r);
     const RoundRectRowCoverage cover(w, h, ellipseW, ellipseH, r);
+    // Between the corners a plain picture blends with one weight: a whole span at once.
+    const int fullLeft = std::max(blocks.left, cover.fullLeft);
+    const int fullRight = std::min(blocks.right, cover.fullRight);
+    const bool span = !rule.weighted && alpha_ >= 0 && alpha_ <= 255 && fullLeft < fullRight;
+    if (span) {
+      BlendRowConst(drow + 3 * (x + fullLeft), srow + 3 * fullLeft,
+                    static_cast<std::size_t>(fullRight - fullLeft) * 3, alpha_);
+    }
     for (int k = blocks.left; k < blocks.right; ++k) {
+      if (span && k == fullLeft) {
+        k = fullRight - 1;
+        continue;
+      }
       const int c = k >= cover.fullLeft && k < cover.fullRight ? 16 : cover.Count(k);
       const std::uint8_t* s = srow + 3 * k;
       std::uint8_t* d = drow + 3 * (x + k);
