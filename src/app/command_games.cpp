@@ -166,6 +166,8 @@ bool TCommandDispatcher::HangmanStart(const std::string&) {
   if (Form* form = page().GetForm()) form->SetCursor(CursorKind::Default);
   page().EnableInput();
   if (page().CanFocus()) page().SetFocus();
+  // The window may have closed while this command waited for its turn: its stop is past.
+  if (EventLoop::Instance().Terminated()) return true;
   hangmanRunning_ = true;
   hangman_->stop = false;
   // Without a word to guess the learner was told why and stays where the game was asked for.

@@ -21,6 +21,7 @@
 #include "games/objectbase.h"
 #include "lab/themen_liste.h"
 #include "view/xpage.h"
+#include "platform/control.h"
 #include "platform/settings_store.h"
 #include "platform/keys.h"
 #include "platform/control.h"
@@ -403,21 +404,64 @@ TEST_F(Commands, GamesOfTheObjectBase) {
   EXPECT_TRUE(games.stop);
 }
 
+// Sends a command from the event queue once the Hangman loop runs, as a click would.
+class CommandWhileHangmanRuns : public Control {
+ public:
+  CommandWhileHangmanRuns(TFX& fx, std::string command) : fx_(fx), command_(std::move(command)) {
+    PostMessage(1, 0);
+  }
+  void HandleMessage(int, std::intptr_t) override {
+    THangman* game = fx_.Dispatcher().Hangman();
+    if (game && game->Running())
+      fx_.XPCommand(command_);
+    else
+      PostMessage(1, 0);
+  }
+
+ private:
+  TFX& fx_;
+  std::string command_;
+};
+
 TEST_F(Commands, HangmanLivesUntilFreed) {
   Run("hmcont,hmx,hmstop");  // no game: nothing happens
   EXPECT_EQ(fx->Dispatcher().Hangman(), nullptr);
+  // Words without pictures: the game says why it cannot start and the page stays.
   app->settings.userName = "ANN";
   Run("hangman");
   ASSERT_NE(fx->Dispatcher().Hangman(), nullptr);
   EXPECT_EQ(fx->Dispatcher().Hangman()->UserName(), "ANN");
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  EXPECT_TRUE(shown.empty());
+
+  // With pictures the game runs until "hmstop" arrives, then shows its scores.
+  fx.reset();
+  prog.Write("kiv.626", DeflateZlib(std::string("ID=cat\0IM=cat.jpg\0ID=dog\0\0", 27)));
+  prog.Write("obj/Spanish/voc/perro.mp3", "not really a sound");
+  prog.Write("hkiv/free.htx", DeflateZlib(std::string("$[hangman]\r\n")));
+  fx = std::make_unique<TFX>(*app);
+  fx->OnPageShown = [this](const std::string& path) { shown.push_back(path.substr(path.rfind('/') + 1)); };
+  {
+    CommandWhileHangmanRuns stop(*fx, "hmstop");
+    Run("hangman");
+  }
+  ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), "freescore.htx");
   THangman* game = fx->Dispatcher().Hangman();
-  app->settings.userName = "BEA";
-  Run("hangman");
-  EXPECT_EQ(fx->Dispatcher().Hangman(), game);  // reused, with its own user
-  Run("hmstop");
+  ASSERT_NE(game, nullptr);
   EXPECT_TRUE(game->stop);
-  Run("hmfree");
+  app->settings.userName = "BEA";
+  {
+    CommandWhileHangmanRuns stop(*fx, "hmstop");
+    Run("hangman");
+  }
+  EXPECT_EQ(fx->Dispatcher().Hangman(), game);  // reused, with its own user
+  EXPECT_EQ(game->UserName(), "ANN");
+  // Freed from inside its loop: it goes once the loop has returned.
+  {
+    CommandWhileHangmanRuns free(*fx, "hmfree");
+    Run("hangman");
+  }
   EXPECT_EQ(fx->Dispatcher().Hangman(), nullptr);
 }
 

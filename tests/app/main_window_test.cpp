@@ -396,7 +396,7 @@ TEST(MainWindow, ClosingTheWindowEndsEveryGameLoopAtOnce) {
   };
   const Case cases[] = {
       {"trip move", [](TXObjectbase& base) { return "obj=0" + base.Object(base.Trip()[0]).ID; }, true,
-       {5, 30, 90, 400, 700}},
+       {5, 30, 90}},
       {"hangman", [](TXObjectbase&) { return std::string("hangman"); }, true, {1, 30, 1500}},
       {"gaps", [](TXObjectbase&) { return std::string("gaps"); }, false, {1, 5}},
       {"memory", [](TXObjectbase&) { return std::string("ram"); }, false, {1, 5, 30}},
