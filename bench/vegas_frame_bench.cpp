@@ -50,15 +50,15 @@ struct Program {
     std::string entries, words;
     for (int i = 0; i < kObjects; ++i) {
       std::string id = "object" + std::to_string(i);
-      for (const std::string& e : {"ID=" + id, "IM=" + id + ".bmp", "CL=things"}) entries += e + '\0';
+      for (const std::string& e : {"ID=" + id, "IM=" + id + ".bmp", std::string("CL=things")}) entries += e + '\0';
       words += id + "=umbrella stand " + std::to_string(i) + "\r\n";
       Write("obj/English/voc/umbrella stand " + std::to_string(i) + ".mp3", "sound");
       Write("hkiv/img/" + id + ".bmp", kiv::EncodeBmp(kiv::Bitmap(240, 160, kiv::RGBColor(20 * i % 255, 90, 160))));
     }
     Write("kiv.626", kiv::DeflateZlib(entries));
     Write("obj/English.txt", words);
-    Write("hkiv/vegas.htx", "<body bgcolor=#1d3557><box coords=110,551,140,20 special>"
-                            "<box coords=660,544,120,48 dest>");
+    Write("hkiv/vegas.htx", kiv::DeflateZlib("<body bgcolor=#1d3557><box coords=110,551,140,20 special>"
+                                             "<box coords=660,544,120,48 dest>\r"));
   }
   ~Program() { std::filesystem::remove_all(folder); }
   void Write(const std::string& name, const std::string& bytes) const {
@@ -86,6 +86,10 @@ void BM_VegasFrame(benchmark::State& state) {
   game.SetPage(&page);
   clock.game = &game;
   game.Run();  // up to the first pair
+  if (page.Buffer().Width() < 800 || page.Buffer().Height() < 600) {
+    state.SkipWithError("the page was not shown");
+    return;
+  }
   for (auto _ : state) {
     game.DrawAreas();
     benchmark::ClobberMemory();

@@ -263,8 +263,7 @@ bool TVegas::PlayRound() {
 
 void TVegas::Run() {
   if (!page_) return;
-  // A false pair needs a second picture. The recent list must leave two pictures to choose
-  // from, since the next word is never the object shown last.
+  // A false pair needs a second picture; the recent list must leave a picture to choose.
   std::set<std::string> pictures;
   for (int i = 0; i < base_.Count(); ++i)
     if (base_.HasPictureAndSound(i)) pictures.insert(base_.Object(i).Picture);
@@ -272,7 +271,7 @@ void TVegas::Run() {
     base_.Host().ShowMessage(base_.Count() == 0 || base_.Language().empty() ? kNoVocabularyKey : kFewObjectsKey);
     return;
   }
-  recentLimit_ = std::min(kRecentPictures, pictures.size() - 2);
+  recentLimit_ = std::min(kRecentPictures, pictures.size() - 1);
 
   ShowGamePage(*page_, "vegas.htx");
   if (Form* form = page_->GetForm()) form->SetCursor(CursorKind::Default);

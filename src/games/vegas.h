@@ -61,7 +61,6 @@ class TVegas {
 
  private:
   int Scaled(int ms) const;
-  bool Ended() const { return aborted_; }
   void RandomBigFont();
   void DrawArea(bool top);
   void DrawSpeedLabel();

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/app_test_support.h"
+#include "app/command_dispatcher.h"
 #include "app/helpers.h"
 #include "app/main_window.h"
 #include "app/sprache.h"
@@ -12,6 +13,8 @@
 #include "page/named_rects.h"
 #include "view/xpage.h"
 #include "platform/event_loop.h"
+#include "platform/image_io.h"
+#include "platform/inflate.h"
 #include "platform/keys.h"
 #include "platform/settings_store.h"
 #include "sound/music.h"
@@ -444,6 +447,49 @@ TEST(MainWindow, ClosingTheWindowEndsEveryGameLoopAtOnce) {
       }
       loop.ResetTerminated();
     }
+  }
+}
+
+// Senso, the slide show and Vegas run inside their commands as well: closing the window in
+// the middle of each must let its command return at once.
+TEST(MainWindow, ClosingTheWindowEndsSensoSuperAndVegasAtOnce) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"senso", 600}, {"senso", 3000}, {"super", 700}, {"super", 2500}, {"vegas", 300}, {"vegas", 4600}};
+  for (const auto& [command, closeAfter] : cases) {
+    SCOPED_TRACE(::testing::Message() << command << " " << closeAfter);
+    TempProgram prog;
+    WriteStartPages(prog);
+    for (const char* page : {"senso", "super", "vegas", "vegasscore"})
+      prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string(page) + "\r\n"));
+    std::string objects, words;
+    for (int i = 0; i < 8; ++i) {
+      const std::string id = "o" + std::to_string(i), end(1, '\0');
+      objects += "ID=" + id + end + "IM=" + id + ".bmp" + end;
+      words += id + "=word" + std::to_string(i) + "\n";
+      prog.Write("hkiv/img/" + id + ".bmp", EncodeBmp(Bitmap(240, 160, RGBColor(30 * i, 90, 200))));
+      prog.Write("obj/Spanish/voc/word" + std::to_string(i) + ".mp3", "sound");
+    }
+    prog.Write("kiv.626", DeflateZlib(objects + std::string(1, '\0')));
+    prog.Write("obj/Spanish.txt", words);
+    BoxRecorder boxes;
+    auto app = StartedApp(prog, {"i=english", "l=Spanish"});
+    TFX fx(*app);
+    EventLoop& loop = EventLoop::Instance();
+    loop.ResetTerminated();
+    fx.XPCommand("lang=Spanish");
+
+    loop.UseManualClock(true);
+    {
+      ClosingTicker ticker(fx, closeAfter);
+      fx.XPCommand(command);
+      ASSERT_NE(ticker.closedAt, 0u) << "the game ended before the window closed";
+      EXPECT_LE(loop.Now() - ticker.closedAt, 30u);
+    }
+    loop.UseManualClock(false);
+    EXPECT_TRUE(loop.Terminated());
+    EXPECT_EQ(fx.Dispatcher().Vegas(), nullptr);
+    EXPECT_TRUE(boxes.calls.empty()) << boxes.calls[0].text;
+    loop.ResetTerminated();
   }
 }
 
