@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tasks/text_wrap.h"
+#include "view/text_wrap.h"
 
 namespace kiv {
 
