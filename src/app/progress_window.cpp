@@ -4,6 +4,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/event_loop.h"
+#include "view/text_wrap.h"
 
 namespace kiv {
 
@@ -21,26 +22,6 @@ Font LabelFont() {
   f.name = "Arial";
   f.height = -12;
   return f;
-}
-
-std::vector<std::string> WrapWords(Canvas& canvas, const std::string& text, int width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t p = 0;
-  while (p < text.size()) {
-    std::size_t e = std::min(text.find(' ', p), text.size());
-    std::string word = text.substr(p, e - p);
-    p = e + 1;
-    std::string candidate = line.empty() ? word : line + " " + word;
-    if (!line.empty() && canvas.TextWidth(candidate) > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = std::move(candidate);
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 }  // namespace
@@ -62,7 +43,7 @@ void TIMonitor::SetText(const std::string& text) {
   Bitmap scratch(1, 1);
   Canvas canvas(scratch);
   canvas.font = LabelFont();
-  lines_ = WrapWords(canvas, text, kLabel.Width());
+  lines_ = WrapText(canvas, text, kLabel.Width(), true);
   ShowNow();
 }
 
