@@ -5,6 +5,8 @@
 # Usage: typing.sh PROGRAM_DIR TESTS_SOURCE_DIR   (KEEP_TMP=1 keeps the shots)
 source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 make_fixture_program "$@"
+# A screen of the page's size: the shots then have the page's own coordinates.
+export KIV626_SCREEN=800x600x24
 run() {  # script-file error-file: the program's output; a failed run counts as a failure
   timeout 120 "$prog/kiv626" --headless --script "$1" 2>>"$2" || fail "$1: exit code $?"
 }
@@ -86,9 +88,12 @@ white=$(png_count "$tmp/feedback.png" 200 200 600 400 'r + g + b > 700')
 # The name page of the content: the name typed, "Remember my name next time" ticked, then
 # "Let's go!"; the menu greets the learner, and the next start remembers the name.
 src_dir=$(dirname "$tests_dir")
+cp "$src_dir/content/interface/english.txt" "$prog/interface/english.txt"
 python3 - "$src_dir/content/pages/name.htm" "$prog/hkiv/name.htx" <<'PY'
 import sys, zlib
-open(sys.argv[2], "wb").write(zlib.compress(open(sys.argv[1], "rb").read()))
+# The page sources are UTF-8; the program reads Windows-1252.
+text = open(sys.argv[1], encoding="utf-8").read().encode("cp1252")
+open(sys.argv[2], "wb").write(zlib.compress(text))
 PY
 cat > "$tmp/look.txt" <<SCRIPT
 command intl=english.txt,startup
@@ -120,7 +125,7 @@ SCRIPT
 rm -f "$KIV626_SETTINGS"
 out=$(run "$tmp/namepage.txt" "$tmp/err.txt")
 expect_contains "$out" "BERTA" "the name typed on the name page, taken in capitals"
-grep -qi "autologin.*true\|autologin *= *1" "$KIV626_SETTINGS" || fail "the ticked box is not kept: $(cat "$KIV626_SETTINGS")"
+grep -q "^autologin=b:1" "$KIV626_SETTINGS" || fail "the ticked box is not kept: $(cat "$KIV626_SETTINGS")"
 printf 'print user\n' > "$tmp/again.txt"
 out=$(run "$tmp/again.txt" "$tmp/err.txt")
 expect_contains "$out" "BERTA" "the remembered name at the next start"
