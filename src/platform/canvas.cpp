@@ -21,23 +21,45 @@ raster::ShapeStyle StyleOf(const Pen& pen, const Brush& brush) {
 }
 
 // Blends a glyph's coverage in colour c with its top-left corner at (x, y), inside clip.
-void BlendGlyph(Bitmap& bmp, const fonts::GlyphImage& g, int x, int y, Rect clip, TColor c) {
+// colour3 holds the colour's bytes repeated for kWideGlyph pixels.
+void BlendGlyph(Bitmap& bmp, const fonts::GlyphImage& g, int x, int y, Rect clip, TColor c,
+                const std::uint8_t* colour3) {
   if (g.width <= 0 || g.height <= 0) return;
   const Rect area = MakeRect(x, y, g.width, g.height).Intersect(clip);
   if (area.IsEmpty()) return;
   const int cb = BlueOf(c), cg = GreenOf(c), cr = RedOf(c);
+  const bool spans = !g.inkSpans.empty();
   for (int ty = area.top; ty < area.bottom; ++ty) {
-    const std::uint8_t* src = g.coverage.data() + static_cast<std::size_t>(ty - y) * g.width + (area.left - x);
-    std::uint8_t* d = bmp.Row(ty) + area.left * 3;
-    for (int tx = area.left; tx < area.right; ++tx, ++src, d += 3) {
-      const int a = *src;
+    const int gy = ty - y;
+    int left = area.left, right = area.right;
+    if (spans) {
+      // Only the inked columns of the row, still inside the clip.
+      left = std::max(left, x + g.inkSpans[2 * gy]);
+      right = std::min(right, x + g.inkSpans[2 * gy + 1]);
+      if (left >= right) continue;
+    }
+    std::uint8_t* d = bmp.Row(ty) + left * 3;
+    if (!g.coverage3.empty()) {
+      // The same sum as below for every byte: coverage 0 keeps it, 255 gives the colour.
+      const std::uint8_t* a3 = g.coverage3.data() + (static_cast<std::size_t>(gy) * g.width + (left - x)) * 3;
+      const int bytes = (right - left) * 3;
+      for (int i = 0; i < bytes; ++i) {
+        const std::uint16_t a = a3[i];
+        d[i] = static_cast<std::uint8_t>(
+            static_cast<std::uint16_t>(d[i] * (255 - a) + colour3[i] * a + 127) / 255);
+      }
+      continue;
+    }
+    const std::uint8_t* src = g.coverage.data() + static_cast<std::size_t>(gy) * g.width + (left - x);
+    for (int n = right - left; n > 0; --n, ++src, d += 3) {
+      const unsigned a = *src;
       if (a == 0) continue;
       if (a == 255) {
         d[0] = static_cast<std::uint8_t>(cb);
         d[1] = static_cast<std::uint8_t>(cg);
         d[2] = static_cast<std::uint8_t>(cr);
       } else {
-        const int na = 255 - a;
+        const unsigned na = 255 - a;
         d[0] = static_cast<std::uint8_t>((d[0] * na + cb * a + 127) / 255);
         d[1] = static_cast<std::uint8_t>((d[1] * na + cg * a + 127) / 255);
         d[2] = static_cast<std::uint8_t>((d[2] * na + cr * a + 127) / 255);
@@ -120,9 +142,16 @@ void Canvas::TextOutBaseline(int x, int y, std::string_view text) {
   // Only characters whose cells can touch the clip need their glyphs drawn.
   const bool rowsVisible = baseline - m.ascent - m.height < clip.bottom &&
                            baseline + m.descent + m.height > clip.top;
+  std::uint8_t colour3[fonts::GlyphImage::kWideGlyph * 3];
+  if (rowsVisible)
+    for (int i = 0; i < fonts::GlyphImage::kWideGlyph; ++i) {
+      colour3[3 * i] = static_cast<std::uint8_t>(BlueOf(font.color));
+      colour3[3 * i + 1] = static_cast<std::uint8_t>(GreenOf(font.color));
+      colour3[3 * i + 2] = static_cast<std::uint8_t>(RedOf(font.color));
+    }
   for (unsigned char c : text) {
     const fonts::GlyphImage& g = f->Glyph(c);
-    if (rowsVisible) BlendGlyph(*target_, g, penX + g.left, baseline - g.top, clip, font.color);
+    if (rowsVisible) BlendGlyph(*target_, g, penX + g.left, baseline - g.top, clip, font.color, colour3);
     penX += g.advance + charExtra;
   }
   auto line = [&](int offset, int thickness) {

@@ -210,6 +210,21 @@ void FontInstance::Load(unsigned char c, GlyphImage& g) {
       for (int x = 0; x < g.width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
     }
   }
+  // Glyph bitmaps are far narrower than 65536 columns; wider ones simply draw every column.
+  if (g.width > 0xFFFF) return;
+  g.inkSpans.assign(static_cast<std::size_t>(g.height) * 2, 0);
+  for (int y = 0; y < g.height; ++y) {
+    const std::uint8_t* row = g.coverage.data() + static_cast<std::size_t>(y) * g.width;
+    int b = 0, e = g.width;
+    while (b < e && row[b] == 0) ++b;
+    while (e > b && row[e - 1] == 0) --e;
+    g.inkSpans[2 * y] = static_cast<std::uint16_t>(b);
+    g.inkSpans[2 * y + 1] = static_cast<std::uint16_t>(e);
+  }
+  if (g.width > GlyphImage::kWideGlyph) return;
+  g.coverage3.resize(g.coverage.size() * 3);
+  for (std::size_t i = 0; i < g.coverage.size(); ++i)
+    g.coverage3[3 * i] = g.coverage3[3 * i + 1] = g.coverage3[3 * i + 2] = g.coverage[i];
 }
 
 // ---------------------------------------------------------------------------------------

@@ -26,6 +26,13 @@ struct GlyphImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> coverage;  // width * height, 0..255
+  // Per row, the first and one past the last column with ink; rows without ink have
+  // begin == end, so drawing skips the empty margins of the bitmap.
+  std::vector<std::uint16_t> inkSpans;  // 2 * height
+  // Each coverage byte three times, one per colour channel, so a row blends as plain bytes;
+  // only for glyphs up to kWideGlyph columns.
+  std::vector<std::uint8_t> coverage3;
+  static constexpr int kWideGlyph = 64;
 };
 
 class FaceHandle;
