@@ -94,6 +94,11 @@ void MoveDraggedImage(TXPage& page, int x, int y) {
 
 void DragMove(TXPage& page, int x, int y) {
   TInteraction& in = InteractionOf(page);
+  // A pointer far outside the window counts as being just as far as a page can reach, so no
+  // sum of position and offset can overflow.
+  constexpr int kReach = 1 << 20;
+  x = std::clamp(x, -kReach, kReach);
+  y = std::clamp(y, -kReach, kReach);
   // The part may snap the pointer and rearrange its items.
   if (in.dragPart) in.dragPart->DragMove(page, x, y, in.grab);
   MoveDraggedImage(page, x, y);

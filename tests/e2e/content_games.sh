@@ -184,6 +184,8 @@ gap_xy() { echo "$((50 + 270 * ($1 % 3))) $((183 + 220 * ($1 / 3)))"; }
     echo "wait 100"
     echo "sound"
   done; done
+  # The last word solves the page: its feedback runs before the board is looked at again.
+  echo "wait 2500"
   echo "shot $shots/gaps_done.png"
   # A placed word makes its picture speak.
   echo "click 130 100"
@@ -193,7 +195,10 @@ gap_xy() { echo "$((50 + 270 * ($1 % 3))) $((183 + 220 * ($1 / 3)))"; }
 mapfile -t gap_sounds < <(run "$work/gaps.txt")
 [ "${#gap_sounds[@]}" -eq 37 ] || fail "gaps: expected 37 lines, got ${#gap_sounds[@]}: ${gap_sounds[*]}"
 placed=$(printf '%s\n' "${gap_sounds[@]:0:36}" | grep "^$voc" | sed 's/ [a-z]*$//' | sort -u | wc -l)
-[ "$placed" -eq 6 ] || fail "gaps: expected six words placed, heard $placed: ${gap_sounds[*]}"
+# The sixth word is cut short by the sound of the solved page.
+solved=$(printf '%s\n' "${gap_sounds[@]:0:36}" | grep -c "/sound/right.mp3" || true)
+[ "$placed" -ge 5 ] && [ "$solved" -ge 1 ] ||
+  fail "gaps: expected the words placed and the page solved, heard $placed words: ${gap_sounds[*]}"
 expect_word_sound "${gap_sounds[36]:-}" "gaps: a click on a picture with its word placed"
 [ -s "$shots/gaps_done.png" ] || fail "no shot gaps_done"
 

@@ -67,7 +67,7 @@ holes="20,40 210,40"
   echo "shot $tmp/10_choice_key.png"
 } > "$tmp/tasks.txt"
 
-timeout 120 "$prog/kiv626" --headless --script "$tmp/tasks.txt" >"$tmp/tasks.out" 2>"$tmp/tasks.err"
+KIV626_SCREEN=800x600x24 timeout 120 "$prog/kiv626" --headless --script "$tmp/tasks.txt" >"$tmp/tasks.out" 2>"$tmp/tasks.err"
 rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc: $(cat "$tmp/tasks.err")"
 
