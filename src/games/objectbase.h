@@ -89,7 +89,6 @@ class TXObjectbase : public TObjectGames {
   std::string SoundFileOf(int index) const;
   // The same for any word of the learning language.
   std::string SoundFileOfWord(const std::string& word) const;
-  bool HasPictureAndSound(int index) const;
   // A random object with picture and sound other than the current one, which it becomes;
   // -1 (and a message) when fewer than two such objects exist.
   int PickRandomObject();
