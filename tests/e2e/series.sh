@@ -16,7 +16,7 @@ page("series.htx", b'<BODY><DEFINE $task="list">'
      b'<BOX COORDS=20,20,200,30><A HREF="EX PICK=3 FILE=set.kiv WEITER=series.htx">go</A>'
      b'<BOX COORDS=20,100,200,30><A HREF="EX PICK=3 FILE=none.kiv WEITER=series.htx">none</A>'
      b'<BOX COORDS=20,180,200,30><A HREF="EX PICK=3 FILE=bad.kiv WEITER=series.htx">bad</A>')
-tasks = b"".join(b'<EX><DEFINE $task="%s"><EDIT COORDS=20,40,200,30 LSG="%s">' % (t, t) for t in b"abcde")
+tasks = b"".join(b'<EX><DEFINE $task="%s"><EDIT COORDS=20,40,200,30 LSG="%s">' % (t, t) for t in (bytes([c]) for c in b"abcde"))
 footer = (b'</EX><BOX COORDS=400,500,300,40><IF #next><A HREF="#next" KEY=" ">next</A>'
           b'<ELSE><A HREF="+">done</A></IF></HTML>')
 # Collections are read as they are, not inflated.
