@@ -14,6 +14,7 @@
 #include "games/vegas.h"
 #include "lab/themen_liste.h"
 #include "view/xpage.h"
+#include "platform/encoding.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -74,9 +75,7 @@ void TCommandDispatcher::StopLoops() {
 
 bool TCommandDispatcher::Name(const std::string&) {
   Settings& s = app().settings;
-  std::string user = page().GetVariable("name");
-  for (char& c : user)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string user = UpperCase(page().GetVariable("name"));
   if (user.empty() && app().sprache) user = app().sprache->Translate("#anonym");
   s.userName = user;
   page().SetVariable("user", user);

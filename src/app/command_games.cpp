@@ -229,6 +229,8 @@ bool TCommandDispatcher::VegasStop(const std::string&) {
 bool TCommandDispatcher::VegasStart(const std::string&) {
   // While a game runs, a further "vegas" would free it under its own loop.
   if (vegas_ || !app().objectbase) return true;
+  // The window may have closed while this command waited for its turn: its abort is past.
+  if (EventLoop::Instance().Terminated()) return true;
   vegas_ = std::make_unique<TVegas>(*app().objectbase, app().settings.vegasSpeed, app().settings.userName);
   vegas_->SetPage(&page());
   page().EnableInput();

@@ -4,7 +4,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/event_loop.h"
-#include "view/text_wrap.h"
+#include "platform/text_wrap.h"
 
 namespace kiv {
 

@@ -93,12 +93,16 @@ void Form::SetCaption(const std::string& cp1252Caption) {
 // ---- window states ----
 
 void Form::Show() {
+  const bool wasShown = shown_;
   shown_ = true;
   if (impl_->window) {
     SDL_ShowWindow(impl_->window);
     SDL_RaiseWindow(impl_->window);
   }
   InvalidateFormRect(ClientRect());
+  // Controls hand the keyboard on only in a shown window (a page to its first answer field):
+  // the one that had it while the window was hidden gets the chance now.
+  if (!wasShown && focused_) focused_->FocusChanged(true);
 }
 
 void Form::Hide() {

@@ -6,6 +6,7 @@
 #include "platform/event_loop.h"
 #include "platform/form.h"
 #include "platform/keys.h"
+#include "platform/text_wrap.h"
 
 namespace kiv {
 
@@ -36,40 +37,6 @@ ButtonTexts SystemButtonTexts() {
   if (!lang || !*lang) lang = std::getenv("LANG");
   if (lang && lang[0] == 'd' && lang[1] == 'e') return {"OK", "Abbrechen", "Ja", "Nein"};
   return {"OK", "Cancel", "Yes", "No"};
-}
-
-// CR LF, CR and LF each break a line; long lines wrap at spaces to fit `width`.
-std::vector<std::string> WrapText(Canvas& canvas, const std::string& text, int width) {
-  std::vector<std::string> paragraphs(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      paragraphs.emplace_back();
-    } else {
-      paragraphs.back() += c;
-    }
-  }
-  std::vector<std::string> lines;
-  for (const std::string& p : paragraphs) {
-    std::string line;
-    std::size_t pos = 0;
-    while (pos <= p.size()) {
-      std::size_t end = p.find(' ', pos);
-      if (end == std::string::npos) end = p.size();
-      const std::string word = p.substr(pos, end - pos);
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && canvas.TextWidth(candidate) > width) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-      pos = end + 1;
-    }
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 void FrameRect(Canvas& canvas, Rect r, int width, TColor color) {
@@ -135,7 +102,8 @@ void MessageBoxView::Layout() {
   canvas.font = TextFont(false);
   lineHeight_ = canvas.Metrics().height + 2;
   const int maxText = std::max(Width() - 2 * kPadding - 80, 100);
-  lines_ = WrapText(canvas, call_.text, std::min(maxText, 560));
+  // A word wider than the box is cut rather than drawn past its frame.
+  lines_ = WrapText(canvas, call_.text, std::min(maxText, 560), true, true);
   int textWidth = 0;
   for (const std::string& line : lines_) textWidth = std::max(textWidth, canvas.TextWidth(line));
   int buttonsWidth = 0;

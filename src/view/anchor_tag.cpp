@@ -49,8 +49,10 @@ void ReadAnchorHref(TParser& p, TAnchorReading& r) {
     value = page.GetVariable(std::string_view(value).substr(1));
   } else if (!value.empty() && value.front() == '!') {
     value = page.NumberedLink(value);
-  } else if (!value.empty() && page.ResolvePath(value) == page.XPath() + page.XFile()) {
-    // A link to the page itself is no link; the rest of the tag is not read.
+  } else if (!value.empty() && !page.exerciseMode && page.ResolvePath(value) == page.XPath() + page.XFile()) {
+    // A link to the page itself is no link; the rest of the tag is not read. An exercise of a
+    // collection is not the page XFile names (that is the page that opened the collection), so
+    // its links back there stay links.
     p.MoveToEnd();
     return;
   }

@@ -1,6 +1,6 @@
 #include "view/hint_window.h"
 #include "view/text_box.h"
-#include "view/text_wrap.h"
+#include "platform/text_wrap.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "view/text_wrap.h"
+#include "platform/text_wrap.h"
 
 namespace kiv {
 

@@ -197,11 +197,22 @@ TEST_F(Commands, LanguageThatCannotBeMadeCurrentStopsTheText) {
 }
 
 TEST_F(Commands, NameAndSettings) {
-  XP().SetVariable("name", "ann-marie ö");
-  Run("name");
-  EXPECT_EQ(app->settings.userName, "ANN-MARIE ö");
-  EXPECT_EQ(XP().GetVariable("user"), "ANN-MARIE ö");
-  EXPECT_EQ(shown, std::vector<std::string>{"menu.htx"});
+  // Names are upper-cased as Windows-1252 letters, accents included; ß and ÷ stay.
+  struct Case {
+    const char* typed;
+    const char* user;
+  };
+  for (const Case& c : {Case{"ann-marie", "ANN-MARIE"}, Case{"Zo\xEB", "ZO\xCB"},
+                        Case{"\xE0\xE7\xF1\xFE\xF7\xDF", "\xC0\xC7\xD1\xDE\xF7\xDF"},
+                        Case{"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"}}) {
+    SCOPED_TRACE(c.typed);
+    shown.clear();
+    XP().SetVariable("name", c.typed);
+    Run("name");
+    EXPECT_EQ(app->settings.userName, c.user);
+    EXPECT_EQ(XP().GetVariable("user"), c.user);
+    EXPECT_EQ(shown, std::vector<std::string>{"menu.htx"});
+  }
 
   XP().SetVariable("name", "");
   Run("name");

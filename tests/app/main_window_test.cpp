@@ -313,8 +313,8 @@ TEST(MainWindow, StartCommands) {
   EXPECT_EQ(fx.XP().XFile(), "name.htx");
   fx.XP().SetVariable("name", "jo\xE9 b");
   fx.XPCommand("lang=Spanish,name");
-  EXPECT_EQ(app->settings.userName, "JO\xE9 B");
-  EXPECT_EQ(fx.XP().GetVariable("user"), "JO\xE9 B");
+  EXPECT_EQ(app->settings.userName, "JO\xC9 B");
+  EXPECT_EQ(fx.XP().GetVariable("user"), "JO\xC9 B");
   EXPECT_EQ(fx.XP().XFile(), "menu.htx");
   fx.XP().SetVariable("name", "");
   fx.XPCommand("name");
@@ -362,11 +362,15 @@ TEST(MainWindow, CloseStopsGameLoops) {
 }
 
 // Moves the loop's frozen clock one millisecond per pass of the event queue, and closes the
-// window once the clock has gone `closeAfter` past the start.
+// window once the clock has gone `closeAfter` past the start (0: at once, before the command).
 class ClosingTicker : public Control {
  public:
   ClosingTicker(TFX& fx, std::uint32_t closeAfter) : fx_(fx), closeAfter_(closeAfter) {
     start_ = EventLoop::Instance().Now();
+    if (closeAfter_ == 0) {  // closed before the command gets its turn
+      closedAt = start_;
+      fx_.Close();
+    }
     PostMessage(1, 0);
   }
   void HandleMessage(int, std::intptr_t) override {
@@ -400,7 +404,8 @@ TEST(MainWindow, ClosingTheWindowEndsEveryGameLoopAtOnce) {
   const Case cases[] = {
       {"trip move", [](TXObjectbase& base) { return "obj=0" + base.Object(base.Trip()[0]).ID; }, true,
        {5, 30, 90}},
-      {"hangman", [](TXObjectbase&) { return std::string("hangman"); }, true, {1, 30, 1500}},
+      {"hangman", [](TXObjectbase&) { return std::string("hangman"); }, true, {0, 1, 30, 1500}},
+      {"vegas", [](TXObjectbase&) { return std::string("vegas"); }, true, {0}},
       {"gaps", [](TXObjectbase&) { return std::string("gaps"); }, false, {1, 5}},
       {"memory", [](TXObjectbase&) { return std::string("ram"); }, false, {1, 5, 30}},
   };
@@ -409,7 +414,7 @@ TEST(MainWindow, ClosingTheWindowEndsEveryGameLoopAtOnce) {
       SCOPED_TRACE(std::string(c.title) + " closed after " + std::to_string(closeAfter));
       TempProgram prog;
       WriteStartPages(prog);
-      for (const char* page : {"trip", "gaps", "ram", "free", "freescore"})
+      for (const char* page : {"trip", "gaps", "ram", "free", "freescore", "vegas", "vegasscore"})
         prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string(page) + "\r\n"));
       std::string objects, words;
       for (int i = 0; i < 20; ++i) {

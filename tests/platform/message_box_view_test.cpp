@@ -140,6 +140,41 @@ TEST_F(MessageBoxViewTest, DrawnInTheStyleOverTheWindow) {
   EXPECT_LT(box.Width(), 800);
 }
 
+// A word longer than the box can hold is cut into lines, not drawn past the frame or the window
+// nor lost where the box ends: the text fills many lines.
+TEST_F(MessageBoxViewTest, LongUnbrokenTextIsCutIntoLinesInsideTheBox) {
+  MessageBoxStyle style;
+  style.text = RGBColor(200, 0, 200);
+  SetMessageBoxStyle(style);
+  Rect box{};
+  int inkInside = 0, inkOutside = 0, inkRows = 0;
+  player.steps = {[&] {
+                    auto* view = dynamic_cast<MessageBoxView*>(form.Modal());
+                    box = view->BoxRect();
+                    form.Repaint();
+                    for (int y = 0; y < 600; ++y) {
+                      bool ink = false;
+                      for (int x = 0; x < 800; ++x) {
+                        if (form.Surface().Pixel(x, y) != style.text) continue;
+                        ++(box.Contains(x, y) ? inkInside : inkOutside);
+                        ink = true;
+                      }
+                      if (ink) ++inkRows;
+                    }
+                  },
+                  Key(VK_RETURN)};
+  player.next = 0;
+  player.Start();
+  int answer = 0;
+  EXPECT_TRUE(ShowBoxInWindow({"/home/learner/" + std::string(300, 'M') + ".htx " + std::string(300, 'W'), "*kiv626", MB_OK}, answer));
+  SetMessageBoxStyle({});
+  EXPECT_GE(box.left, 0);
+  EXPECT_LE(box.right, 800);
+  EXPECT_GT(inkInside, 50);
+  EXPECT_EQ(inkOutside, 0);
+  EXPECT_GT(inkRows, 50);  // uncut, the two words would make two lines and the button one
+}
+
 TEST_F(MessageBoxViewTest, ClosingTheWindowCountsAsEscape) {
   EXPECT_EQ(Show(MB_YESNO, {[&] { form.Close(); }}), IDNO);
 }

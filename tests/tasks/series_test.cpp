@@ -33,6 +33,32 @@ TEST_F(SeriesTest, FiveTasksThreePicks) {
   EXPECT_TRUE(messages.calls.empty());
 }
 
+// The page that opened a series is still XFile while a task is shown; a link back to it from
+// the header or footer of the collection is a real link, drawn in the link colour, that works.
+TEST_F(SeriesTest, LinkBackToTheListThatOpenedTheSeries) {
+  dir.Write("set.kiv",
+            "KIV!05<body text=#000000><font link=#ff0000><a href=\"list.html\">&lt; back</a></font> "
+            "<EX>a<EX>b</EX><font link=#ff0000><a href=\"list.html\">&lt; $[x]</a></font>");
+  Show("list.html", "<A HREF=\"EX PICK=2 FILE=set.kiv WEITER=list.html\">go</A>");
+  page.SetVariable("x", "all");
+  ClickLink("EX PICK=2 FILE=set.kiv WEITER=list.html");
+  EXPECT_EQ(page.XFile(), "list.html");
+  ASSERT_EQ(LinkNames(), (std::vector<std::string>{"list.html", "list.html"}));
+  for (int i = 0; i < page.runs.Count(); ++i) {
+    const kiv::TXText& run = page.runs[i];
+    if (run.kind != kiv::rkWord) continue;
+    SCOPED_TRACE(run.text);
+    if (run.text == "<" || run.text == "back" || run.text == "all") {
+      EXPECT_NE(run.format->linkIndex, -1);
+      EXPECT_EQ(run.format->color, kiv::RGBColor(255, 0, 0));
+    }
+  }
+  form.Repaint();
+  ClickLink("list.html");
+  EXPECT_EQ(Shown(), "go");
+  EXPECT_TRUE(messages.calls.empty());
+}
+
 TEST_F(SeriesTest, WhenEveryTaskWasShownLatelyTheOldestComesBack) {
   dir.Write("two.kiv", "KIV!09<EX>a<EX>b</EX>");
   page.exercisesLeft = -1;

@@ -135,6 +135,24 @@ TEST_F(TasksPage, SolvedCheckWaitsForEveryOpenTask) {
   EXPECT_EQ(solved, 1);
 }
 
+// A page with answer fields shown before its window appears (the start page, a page named on the
+// command line): once the window shows, typing goes to the first field without a click.
+TEST(AnswerFieldFocus, FirstFieldTakesTheKeysWhenTheWindowAppears) {
+  struct Hidden : kivtest::InteractionFixture {
+    void TestBody() override {}
+  } fx;
+  kiv::RegisterTypingTags();
+  ASSERT_FALSE(fx.form.Shown());
+  fx.page.SetFocus();
+  fx.Show("first.html", "<EDIT COORDS=10,20,100,30 LSG=\"a\"> <EDIT COORDS=10,60,100,30 LSG=\"b\">");
+  auto& tasks = kiv::PartOf<kiv::tTippAufgabenListe>(fx.page);
+  ASSERT_EQ(tasks.Count(), 2);
+  fx.form.Show();
+  EXPECT_TRUE(tasks.Field(0).Focused());
+  fx.form.InjectText("x");
+  EXPECT_EQ(tasks.Field(0).Text(), "x");
+}
+
 TEST_F(TasksPage, GapFieldsLieOverTheirWordsAndShowThemWhenSolved) {
   page.gapColor = kiv::RGBColor(255, 0, 0);
   kiv::RegisterTypingTags();

@@ -1,4 +1,4 @@
-#include "view/text_wrap.h"
+#include "platform/text_wrap.h"
 
 #include <gtest/gtest.h>
 
