@@ -46,41 +46,44 @@ PY
 # png_count FILE LEFT TOP RIGHT BOTTOM EXPRESSION: how many pixels of the rectangle of an
 # 8-bit RGB screenshot make the Python expression over r, g, b true.
 png_count() {
-  python3 - "$@" <<'PY'
-import struct, sys, zlib
-path, left, top, right, bottom, expr = sys.argv[1], *map(int, sys.argv[2:6]), sys.argv[6]
-data = open(path, "rb").read()
-pos, idat, width, height = 8, b"", 0, 0
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-        assert depth == 8 and colour == 2, "not 8-bit RGB"
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytearray(width * 3)
-for y in range(height):
-    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - 3] if i >= 3 else 0
-        b, c = prev[i], prev[i - 3] if i >= 3 else 0
-        if kind == 1: line[i] = (line[i] + a) & 255
-        elif kind == 2: line[i] = (line[i] + b) & 255
-        elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif kind == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    prev = line
+  python3 - "$(dirname "${BASH_SOURCE[0]}")" "$@" <<'PY'
+import sys
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, sys.argv[1])
+from png_rows import read_png
+path, left, top, right, bottom, expr = sys.argv[2], *map(int, sys.argv[3:7]), sys.argv[7]
+rows = read_png(path)
 test = compile(expr, "expression", "eval")
 count = 0
-for y in range(max(top, 0), min(bottom, height)):
-    for x in range(max(left, 0), min(right, width)):
-        r, g, b = rows[y][3 * x:3 * x + 3]
+for y in range(max(top, 0), min(bottom, len(rows))):
+    row = rows[y]
+    for x in range(max(left, 0), min(right, len(row))):
+        r, g, b = row[x]
         count += bool(eval(test, {}, {"r": r, "g": g, "b": b}))
 print(count)
 PY
+}
+
+# content_game_setup SECONDS: the surroundings of the scripts that play the built content
+# (program_dir set): a work folder ($work, removed at the end; shots in $shots or KEEP_SHOTS),
+# settings without modules, English as interface and learning language, the word sounds'
+# folder $voc, and run SCRIPT, which prints what the script prints and fails on a bad exit
+# code, a run longer than SECONDS or an unexpected message box.
+content_game_setup() {
+  run_seconds=$1
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  shots=${KEEP_SHOTS:-$work}
+  export KIV626_SETTINGS="$work/settings.ini" KIV626_SCREEN=800x600x24
+  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
+  mkdir -p "$work/no_modules"
+  printf '[Software\\kiv\\kiv626]\nmod=s:%s\n' "$work/no_modules" > "$KIV626_SETTINGS"
+  voc="$program_dir/obj/english/voc/"
+  run() {  # script-file -> stdout
+    local out
+    out=$(timeout "$run_seconds" "$program_dir/kiv626" --headless --script "$1" i=english l=english \
+          n=ANNA window 2>"$work/err") || { fail "$1: exit code $?: $(cat "$work/err")"; }
+    grep -q "message box" "$work/err" && fail "$1: unexpected message: $(cat "$work/err")"
+    printf '%s\n' "$out"
+  }
 }

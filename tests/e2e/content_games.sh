@@ -11,22 +11,7 @@ program_dir=${1:?program folder}
   { echo "no content built in $program_dir"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-shots=${KEEP_SHOTS:-$work}
-export KIV626_SETTINGS="$work/settings.ini" KIV626_SCREEN=800x600x24
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
-mkdir -p "$work/no_modules"
-printf '[Software\\kiv\\kiv626]\nmod=s:%s\n' "$work/no_modules" > "$KIV626_SETTINGS"
-voc="$program_dir/obj/english/voc/"
-
-run() {  # script-file -> stdout; fails on a bad exit code or an unexpected message box
-  local out
-  out=$(timeout 120 "$program_dir/kiv626" --headless --script "$1" i=english l=english n=ANNA window \
-        2>"$work/err") || { fail "$1: exit code $?: $(cat "$work/err")"; }
-  grep -q "message box" "$work/err" && fail "$1: unexpected message: $(cat "$work/err")"
-  printf '%s\n' "$out"
-}
+content_game_setup 120
 
 # A played word: "FILE playing|stopped", FILE one of the learning language's word sounds.
 expect_word_sound() {  # line what

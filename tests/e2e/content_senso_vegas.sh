@@ -10,22 +10,8 @@ program_dir=${1:?program folder}
   { echo "no content built in $program_dir"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-shots=${KEEP_SHOTS:-$work}
-export KIV626_SETTINGS="$work/settings.ini" KIV626_SCREEN=800x600x24 KIV626_SEED=626
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
-mkdir -p "$work/no_modules"
-printf '[Software\\kiv\\kiv626]\nmod=s:%s\n' "$work/no_modules" > "$KIV626_SETTINGS"
-voc="$program_dir/obj/english/voc/"
-
-run() {  # script-file -> stdout; fails on a bad exit code or an unexpected message box
-  local out
-  out=$(timeout 180 "$program_dir/kiv626" --headless --script "$1" i=english l=english n=ANNA window \
-        2>"$work/err") || { fail "$1: exit code $?: $(cat "$work/err")"; }
-  grep -q "message box" "$work/err" && fail "$1: unexpected message: $(cat "$work/err")"
-  printf '%s\n' "$out"
-}
+export KIV626_SEED=626
+content_game_setup 180
 
 # The senso fields: 240 x 160 pictures at (155, 105), (405, 105), (155, 275), (405, 275).
 field_xy() { case $1 in 1) echo "275 185" ;; 2) echo "525 185" ;; 3) echo "275 355" ;; 4) echo "525 355" ;; esac; }
