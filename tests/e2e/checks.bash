@@ -64,13 +64,10 @@ print(count)
 PY
 }
 
-# content_game_setup SECONDS: the surroundings of the scripts that play the built content
-# (program_dir set): a work folder ($work, removed at the end; shots in $shots or KEEP_SHOTS),
-# settings without modules, English as interface and learning language, the word sounds'
-# folder $voc, and run SCRIPT, which prints what the script prints and fails on a bad exit
-# code, a run longer than SECONDS or an unexpected message box.
-content_game_setup() {
-  run_seconds=$1
+# content_surroundings: what every script that runs the built content needs: a work folder
+# ($work, removed at the end; shots in $shots or KEEP_SHOTS), settings without modules, an
+# 800 x 600 screen and SDL's offscreen and dummy drivers.
+content_surroundings() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   shots=${KEEP_SHOTS:-$work}
@@ -78,6 +75,15 @@ content_game_setup() {
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
   mkdir -p "$work/no_modules"
   printf '[Software\\kiv\\kiv626]\nmod=s:%s\n' "$work/no_modules" > "$KIV626_SETTINGS"
+}
+
+# content_game_setup SECONDS: those surroundings for the game scripts (program_dir set), with
+# English as interface and learning language, the word sounds' folder $voc, and run SCRIPT,
+# which prints what the script prints and fails on a bad exit code, a run longer than SECONDS
+# or an unexpected message box.
+content_game_setup() {
+  run_seconds=$1
+  content_surroundings
   voc="$program_dir/obj/english/voc/"
   run() {  # script-file -> stdout
     local out

@@ -8,13 +8,8 @@ set -uo pipefail
 program_dir=${1:?program folder}
 [ -f "$program_dir/hkiv/labor.htx" ] && [ -x "$program_dir/kiv626" ] || { echo "no content built in $program_dir"; exit 77; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-shots=${KEEP_SHOTS:-$work}
-export KIV626_SETTINGS="$work/settings.ini" KIV626_SCREEN=800x600x24
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
-mkdir -p "$work/no_modules"
-printf '[Software\\kiv\\kiv626]\nmod=s:%s\n' "$work/no_modules" > "$KIV626_SETTINGS"
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
+content_surroundings
 
 # The steps up to the dictation sentence; with KIV626_SEED fixed, every run picks the same
 # sentences, so a first run can read the solution that the second one types.
