@@ -12,12 +12,9 @@ namespace kiv {
 
 namespace {
 
-// The A handler in force before ours: other layers extend A the same way, so each calls the
-// one it found and the extensions compose whatever the order of registration.
-TTagHandler previousAnchor = nullptr;
-
+// The view reads the A tag; a DRAG anchor then makes the part whose holes its words become.
 void TagAnchorWithDrag(TTagContext& ctx) {
-  if (previousAnchor) previousAnchor(ctx);
+  TagAnchor(ctx);
   AnchorDrag(ctx);
 }
 
@@ -37,13 +34,9 @@ void TagMultiple(TTagContext& ctx) {
 }  // namespace
 
 void RegisterDragTags() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // The view's tags first, so that its A handler is the one extended and not the one that
-  // replaces the extension later.
+  // The view's tags first: they are registered once, so its A handler cannot replace the
+  // extension later. Registering again sets the same handlers.
   RegisterViewTags();
-  if (const TTagEntry* anchor = FindTag("A")) previousAnchor = anchor->handler;
   RegisterTag("A", TagAnchorWithDrag);
   RegisterTag("KLOTZ", TagKlotz);
   RegisterTag("SATZ", TagSatzParts);

@@ -218,6 +218,27 @@ void tDragAufgabenListe::AfterDrop(TXPage& page, bool stayed) {
   SolvedCheck(page, page.parts);
 }
 
+void tDragAufgabenListe::KeyDragItems(TXPage& page, std::vector<Rect>& items) {
+  for (const auto& block : blocks_)
+    if (!block->image.Empty()) items.push_back(block->home);
+}
+
+TKeyTargets tDragAufgabenListe::KeyTargets(TXPage& page, Point grab) {
+  TKeyTargets targets;
+  if (dragged_ < 0 || dragged_ >= BlockCount()) return targets;
+  const Point corner{page.dragX, page.dragY + page.scrollOffset};
+  for (const tDragLoch& hole : holes_) {
+    // Snap takes the pointer from the middle of a hole onto the hole, whatever the grab.
+    if (hole.text.empty()) continue;
+    if (corner == Point{hole.rect.left, hole.rect.top}) targets.current = static_cast<int>(targets.pointers.size());
+    targets.pointers.push_back({(hole.rect.left + hole.rect.right) / 2, (hole.rect.top + hole.rect.bottom) / 2});
+  }
+  const Rect& home = Block(dragged_).home;
+  if (corner == Point{home.left, home.top}) targets.current = static_cast<int>(targets.pointers.size());
+  targets.pointers.push_back({home.left + grab.x, home.top + grab.y});
+  return targets;
+}
+
 void AnchorDrag(TTagContext& ctx) {
   // The A tag has marked the words; the part that turns them into holes must exist.
   if (ctx.format.taskIndex != 255) return;

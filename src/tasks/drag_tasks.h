@@ -90,6 +90,9 @@ class tDragAufgabenListe : public TPagePart {
   void DragMove(TXPage& page, int& clientX, int& clientY, Point grab) override;
   TDropAnswer Drop(TXPage& page, Point dragPosition) override;
   void AfterDrop(TXPage& page, bool stayed) override;
+  void KeyDragItems(TXPage& page, std::vector<Rect>& items) override;
+  // The holes in reading order, then the block's home.
+  TKeyTargets KeyTargets(TXPage& page, Point grab) override;
   int OpenTasks() const override { return HoleCount(); }
 
  private:

@@ -257,6 +257,28 @@ void tSatzbauListe::AfterDrop(TXPage& page, bool stayed) {
   RemoveCurrent();
 }
 
+void tSatzbauListe::KeyDragItems(TXPage& page, std::vector<Rect>& items) {
+  for (const auto& sentence : sentences_)
+    for (int i = 0; i < sentence->Count(); ++i)
+      if (!sentence->Tile(i).picture.Empty()) items.push_back(sentence->Tile(i).rect);
+}
+
+TKeyTargets tSatzbauListe::KeyTargets(TXPage& page, Point grab) {
+  TKeyTargets targets;
+  targets.stepwise = true;
+  if (!dragging_ || currentSentence_ < 0 || currentSentence_ >= Count()) return targets;
+  const tSatzteilListe& sentence = Sentence(currentSentence_);
+  targets.current = currentTile_;
+  for (int i = 0; i < sentence.Count(); ++i) {
+    // The middle of the span the slot test accepts for this tile.
+    const Rect& r = sentence.Tile(i).rect;
+    const int w = std::min(draggedWidth_, r.Width());
+    const int x = i > currentTile_ ? r.right - w / 2 : r.left + w / 2;
+    targets.pointers.push_back({x, (r.top + r.bottom) / 2});
+  }
+  return targets;
+}
+
 namespace {
 
 struct TSatzReading {

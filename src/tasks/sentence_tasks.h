@@ -94,6 +94,9 @@ class tSatzbauListe : public TPagePart {
   void DragMove(TXPage& page, int& clientX, int& clientY, Point grab) override;
   TDropAnswer Drop(TXPage& page, Point dragPosition) override;
   void AfterDrop(TXPage& page, bool stayed) override;
+  void KeyDragItems(TXPage& page, std::vector<Rect>& items) override;
+  // The slots of the dragged tile's sentence, one step at a time.
+  TKeyTargets KeyTargets(TXPage& page, Point grab) override;
   int OpenTasks() const override { return Count(); }
 
  private:

@@ -37,6 +37,13 @@ struct TInteraction {
   bool ringShown = false;
   Rect ringStop{};                 // the stop's document rectangle
   Control* ringControl = nullptr;  // the field or button with the ring, or none (a link)
+  TPagePart* ringPart = nullptr;   // the part whose drag item has the ring
+
+  // ---- drag by keys (view/key_drag.h) ----
+  bool keyLifted = false;   // the drag in progress was started by a key
+  Rect liftedFrom{};        // document rectangle of the item where it was picked
+  int liftedPlace = -1;     // the place (of the part's key targets) it was picked from
+  int liftedOrdinal = 0;    // its place among the part's items in reading order
 
   // Pointer input ignored while the feedback animation runs.
   bool blocked = false;

@@ -7,6 +7,7 @@
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "view/interaction.h"
+#include "view/key_drag.h"
 #include "view/links.h"
 #include "view/pointer.h"
 #include "view/xpage.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr int kRingGap = 2;    // between the stop and the ring
 constexpr int kRingWidth = 2;
 constexpr TColor kRingColor = RGBColor(0, 90, 200);
+// A carried item: a warmer, wider ring, so that lifted and resting look different.
+constexpr TColor kLiftedRingColor = RGBColor(240, 120, 0);
+constexpr int kLiftedRingWidth = 4;
+constexpr int kMaxRingWidth = std::max(kRingWidth, kLiftedRingWidth);
 
 Rect Inflate(Rect r, int d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
 
@@ -50,15 +55,16 @@ void SortIntoReadingOrder(std::vector<TFocusStop>& stops) {
   }
 }
 
-Rect ClientRingRect(TXPage& page, const TFocusStop& stop) {
-  return Inflate(stop.rect.Offset(0, -page.scrollOffset), kRingGap + kRingWidth);
+Rect ClientRingRect(TXPage& page, const Rect& stop, int width) {
+  return Inflate(stop.Offset(0, -page.scrollOffset), kRingGap + width);
 }
 
 int IndexOfStored(TXPage& page, const std::vector<TFocusStop>& stops) {
   TInteraction& in = InteractionOf(page);
   if (!in.ringShown) return -1;
   for (std::size_t i = 0; i < stops.size(); ++i) {
-    if (stops[i].control == in.ringControl && stops[i].rect == in.ringStop) return static_cast<int>(i);
+    if (stops[i].control == in.ringControl && stops[i].part == in.ringPart && stops[i].rect == in.ringStop)
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -74,32 +80,18 @@ int CurrentIndex(TXPage& page, const std::vector<TFocusStop>& stops) {
   return IndexOfStored(page, stops);
 }
 
-void ScrollIntoView(TXPage& page, const Rect& doc) {
-  TXScrollBar& bar = page.ScrollBar();
-  if (!bar.Visible()) return;
-  const int top = page.scrollOffset, bottom = page.scrollOffset + page.Height();
-  const int margin = kRingGap + kRingWidth;
-  if (doc.top - margin < top) bar.SetPosition(doc.top - margin);
-  else if (doc.bottom + margin > bottom) bar.SetPosition(doc.bottom + margin - page.Height());
-}
-
-void InvalidateRing(TXPage& page) {
-  TInteraction& in = InteractionOf(page);
-  if (!in.ringShown) return;
-  page.Invalidate(Inflate(in.ringStop.Offset(0, -page.scrollOffset), kRingGap + kRingWidth));
-}
-
 void MoveRing(TXPage& page, const std::vector<TFocusStop>& stops, int index) {
   TInteraction& in = InteractionOf(page);
   const TFocusStop& stop = stops[static_cast<std::size_t>(index)];
-  InvalidateRing(page);
+  InvalidateFocusRing(page);
   in.ringShown = true;
   in.ringStop = stop.rect;
   in.ringControl = stop.control;
+  in.ringPart = stop.part;
   ScrollIntoView(page, stop.rect);
   // A control's rectangle is where it shows; scrolling moved it.
   if (stop.control) in.ringStop = stop.control->Bounds().Offset(0, page.scrollOffset);
-  page.Invalidate(ClientRingRect(page, {in.ringStop, -1, nullptr}));
+  InvalidateFocusRing(page);
   // Typing goes to a field with the ring; on a link or a button the page keeps the keys,
   // so its own shortcuts still work.
   if (stop.control && stop.control->CanFocus()) {
@@ -117,6 +109,10 @@ void MoveRing(TXPage& page, const std::vector<TFocusStop>& stops, int index) {
 }
 
 void Activate(TXPage& page, const TFocusStop& stop) {
+  if (stop.part) {
+    KeyLift(page, stop.rect);
+    return;
+  }
   if (stop.control) {
     if (stop.control->Pressable()) stop.control->Press();
     return;
@@ -197,6 +193,12 @@ std::vector<TFocusStop> FocusStops(TXPage& page) {
       previousName = r.nameIndex;
     }
   }
+  ForEachPart(page, [&](TPagePart& part) {
+    std::vector<Rect> items;
+    part.KeyDragItems(page, items);
+    for (const Rect& r : items)
+      if (!r.IsEmpty()) stops.push_back({r, -1, nullptr, &part});
+  });
   for (Control* c : page.Children()) {
     if (!c->IsShowing() || !c->Enabled() || c->Bounds().IsEmpty()) continue;
     if (!c->WantsFocus() && !c->Pressable()) continue;
@@ -207,11 +209,31 @@ std::vector<TFocusStop> FocusStops(TXPage& page) {
 }
 
 void HideFocusRing(TXPage& page) {
+  PutBack(page);
   TInteraction& in = InteractionOf(page);
   if (!in.ringShown) return;
-  InvalidateRing(page);
+  InvalidateFocusRing(page);
   in.ringShown = false;
   in.ringControl = nullptr;
+  in.ringPart = nullptr;
+}
+
+void ShowFocusRingAt(TXPage& page, const std::vector<TFocusStop>& stops, int index) {
+  if (index >= 0 && index < static_cast<int>(stops.size())) MoveRing(page, stops, index);
+}
+
+void InvalidateFocusRing(TXPage& page) {
+  TInteraction& in = InteractionOf(page);
+  if (in.ringShown) page.Invalidate(ClientRingRect(page, in.ringStop, kMaxRingWidth));
+}
+
+void ScrollIntoView(TXPage& page, const Rect& doc) {
+  TXScrollBar& bar = page.ScrollBar();
+  if (!bar.Visible()) return;
+  const int top = page.scrollOffset, bottom = page.scrollOffset + page.Height();
+  const int margin = kRingGap + kMaxRingWidth;
+  if (doc.top - margin < top) bar.SetPosition(doc.top - margin);
+  else if (doc.bottom + margin > bottom) bar.SetPosition(doc.bottom + margin - page.Height());
 }
 
 int FocusedStop(TXPage& page) {
@@ -221,6 +243,8 @@ int FocusedStop(TXPage& page) {
 
 bool FocusKey(TXPage& page, int key, int shift) {
   if (!page.IsShowing() || !page.InputEnabled()) return false;
+  // A carried item has the keys that move and lay it; the others keep their meaning.
+  if (KeyLifted(page)) return KeyDragKey(page, key, shift);
   Form* form = page.GetForm();
   Control* focused = form ? form->FocusedControl() : nullptr;
   const bool inField = focused && focused != &page && page.IsSelfOrAncestorOf(focused);
@@ -254,6 +278,11 @@ bool FocusKey(TXPage& page, int key, int shift) {
     case VK_RETURN:
       Activate(page, stops[static_cast<std::size_t>(current)]);
       return true;
+    case VK_SPACE:
+      // Space picks up, as on the toolkits' drag lists; elsewhere it stays the page's.
+      if (!stops[static_cast<std::size_t>(current)].part) return false;
+      Activate(page, stops[static_cast<std::size_t>(current)]);
+      return true;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:
@@ -274,10 +303,12 @@ bool FocusKey(TXPage& page, int key, int shift) {
 void PaintFocusRing(TXPage& page, Canvas& canvas) {
   TInteraction& in = InteractionOf(page);
   if (!in.ringShown) return;
-  const Rect outer = ClientRingRect(page, {in.ringStop, -1, nullptr});
-  const Rect inner = Inflate(outer, -kRingWidth);
+  const bool lifted = KeyLifted(page);
+  const int width = lifted ? kLiftedRingWidth : kRingWidth;
+  const Rect outer = ClientRingRect(page, in.ringStop, width);
+  const Rect inner = Inflate(outer, -width);
   canvas.brush.clear = false;
-  canvas.brush.color = kRingColor;
+  canvas.brush.color = lifted ? kLiftedRingColor : kRingColor;
   canvas.FillRect({outer.left, outer.top, outer.right, inner.top});
   canvas.FillRect({outer.left, inner.bottom, outer.right, outer.bottom});
   canvas.FillRect({outer.left, inner.top, inner.left, inner.bottom});

@@ -1,8 +1,10 @@
 // The page by keyboard: Tab and Shift+Tab move a focus ring through the page's links,
 // fields and buttons in reading order, Return activates what the ring shows, the arrow
 // keys move to the neighbour in the ring's line or column, Page Up/Down and Home/End
-// scroll. The keys the page binds itself keep their meaning: the arrows and Return act
-// on the ring only while it shows, and a focused field keeps every key but Tab.
+// scroll. Drag blocks and sentence tiles are stops too: Return or Space picks one up and
+// the keys then carry it (view/key_drag.h). The keys the page binds itself keep their
+// meaning: the arrows and Return act on the ring only while it shows, and a focused field
+// keeps every key but Tab.
 #pragma once
 
 #include <vector>
@@ -14,13 +16,15 @@
 namespace kiv {
 
 class TXPage;
+class TPagePart;
 
-// One place the ring can stand: a link (its rectangles grouped, document coordinates) or
-// a control on the page (a field, a button).
+// One place the ring can stand: a link (its rectangles grouped, document coordinates), a
+// control on the page (a field, a button) or an item a part lets keys drag.
 struct TFocusStop {
   Rect rect{};           // document coordinates
   int linkRect = -1;     // first rectangle of the link in the page's link list
   Control* control = nullptr;
+  TPagePart* part = nullptr;
 };
 
 // The page's stops in reading order: rows from top to bottom, each from left to right.
@@ -34,7 +38,13 @@ void PaintFocusRing(TXPage& page, Canvas& canvas);
 
 // The stop the ring shows, -1 for none (it is forgotten with the page).
 int FocusedStop(TXPage& page);
-// The pointer took over: the ring goes until the next Tab.
+// The pointer took over: the ring goes until the next Tab (a carried item is put back).
 void HideFocusRing(TXPage& page);
+// Puts the ring on stops[index] and shows it there.
+void ShowFocusRingAt(TXPage& page, const std::vector<TFocusStop>& stops, int index);
+// Marks the ring's place on the screen for repainting.
+void InvalidateFocusRing(TXPage& page);
+// Scrolls the band so that the document rectangle shows, when the page scrolls.
+void ScrollIntoView(TXPage& page, const Rect& doc);
 
 }  // namespace kiv

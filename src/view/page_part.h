@@ -16,6 +16,7 @@
 //   layout            view/xpage.cpp LaidOut -> AfterLayout
 //   scroll bar        view/render.cpp        -> Scrolled
 //   pointer and drag  view/pointer*.cpp      -> DraggableAt, StartDrag, DragMove, Drop, AfterDrop
+//   drag by keys      view/key_drag.cpp      -> KeyDragItems, KeyTargets (then the drag steps)
 //   links             view/links.cpp         -> Link ("+name", "mchx...", "rec", "play")
 //   keys, focus       view/pointer.cpp       -> KeyPress, TakeFocus
 //   messages          view/xpage.cpp         -> HandleMessage
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -57,6 +59,16 @@ struct TDragStart {
 struct TDropAnswer {
   bool stays = false;  // true: the image is drawn into the buffer where it was released
   Point home{};        // false: the image flies back to this client corner
+};
+
+// Where a dragged item can be laid by keys: pointer positions (document coordinates) that
+// the drag steps take onto each place, and the place the item is on now.
+struct TKeyTargets {
+  std::vector<Point> pointers;
+  int current = -1;         // -1: on none of them
+  // Moves go to the neighbouring place only and stop at the ends: each move rearranges the
+  // other items, and only single steps undo one another.
+  bool stepwise = false;
 };
 
 class TPagePart {
@@ -94,6 +106,10 @@ class TPagePart {
   virtual TDropAnswer Drop(TXPage& page, Point dragPosition) { return {}; }
   // After the page drew the dropped image or flew it back.
   virtual void AfterDrop(TXPage& page, bool stayed) {}
+  // The items keys can pick up (document rectangles); a key drag then runs the steps above.
+  virtual void KeyDragItems(TXPage& page, std::vector<Rect>& items) {}
+  // The places for the item this part is dragging; `grab` as the drag started.
+  virtual TKeyTargets KeyTargets(TXPage& page, Point grab) { return {}; }
 
   // ---- links, keys, messages ----
   // A link name the part answers ("+name" toggles a check box, "mchx..." a choice, "rec" and

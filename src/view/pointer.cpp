@@ -110,6 +110,8 @@ void ClearPointerState(TXPage& page) {
   in.leftPressed = false;
   in.ringShown = false;
   in.ringControl = nullptr;
+  in.ringPart = nullptr;
+  in.keyLifted = false;
   page.popupLabel.reset();
 }
 
