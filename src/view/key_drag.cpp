@@ -96,14 +96,15 @@ void LayDown(TXPage& page, bool back) {
   TInteraction& in = InteractionOf(page);
   if (back) GoTo(page, in.liftedPlace);
   const TPagePart* part = in.dragPart;
-  const Rect laid = CarriedRect(page);
+  const Rect carried = CarriedRect(page);
   const Rect picked = in.liftedFrom;
   const int ordinal = in.liftedOrdinal;
   in.keyLifted = false;
   InvalidateFocusRing(page);
-  EndDragAt(page);
+  const Point corner = EndDragAt(page);
   // The drop may have shown another page (the page's reaction); that page starts without a ring.
   if (!in.ringShown) return;
+  const Rect laid = MakeRect(corner.x, corner.y + page.scrollOffset, carried.Width(), carried.Height());
   RingAfterDrop(page, part, laid, picked, ordinal);
 }
 

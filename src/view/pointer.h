@@ -24,7 +24,9 @@ void StartHintTimer(TXPage& page);
 // Dragging blocks and sentence tiles (client coordinates).
 bool StartDrag(TXPage& page, int x, int y);
 void DragMove(TXPage& page, int x, int y);
-void EndDragAt(TXPage& page);
+// Drops the dragged item; the client corner where its image was laid (before the part's
+// answer to the drop ran).
+Point EndDragAt(TXPage& page);
 void MoveDraggedImage(TXPage& page, int x, int y);
 void FlyBack(TXPage& page, Point home);
 bool Dragging(TXPage& page);

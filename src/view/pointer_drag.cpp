@@ -118,16 +118,18 @@ void FlyBack(TXPage& page, Point home) {
   DrawIntoBuffer(page, home);
 }
 
-void EndDragAt(TXPage& page) {
+Point EndDragAt(TXPage& page) {
   TPagePart* part = InteractionOf(page).dragPart;
-  if (part == nullptr) return;
+  if (part == nullptr) return {page.dragX, page.dragY};
   const TDropAnswer answer = part->Drop(page, {page.dragX, page.dragY});
+  const Point laid = answer.stays ? Point{page.dragX, page.dragY} : answer.home;
   if (answer.stays)
-    DrawIntoBuffer(page, {page.dragX, page.dragY});
+    DrawIntoBuffer(page, laid);
   else
-    FlyBack(page, answer.home);
+    FlyBack(page, laid);
   FinishDrag(page);
   part->AfterDrop(page, answer.stays);
+  return laid;
 }
 
 }  // namespace kiv
