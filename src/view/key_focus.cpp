@@ -108,7 +108,13 @@ void MoveRing(TXPage& page, const std::vector<TFocusStop>& stops, int index) {
   page.Update();
 }
 
-void Activate(TXPage& page, const TFocusStop& stop) {
+// The context-menu key; Shift+F10 does the same.
+constexpr int kMenuKey = 93;
+constexpr int kF10 = VK_F1 + 9;
+
+// Return follows a link as a left click; the context keys take the part a right click
+// takes (the trip moves to an object that way).
+void Activate(TXPage& page, const TFocusStop& stop, MouseButton button = MouseButton::Left) {
   if (stop.part) {
     KeyLift(page, stop.rect);
     return;
@@ -119,7 +125,7 @@ void Activate(TXPage& page, const TFocusStop& stop) {
   }
   const tNamed_rectangle_list& rects = *page.linkRects;
   const std::string name = rects.Name(rects[stop.linkRect].nameIndex);
-  ClickLink(page, name.substr(0, name.find('@')), rects[stop.linkRect].rect, MouseButton::Left);
+  ClickLink(page, name.substr(0, name.find('@')), rects[stop.linkRect].rect, button);
 }
 
 enum class Direction { Left, Right, Up, Down };
@@ -276,7 +282,14 @@ bool FocusKey(TXPage& page, int key, int shift) {
   if (current < 0) return false;
   switch (key) {
     case VK_RETURN:
-      Activate(page, stops[static_cast<std::size_t>(current)]);
+      Activate(page, stops[static_cast<std::size_t>(current)],
+               shift & ssShift ? MouseButton::Right : MouseButton::Left);
+      return true;
+    case kMenuKey:
+    case kF10:
+      if (key == kF10 && !(shift & ssShift)) return false;
+      if (stops[static_cast<std::size_t>(current)].linkRect < 0) return false;
+      Activate(page, stops[static_cast<std::size_t>(current)], MouseButton::Right);
       return true;
     case VK_SPACE:
       // Space picks up, as on the toolkits' drag lists; elsewhere it stays the page's.

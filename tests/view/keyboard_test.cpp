@@ -107,6 +107,29 @@ TEST_F(Keyboard, ArrowsMoveToTheNeighbourInTheLineOrColumn) {
   }
 }
 
+TEST_F(Keyboard, TheContextKeysTakeTheRightClickPartOfALink) {
+  // A trip picture: a left click plays the word, a right click moves to the object.
+  Show("start.html", "<A HREF=\"" + kSection + "snd=0\xB0" + kSection + "obj=9cat\">gato</A>");
+  ASSERT_TRUE(Press(VK_TAB));
+  struct Case {
+    int key;
+    int shift;
+    const char* command;  // nullptr: the key is not the ring's
+  };
+  const Case cases[] = {
+      {VK_RETURN, 0, "snd=0"},
+      {VK_RETURN, kiv::ssShift, "obj=9cat"},
+      {kiv::VK_F1 + 9, kiv::ssShift, "obj=9cat"},
+      {93, 0, "obj=9cat"},  // the menu key
+      {kiv::VK_F1 + 9, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    EXPECT_EQ(Press(c.key, c.shift), c.command != nullptr) << c.key;
+    EXPECT_EQ(commands, c.command ? std::vector<std::string>{c.command} : std::vector<std::string>{}) << c.key;
+  }
+}
+
 TEST_F(Keyboard, WithoutTheRingThePagesOwnKeysKeepTheirMeaning) {
   Show("start.html", "<BOX COORDS=0,0,10,10 HREF=\"" + kSection + "enter\" RETURN></BOX>" +
                          "<A HREF=\"" + kSection + "link\">link</A>");
