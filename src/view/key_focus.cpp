@@ -104,6 +104,7 @@ void MoveRing(TXPage& page, const std::vector<TFocusStop>& stops, int index) {
   } else {
     ShowHoverGroup(page, -1);
   }
+  PointAtLink(page, stop.linkRect);
   page.lastLink = -1;
   page.Update();
 }

@@ -74,7 +74,51 @@ void ChangeHint(TXPage& page, const std::string& target, const std::string& labe
   }
 }
 
+// A target under the pointer as the page shows it: an alias resolved, a command the owner
+// may rewrite (or empty, when it is no link yet).
+void ResolveMovedTarget(TXPage& page, std::string& t, std::string& l) {
+  if (t.front() == '#' && page.aliases) {
+    t = AliasValue(page, t);
+    if (t.find('@') != std::string::npos) {
+      std::string whole = t;
+      SplitAt(whole, '@', t, l);
+    }
+  }
+  if (!t.empty() && t.front() == kCommandMark && page.OnMoveCommand) page.OnMoveCommand(t);
+}
+
+// A new target and label: the anchor change, the hover sound and the hint.
+void AnnounceTarget(TXPage& page, const std::string& t, const std::string& l) {
+  TInteraction& in = InteractionOf(page);
+  if (t == in.lastTarget && l == in.lastLabel) return;
+  if (t.empty() || !IsSpecialTarget(t)) {
+    if (page.OnAnkerChange) page.OnAnkerChange(t);
+    if (!t.empty() && !l.empty()) {
+      PlayHoverSound(page, l);
+    } else {
+      EventLoop::Instance().ProcessMessages();
+    }
+  }
+  ChangeHint(page, t, l);
+  in.lastTarget = t;
+  in.lastLabel = l;
+}
+
 }  // namespace
+
+void PointAtLink(TXPage& page, int index) {
+  std::string t, l;
+  if (page.linkRects && index >= 0 && index < page.linkRects->Count()) {
+    const tNamed_rectangle_list& rects = *page.linkRects;
+    const tNamedRect& r = rects[index];
+    std::string name = rects.Name(r.nameIndex);
+    SplitAt(name, '@', t, l);
+    if (!t.empty()) ResolveMovedTarget(page, t, l);
+    // The hint shows under the link, as it would under the pointer.
+    InteractionOf(page).hintPosition = page.ClientToForm({r.rect.left + 12, r.rect.bottom - page.scrollOffset + 4});
+  }
+  AnnounceTarget(page, t, l);
+}
 
 void ShowHoverGroup(TXPage& page, int index) {
   if (!page.linkRects) return;
@@ -132,14 +176,7 @@ void TXPage::MouseMove(int shift, int x, int y) {
   if (OnDragItem(*this, x, y)) {
     cursor = CursorKind::Grip;
   } else if (!t.empty()) {
-    if (t.front() == '#' && aliases) {
-      t = AliasValue(*this, t);
-      if (t.find('@') != std::string::npos) {
-        std::string whole = t;
-        SplitAt(whole, '@', t, l);
-      }
-    }
-    if (!t.empty() && t.front() == kCommandMark && OnMoveCommand) OnMoveCommand(t);
+    ResolveMovedTarget(*this, t, l);
     cursor = !t.empty() && t != "%" ? CursorKind::Hand : CursorKind::Default;
   } else {
     cursor = CursorKind::Default;
@@ -150,21 +187,8 @@ void TXPage::MouseMove(int shift, int x, int y) {
     lastLink = hit.hover;
   }
 
-  const Point screen = ClientToForm({x + 12, y + 16});
-  in.hintPosition = screen;
-
-  if (t == in.lastTarget && l == in.lastLabel) return;
-  if (t.empty() || !IsSpecialTarget(t)) {
-    if (OnAnkerChange) OnAnkerChange(t);
-    if (!t.empty() && !l.empty()) {
-      PlayHoverSound(*this, l);
-    } else {
-      EventLoop::Instance().ProcessMessages();
-    }
-  }
-  ChangeHint(*this, t, l);
-  in.lastTarget = t;
-  in.lastLabel = l;
+  in.hintPosition = ClientToForm({x + 12, y + 16});
+  AnnounceTarget(*this, t, l);
 }
 
 void TXPage::MouseLeave() {

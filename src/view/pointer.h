@@ -11,6 +11,9 @@ class TXPage;
 
 // Lights the link group of rectangle `index` on the screen (-1: none lit).
 void ShowHoverGroup(TXPage& page, int index);
+// Says what pointing at link rectangle `index` says (-1: at no link): the anchor change,
+// the hover sound and the hint, for the keyboard's ring.
+void PointAtLink(TXPage& page, int index);
 // What the screen shows over the buffer band: the lit link group, the drag frame.
 void PaintInteractionOverlay(TXPage& page, Canvas& canvas);
 // Forgets what belongs to the page being cleared (drag, popup label).

@@ -130,6 +130,20 @@ TEST_F(Keyboard, TheContextKeysTakeTheRightClickPartOfALink) {
   }
 }
 
+TEST_F(Keyboard, TheRingSaysWhatPointingAtTheLinkSays) {
+  std::vector<std::string> anchors;
+  page.OnAnkerChange = [&](const std::string& a) { anchors.push_back(a); };
+  Show("start.html", "<A HREF=\"" + kSection + "a@the word\">a</A>");
+  Probe button(&page, false);
+  button.SetBounds(200, 300, 80, 30);
+  ASSERT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(anchors, std::vector<std::string>{kSection + "a"});
+  EXPECT_EQ(kiv::InteractionOf(page).hintText, "the word");
+  // On to the button: the anchor is left.
+  ASSERT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(anchors, (std::vector<std::string>{kSection + "a", ""}));
+}
+
 TEST_F(Keyboard, WithoutTheRingThePagesOwnKeysKeepTheirMeaning) {
   Show("start.html", "<BOX COORDS=0,0,10,10 HREF=\"" + kSection + "enter\" RETURN></BOX>" +
                          "<A HREF=\"" + kSection + "link\">link</A>");
