@@ -107,7 +107,8 @@ int ScriptKeyCode(const std::string& name) {
       {"return", VK_RETURN}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},
       {"backspace", VK_BACK}, {"tab", VK_TAB},     {"up", VK_UP},         {"down", VK_DOWN},
       {"left", VK_LEFT},     {"right", VK_RIGHT},  {"space", VK_SPACE},   {"delete", VK_DELETE},
-      {"home", VK_HOME},     {"end", VK_END},      {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT}};
+      {"home", VK_HOME},     {"end", VK_END},      {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
+      {"menu", 93}};
   std::string lower = LowerCase(name);
   for (const auto& [n, code] : kNames)
     if (lower == n) return code;
@@ -162,10 +163,15 @@ bool ParseScript(const std::string& utf8Text, std::vector<ScriptLine>& out, std:
       if (!numbers(4)) return fail("expected X1 Y1 X2 Y2");
     } else if (verb == "key") {
       s.op = ScriptOp::Key;
-      int code = words.size() == 1 ? ScriptKeyCode(words[0]) : 0;
+      // "shift+NAME": the key with Shift held.
+      std::string name = words.size() == 1 ? words[0] : std::string();
+      const bool shifted = LowerCase(name).starts_with("shift+") && name.size() > 6;
+      if (shifted) name = name.substr(6);
+      int code = name.empty() ? 0 : ScriptKeyCode(name);
       if (code == 0) return fail("unknown key");
       s.numbers.push_back(code);
-      s.text = words[0].size() == 1 ? words[0] : std::string();
+      s.numbers.push_back(shifted ? ssShift : 0);
+      s.text = !shifted && name.size() == 1 ? name : std::string();
     } else if (verb == "type") {
       s.op = ScriptOp::Type;
       // The text is everything after "type " as written, blanks included.
@@ -359,7 +365,7 @@ void ScriptRunner::RunLine(const ScriptLine& s) {
     case ScriptOp::Key: {
       int key = n[0];
       goOn();
-      fx_.InjectKeyDown(key);
+      fx_.InjectKeyDown(key, n[1]);
       if (!s.text.empty()) fx_.InjectText(LowerCase(s.text));
       fx_.InjectKeyUp(key);
       break;

@@ -37,7 +37,7 @@ TEST(Script, KeyNames) {
       {"Up", VK_UP},         {"Down", VK_DOWN},     {"Left", VK_LEFT},      {"Right", VK_RIGHT},
       {"F1", VK_F1},         {"F5", VK_F5},         {"F12", VK_F12},        {"a", 'A'},
       {"Z", 'Z'},            {"F13", 0},            {"F0", 0},              {"Hyper", 0},
-      {"", 0},
+      {"Menu", 93},          {"", 0},
   };
   for (const auto& [name, code] : cases) EXPECT_EQ(ScriptKeyCode(name), code) << name;
 }
@@ -47,20 +47,22 @@ TEST(Script, ParsesGoodLinesAndNamesTheFirstBadOne) {
   std::string error;
   ASSERT_TRUE(ParseScript("# comment\n\nmove 1 2\r\nclick 3 4\nrclick 5 6\ndrag 1 2 3 4\nkey F5\n"
                           "type Hello  W\xC3\xB6rld\nwait 10\nshot a b.png\nshow menu.htx\n"
-                          "command lang=x,startup\nprint user\nanswer No\nquit\n",
+                          "command lang=x,startup\nprint user\nanswer No\nquit\nkey Shift+Tab\nkey a\n",
                           lines, error))
       << error;
-  ASSERT_EQ(lines.size(), 13u);
+  ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[0].op, ScriptOp::Move);
   EXPECT_EQ(lines[0].numbers, (std::vector<int>{1, 2}));
   EXPECT_EQ(lines[0].lineNumber, 3);
   EXPECT_EQ(lines[3].numbers, (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(lines[4].numbers, (std::vector<int>{VK_F5}));
+  EXPECT_EQ(lines[4].numbers, (std::vector<int>{VK_F5, 0}));
   EXPECT_EQ(lines[5].text, "Hello  W\xF6rld");
   EXPECT_EQ(lines[7].text, "a b.png");
   EXPECT_EQ(lines[9].text, "lang=x,startup");
   EXPECT_EQ(lines[11].numbers, (std::vector<int>{IDNO}));
   EXPECT_EQ(lines[12].op, ScriptOp::Quit);
+  EXPECT_EQ(lines[13].numbers, (std::vector<int>{VK_TAB, kiv::ssShift}));
+  EXPECT_EQ(lines[14].text, "a");  // a letter key types its letter
 
   const std::pair<const char*, const char*> bad[] = {
       {"jump 1 2", "script line 1: unknown command"},
@@ -68,6 +70,7 @@ TEST(Script, ParsesGoodLinesAndNamesTheFirstBadOne) {
       {"click a b", "script line 1: expected X Y"},
       {"drag 1 2 3", "script line 1: expected X1 Y1 X2 Y2"},
       {"key Hyper", "script line 1: unknown key"},
+      {"key shift+", "script line 1: unknown key"},
       {"wait -5", "script line 1: expected milliseconds"},
       {"wait 99999999999999", "script line 1: expected milliseconds"},
       {"answer maybe", "script line 1: expected yes, no, ok, cancel or keys"},
