@@ -6,6 +6,7 @@
 #include "page/named_rects.h"
 #include "platform/form.h"
 #include "platform/keys.h"
+#include "view/boxes.h"
 #include "view/interaction.h"
 #include "view/key_drag.h"
 #include "view/links.h"
@@ -40,19 +41,60 @@ bool Followable(const std::string& name) {
   return !target.empty() && target != "%";
 }
 
-void SortIntoReadingOrder(std::vector<TFocusStop>& stops) {
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const TFocusStop& a, const TFocusStop& b) { return a.rect.top < b.rect.top; });
-  // Rows: a stop that starts above the middle of the row's first stop belongs to the row.
+// Rows from top to bottom, each from left to right. A rectangle that starts above the
+// middle of a row's first one belongs to the row.
+template <class T, class RectOf>
+void SortRows(std::vector<T>& items, RectOf rectOf) {
+  std::stable_sort(items.begin(), items.end(),
+                   [&](const T& a, const T& b) { return rectOf(a).top < rectOf(b).top; });
   std::size_t row = 0;
-  while (row < stops.size()) {
+  while (row < items.size()) {
     std::size_t end = row + 1;
-    while (end < stops.size() && stops[end].rect.top < CentreY(stops[row].rect)) ++end;
-    std::stable_sort(stops.begin() + static_cast<std::ptrdiff_t>(row),
-                     stops.begin() + static_cast<std::ptrdiff_t>(end),
-                     [](const TFocusStop& a, const TFocusStop& b) { return a.rect.left < b.rect.left; });
+    while (end < items.size() && rectOf(items[end]).top < CentreY(rectOf(items[row]))) ++end;
+    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(row),
+                     items.begin() + static_cast<std::ptrdiff_t>(end),
+                     [&](const T& a, const T& b) { return rectOf(a).left < rectOf(b).left; });
     row = end;
   }
+}
+
+long long Area(const Rect& r) { return 1LL * r.Width() * r.Height(); }
+
+// The panel a stop stands in: the outermost box of the page that holds it and leaves room
+// beside it (not a band across the page), or the stop itself when there is none.
+Rect PanelOf(TXPage& page, const Rect& stop) {
+  Rect panel{};
+  if (!page.boxes) return stop;
+  const TBoxList& boxes = *page.boxes;
+  const int widest = page.Width() * 3 / 4;
+  for (int i = 0; i < boxes.Count(); ++i) {
+    const Rect b = boxes[i].Bounds();
+    if (b.IsEmpty() || b.Width() > widest) continue;
+    if (stop.left < b.left || stop.top < b.top || stop.right > b.right || stop.bottom > b.bottom) continue;
+    if (panel.IsEmpty() || Area(b) > Area(panel)) panel = b;
+  }
+  return panel.IsEmpty() ? stop : panel;
+}
+
+// Reading order: a page in columns of panels is read panel by panel, each panel's stops in
+// rows; the panels themselves, and stops outside any, in rows.
+void SortIntoReadingOrder(TXPage& page, std::vector<TFocusStop>& stops) {
+  struct Placed {
+    TFocusStop stop;
+    Rect panel;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(stops.size());
+  for (const TFocusStop& s : stops) placed.push_back({s, PanelOf(page, s.rect)});
+  std::vector<Rect> panels;
+  for (const Placed& p : placed)
+    if (std::find(panels.begin(), panels.end(), p.panel) == panels.end()) panels.push_back(p.panel);
+  SortRows(panels, [](const Rect& r) -> const Rect& { return r; });
+  SortRows(placed, [](const Placed& p) -> const Rect& { return p.stop.rect; });
+  auto rank = [&](const Rect& panel) { return std::find(panels.begin(), panels.end(), panel) - panels.begin(); };
+  std::stable_sort(placed.begin(), placed.end(),
+                   [&](const Placed& a, const Placed& b) { return rank(a.panel) < rank(b.panel); });
+  for (std::size_t i = 0; i < stops.size(); ++i) stops[i] = placed[i].stop;
 }
 
 Rect ClientRingRect(TXPage& page, const Rect& stop, int width) {
@@ -211,7 +253,7 @@ std::vector<TFocusStop> FocusStops(TXPage& page) {
     if (!c->WantsFocus() && !c->Pressable()) continue;
     stops.push_back({c->Bounds().Offset(0, page.scrollOffset), -1, c});
   }
-  SortIntoReadingOrder(stops);
+  SortIntoReadingOrder(page, stops);
   return stops;
 }
 
@@ -317,6 +359,8 @@ bool FocusKey(TXPage& page, int key, int shift) {
 void PaintFocusRing(TXPage& page, Canvas& canvas) {
   TInteraction& in = InteractionOf(page);
   if (!in.ringShown) return;
+  // A field that hid itself (answered) takes its ring along.
+  if (in.ringControl && !in.ringControl->IsShowing()) return;
   const bool lifted = KeyLifted(page);
   const int width = lifted ? kLiftedRingWidth : kRingWidth;
   const Rect outer = ClientRingRect(page, in.ringStop, width);

@@ -84,6 +84,23 @@ TEST_F(Keyboard, TabWalksTheLinksInReadingOrderAndReturnFollowsThem) {
   EXPECT_EQ(commands, (std::vector<std::string>{"e"}));
 }
 
+TEST_F(Keyboard, APageInColumnsIsReadPanelByPanel) {
+  // Two panels side by side under a band across the page; a link outside both at the bottom.
+  auto link = [](const std::string& name) { return "<A HREF=\"" + kSection + name + "\">" + name + "</A>"; };
+  Show("start.html", "<BOX COORDS=0,0,800,40>" + link("top") +
+                         "<BOX COORDS=20,60,300,200>" + link("a") + "<BR>" + link("b") +
+                         "<BOX COORDS=400,60,300,200>" + link("c") + "<BR>" + link("d") +
+                         "<BOX COORDS=20,400,300,40>" + link("e"));
+  std::vector<std::string> order;
+  for (int i = 0; i < 6; ++i) {
+    Press(VK_TAB);
+    order.push_back(RingName());
+  }
+  const std::vector<std::string> expected = {kSection + "top", kSection + "a", kSection + "b",
+                                             kSection + "c",   kSection + "d", kSection + "e"};
+  EXPECT_EQ(order, expected);
+}
+
 TEST_F(Keyboard, ArrowsMoveToTheNeighbourInTheLineOrColumn) {
   std::string m;
   Link(m, "a");
