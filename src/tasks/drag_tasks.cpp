@@ -7,6 +7,7 @@
 #include "page/parser.h"
 #include "tasks/evaluation.h"
 #include "tasks/text_pieces.h"
+#include "view/key_focus.h"
 #include "view/render.h"
 
 namespace kiv {
@@ -227,11 +228,16 @@ TKeyTargets tDragAufgabenListe::KeyTargets(TXPage& page, Point grab) {
   TKeyTargets targets;
   if (dragged_ < 0 || dragged_ >= BlockCount()) return targets;
   const Point corner{page.dragX, page.dragY + page.scrollOffset};
-  for (const tDragLoch& hole : holes_) {
+  // The holes as the page reads: lines from the top, each from the left (the text may have
+  // put them in another order).
+  std::vector<Rect> holes;
+  for (const tDragLoch& hole : holes_)
+    if (!hole.text.empty()) holes.push_back(hole.rect);
+  SortIntoRows(holes, [](const Rect& r) -> const Rect& { return r; });
+  for (const Rect& hole : holes) {
     // Snap takes the pointer from the middle of a hole onto the hole, whatever the grab.
-    if (hole.text.empty()) continue;
-    if (corner == Point{hole.rect.left, hole.rect.top}) targets.current = static_cast<int>(targets.pointers.size());
-    targets.pointers.push_back({(hole.rect.left + hole.rect.right) / 2, (hole.rect.top + hole.rect.bottom) / 2});
+    if (corner == Point{hole.left, hole.top}) targets.current = static_cast<int>(targets.pointers.size());
+    targets.pointers.push_back({(hole.left + hole.right) / 2, (hole.top + hole.bottom) / 2});
   }
   const Rect& home = Block(dragged_).home;
   if (corner == Point{home.left, home.top}) targets.current = static_cast<int>(targets.pointers.size());

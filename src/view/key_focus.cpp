@@ -41,23 +41,6 @@ bool Followable(const std::string& name) {
   return !target.empty() && target != "%";
 }
 
-// Rows from top to bottom, each from left to right. A rectangle that starts above the
-// middle of a row's first one belongs to the row.
-template <class T, class RectOf>
-void SortRows(std::vector<T>& items, RectOf rectOf) {
-  std::stable_sort(items.begin(), items.end(),
-                   [&](const T& a, const T& b) { return rectOf(a).top < rectOf(b).top; });
-  std::size_t row = 0;
-  while (row < items.size()) {
-    std::size_t end = row + 1;
-    while (end < items.size() && rectOf(items[end]).top < CentreY(rectOf(items[row]))) ++end;
-    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(row),
-                     items.begin() + static_cast<std::ptrdiff_t>(end),
-                     [&](const T& a, const T& b) { return rectOf(a).left < rectOf(b).left; });
-    row = end;
-  }
-}
-
 long long Area(const Rect& r) { return 1LL * r.Width() * r.Height(); }
 
 // The panel a stop stands in: the outermost box of the page that holds it and leaves room
@@ -89,8 +72,8 @@ void SortIntoReadingOrder(TXPage& page, std::vector<TFocusStop>& stops) {
   std::vector<Rect> panels;
   for (const Placed& p : placed)
     if (std::find(panels.begin(), panels.end(), p.panel) == panels.end()) panels.push_back(p.panel);
-  SortRows(panels, [](const Rect& r) -> const Rect& { return r; });
-  SortRows(placed, [](const Placed& p) -> const Rect& { return p.stop.rect; });
+  SortIntoRows(panels, [](const Rect& r) -> const Rect& { return r; });
+  SortIntoRows(placed, [](const Placed& p) -> const Rect& { return p.stop.rect; });
   auto rank = [&](const Rect& panel) { return std::find(panels.begin(), panels.end(), panel) - panels.begin(); };
   std::stable_sort(placed.begin(), placed.end(),
                    [&](const Placed& a, const Placed& b) { return rank(a.panel) < rank(b.panel); });

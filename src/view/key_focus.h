@@ -8,6 +8,7 @@
 // keeps every key but Tab.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -36,6 +37,26 @@ bool FocusKey(TXPage& page, int key, int shift);
 
 // The ring, drawn over the page's band (client coordinates of the page).
 void PaintFocusRing(TXPage& page, Canvas& canvas);
+
+// Sorts items into rows from top to bottom, each from left to right, by their rectangles
+// (document coordinates). A rectangle that starts above the middle of a row's first one
+// belongs to the row.
+template <class T, class RectOf>
+void SortIntoRows(std::vector<T>& items, RectOf rectOf) {
+  std::stable_sort(items.begin(), items.end(),
+                   [&](const T& a, const T& b) { return rectOf(a).top < rectOf(b).top; });
+  std::size_t row = 0;
+  while (row < items.size()) {
+    const Rect& first = rectOf(items[row]);
+    const int middle = (first.top + first.bottom) / 2;
+    std::size_t end = row + 1;
+    while (end < items.size() && rectOf(items[end]).top < middle) ++end;
+    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(row),
+                     items.begin() + static_cast<std::ptrdiff_t>(end),
+                     [&](const T& a, const T& b) { return rectOf(a).left < rectOf(b).left; });
+    row = end;
+  }
+}
 
 // The stop the ring shows, -1 for none (it is forgotten with the page).
 int FocusedStop(TXPage& page);

@@ -160,6 +160,17 @@ TEST_F(KeyDrag, CarriedBlocksAreDroppedByThePointersRules) {
   }
 }
 
+TEST_F(KeyDrag, TheHolesAreVisitedAsThePageReadsNotAsTheTextRuns) {
+  // The text names the lower hole first.
+  Build("<BOX COORDS=10,200,300,30><a drag>unten</a><BOX COORDS=10,100,300,30><a drag>oben</a>"
+        "<KLOTZ Y=300>");
+  ASSERT_TRUE(RingTo(HomeOf("oben")));
+  Key(VK_RETURN);
+  Key(VK_RIGHT);  // the first hole from the top
+  Key(VK_RETURN);
+  EXPECT_EQ(dragged, std::vector<std::string>{"oben"});
+}
+
 TEST_F(KeyDrag, TheLastBlockSolvesThePageAndTheWrongBlockGoes) {
   Build(kThreeHoles);
   int holes = 0;
