@@ -38,6 +38,10 @@ struct TInteraction {
   Rect ringStop{};                 // the stop's document rectangle
   Control* ringControl = nullptr;  // the field or button with the ring, or none (a link)
   TPagePart* ringPart = nullptr;   // the part whose drag item has the ring
+  // Where the ring stood when the page was cleared: the next page shows it there again when
+  // it has a stop in that place (a game board built anew, the same link on the next page).
+  bool ringWanted = false;
+  Rect ringWantedRect{};
 
   // ---- drag by keys (view/key_drag.h) ----
   bool keyLifted = false;   // the drag in progress was started by a key

@@ -250,6 +250,23 @@ void HideFocusRing(TXPage& page) {
   in.ringPart = nullptr;
 }
 
+void RestoreFocusRing(TXPage& page) {
+  TInteraction& in = InteractionOf(page);
+  if (!in.ringWanted) return;
+  in.ringWanted = false;
+  if (in.ringShown || !page.IsShowing()) return;
+  Form* form = page.GetForm();
+  Control* focused = form ? form->FocusedControl() : nullptr;
+  if (focused && focused != &page && page.IsSelfOrAncestorOf(focused)) return;
+  const std::vector<TFocusStop> stops = FocusStops(page);
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    if (!stops[i].control && stops[i].rect == in.ringWantedRect) {
+      MoveRing(page, stops, static_cast<int>(i));
+      return;
+    }
+  }
+}
+
 void ShowFocusRingAt(TXPage& page, const std::vector<TFocusStop>& stops, int index) {
   if (index >= 0 && index < static_cast<int>(stops.size())) MoveRing(page, stops, index);
 }

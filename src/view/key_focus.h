@@ -62,6 +62,9 @@ void SortIntoRows(std::vector<T>& items, RectOf rectOf) {
 int FocusedStop(TXPage& page);
 // The pointer took over: the ring goes until the next Tab (a carried item is put back).
 void HideFocusRing(TXPage& page);
+// After a page was rendered: the ring the last page had comes back when this page has a
+// stop in its place and no field has the keys.
+void RestoreFocusRing(TXPage& page);
 // Puts the ring on stops[index] and shows it there.
 void ShowFocusRingAt(TXPage& page, const std::vector<TFocusStop>& stops, int index);
 // Marks the ring's place on the screen for repainting.

@@ -152,6 +152,9 @@ void ClearPointerState(TXPage& page) {
   in.draggedImage = Bitmap();
   in.frameShown = false;
   in.leftPressed = false;
+  // Fields and buttons go with the page; a link or an item has its place on the next.
+  in.ringWanted = in.ringShown && !in.ringControl;
+  in.ringWantedRect = in.ringStop;
   in.ringShown = false;
   in.ringControl = nullptr;
   in.ringPart = nullptr;

@@ -7,6 +7,7 @@
 #include "view/recorder_part.h"
 #include "view/boxes.h"
 #include "view/interaction.h"
+#include "view/key_focus.h"
 #include "view/picture_list.h"
 #include "view/pointer.h"
 #include "view/render.h"
@@ -88,7 +89,10 @@ void TXPage::HandleMessage(int number, std::intptr_t parameter) {
   FirstPart(*this, [&](TPagePart& part) { return part.HandleMessage(*this, number, parameter); });
 }
 
-void TXPage::RenderPage() { RenderFullPage(*this); }
+void TXPage::RenderPage() {
+  RenderFullPage(*this);
+  RestoreFocusRing(*this);
+}
 
 void TXPage::AfterPageLoad() {
   if (OnFileChange) OnFileChange();

@@ -194,6 +194,39 @@ TEST_F(Keyboard, TheRingIsDrawnAroundItsLinkAndGoesWithThePage) {
   EXPECT_EQ(kiv::FocusedStop(page), -1);
 }
 
+TEST_F(Keyboard, TheRingStaysInItsPlaceWhenTheNextPageHasAStopThere) {
+  std::string board;
+  Link(board, "card1");
+  Link(board, "card2");
+  Show("board.html", board);
+  Press(VK_TAB);
+  Press(VK_TAB);
+  // The game builds its board anew: the ring is where it was.
+  std::string turned;
+  Link(turned, "card1");
+  Link(turned, "card2");
+  Show("board2.html", turned);
+  EXPECT_EQ(RingName(), kSection + "card2");
+  // A page with nothing in that place starts without a ring.
+  Show("other.html", "<BR><BR><BR><A HREF=\"" + kSection + "x\">x</A>");
+  EXPECT_EQ(RingName(), "-");
+  // After the pointer took over the next page starts without one too.
+  Show("board.html", board);
+  Press(VK_TAB);
+  form.InjectMouseDown(kiv::MouseButton::Left, 700, 500);
+  form.InjectMouseUp(kiv::MouseButton::Left, 700, 500);
+  Show("board2.html", turned);
+  EXPECT_EQ(RingName(), "-");
+  // Nor when a field has the keys on the next page.
+  Show("board.html", board);
+  Press(VK_TAB);
+  Probe field(&page, true);
+  field.SetBounds(10, 300, 100, 24);
+  field.SetFocus();
+  Show("board2.html", turned);
+  EXPECT_EQ(RingName(), "-");
+}
+
 TEST_F(Keyboard, FieldsTakeTheKeysButTabAndButtonsArePressed) {
   std::string m;
   Link(m, "a");
