@@ -243,6 +243,7 @@ std::vector<TFocusStop> FocusStops(TXPage& page) {
 void HideFocusRing(TXPage& page) {
   PutBack(page);
   TInteraction& in = InteractionOf(page);
+  in.ringWanted = false;
   if (!in.ringShown) return;
   InvalidateFocusRing(page);
   in.ringShown = false;

@@ -152,9 +152,12 @@ void ClearPointerState(TXPage& page) {
   in.draggedImage = Bitmap();
   in.frameShown = false;
   in.leftPressed = false;
-  // Fields and buttons go with the page; a link or an item has its place on the next.
-  in.ringWanted = in.ringShown && !in.ringControl;
-  in.ringWantedRect = in.ringStop;
+  // Fields and buttons go with the page; a link or an item has its place on the next. A
+  // page may be cleared twice on its way: the first clear keeps the place.
+  if (in.ringShown) {
+    in.ringWanted = !in.ringControl;
+    in.ringWantedRect = in.ringStop;
+  }
   in.ringShown = false;
   in.ringControl = nullptr;
   in.ringPart = nullptr;
