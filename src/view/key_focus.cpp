@@ -23,7 +23,19 @@ constexpr TColor kRingColor = RGBColor(0, 90, 200);
 // A carried item: a warmer, wider ring, so that lifted and resting look different.
 constexpr TColor kLiftedRingColor = RGBColor(240, 120, 0);
 constexpr int kLiftedRingWidth = 4;
-constexpr int kMaxRingWidth = std::max(kRingWidth, kLiftedRingWidth);
+constexpr int kRingHalo = 1;
+constexpr TColor kRingHaloColor = RGBColor(255, 255, 255);
+// Everything the ring paints lies this far outside its stop at most.
+constexpr int kMaxRingWidth = std::max(kRingWidth, kLiftedRingWidth) + kRingHalo;
+
+void FrameRect(Canvas& canvas, const Rect& outer, int width, TColor color) {
+  const Rect inner = {outer.left + width, outer.top + width, outer.right - width, outer.bottom - width};
+  canvas.brush.color = color;
+  canvas.FillRect({outer.left, outer.top, outer.right, inner.top});
+  canvas.FillRect({outer.left, inner.bottom, outer.right, outer.bottom});
+  canvas.FillRect({outer.left, inner.top, inner.left, inner.bottom});
+  canvas.FillRect({inner.right, inner.top, outer.right, inner.bottom});
+}
 
 Rect Inflate(Rect r, int d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
 
@@ -364,14 +376,11 @@ void PaintFocusRing(TXPage& page, Canvas& canvas) {
   if (in.ringControl && !in.ringControl->IsShowing()) return;
   const bool lifted = KeyLifted(page);
   const int width = lifted ? kLiftedRingWidth : kRingWidth;
-  const Rect outer = ClientRingRect(page, in.ringStop, width);
-  const Rect inner = Inflate(outer, -width);
+  const Rect ring = ClientRingRect(page, in.ringStop, width);
   canvas.brush.clear = false;
-  canvas.brush.color = lifted ? kLiftedRingColor : kRingColor;
-  canvas.FillRect({outer.left, outer.top, outer.right, inner.top});
-  canvas.FillRect({outer.left, inner.bottom, outer.right, outer.bottom});
-  canvas.FillRect({outer.left, inner.top, inner.left, inner.bottom});
-  canvas.FillRect({inner.right, inner.top, outer.right, inner.bottom});
+  // A light edge round the ring keeps it visible on dark pages too.
+  FrameRect(canvas, Inflate(ring, kRingHalo), kRingHalo, kRingHaloColor);
+  FrameRect(canvas, ring, width, lifted ? kLiftedRingColor : kRingColor);
 }
 
 }  // namespace kiv
