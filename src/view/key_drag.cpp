@@ -78,18 +78,26 @@ void Step(TXPage& page, int delta) {
 
 // After the drop the ring shows the item where it lies now, or where it was picked (it flew
 // home), or the next item of the part when it is gone into its hole.
-void RingAfterDrop(TXPage& page, const TPagePart* part, const Rect& laid, const Rect& picked, int ordinal) {
-  const std::vector<TFocusStop> stops = FocusStops(page);
+int StopAfterDrop(const std::vector<TFocusStop>& stops, const TPagePart* part, const Rect& laid,
+                  const Rect& picked, int ordinal) {
   std::vector<int> items;
   for (std::size_t i = 0; i < stops.size(); ++i)
     if (stops[i].part == part) items.push_back(static_cast<int>(i));
   for (const Rect& r : {laid, picked}) {
     for (int i : items)
-      if (stops[static_cast<std::size_t>(i)].rect == r) return ShowFocusRingAt(page, stops, i);
+      if (stops[static_cast<std::size_t>(i)].rect == r) return i;
   }
-  if (!items.empty())
-    return ShowFocusRingAt(page, stops, items[static_cast<std::size_t>(std::min<int>(ordinal, static_cast<int>(items.size()) - 1))]);
-  HideFocusRing(page);
+  if (items.empty()) return -1;
+  return items[static_cast<std::size_t>(std::min(ordinal, static_cast<int>(items.size()) - 1))];
+}
+
+void RingAfterDrop(TXPage& page, const TPagePart* part, const Rect& laid, const Rect& picked, int ordinal) {
+  const std::vector<TFocusStop> stops = FocusStops(page);
+  const int stop = StopAfterDrop(stops, part, laid, picked, ordinal);
+  if (stop >= 0)
+    ShowFocusRingAt(page, stops, stop);
+  else
+    HideFocusRing(page);
 }
 
 void LayDown(TXPage& page, bool back) {
