@@ -266,7 +266,7 @@ TEST_F(KeyDrag, ADroppedTileKeepsTheRingWhereItLies) {
   Key(kiv::VK_HOME);  // already first: nothing moves
   Key(VK_RIGHT);
   Key(VK_RETURN);
-  if (kiv::FindPart<kiv::tSatzbauListe>(page)->Count() == 0) GTEST_SKIP() << "solved by the move";
+  ASSERT_EQ(kiv::FindPart<kiv::tSatzbauListe>(page)->Count(), 1) << "the shuffle made this move solve it";
   EXPECT_EQ(Sentence().Tile(0).text, second);
   EXPECT_EQ(RingRect(), Sentence().Tile(1).rect);
 }
