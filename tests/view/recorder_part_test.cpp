@@ -62,12 +62,11 @@ struct FakeOutput : kiv::TRecordingOutput {
 struct RecorderPage : kivtest::InteractionFixture {
   Feed feed;
   RecorderPage() {
-    kiv::SetRecorderMaker([this] {
+    host.recorders = [this] {
       return std::make_unique<kiv::TXRecorder>(std::make_unique<FakeCapture>(feed),
                                                std::make_unique<FakeOutput>(feed));
-    });
+    };
   }
-  ~RecorderPage() override { kiv::SetRecorderMaker(nullptr); }
   kiv::TRecorderPart* Part() { return kiv::FindPart<kiv::TRecorderPart>(page); }
   kiv::TColor At(int x, int y) { return page.Buffer().Pixel(x, y); }
 };
@@ -142,6 +141,26 @@ TEST_F(RecorderPage, ClearingThePageStopsTheRecording) {
   Show("next.html", "Weiter");
   EXPECT_FALSE(feed.running);
   EXPECT_EQ(Part(), nullptr);
+}
+
+TEST_F(RecorderPage, EveryRecorderComesFromThePagesHost) {
+  int made = 0;
+  const auto fake = host.recorders;
+  host.recorders = [&] {
+    ++made;
+    return fake();
+  };
+  Show("r.html", kPage);
+  Show("s.html", kPage);
+  EXPECT_EQ(made, 2);
+  // Without surroundings there is no microphone: the tag is passed over, the page goes on.
+  page.SetHost(nullptr);
+  Show("t.html", std::string(kPage) + "Weiter");
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(Part(), nullptr);
+  ASSERT_FALSE(page.runs.Empty());
+  EXPECT_EQ(page.runs.Last().text, "Weiter");
+  page.SetHost(&host);
 }
 
 TEST_F(RecorderPage, TheTakesWaveformAppearsInTheLowerHalf) {
