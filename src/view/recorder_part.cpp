@@ -143,7 +143,11 @@ void TRecorderPart::Show(Rect r) {
 }
 
 void TRecorderPart::ShowNotice() {
-  std::string notice = recorder_->TakeNotice();
+  // In the learner's interface language when it has the words.
+  std::string headline = "#rec_nomic";
+  if (page_.OnSpecialCode) page_.OnSpecialCode(headline);
+  if (headline.empty() || headline.front() == '#') headline = TXRecorder::kNoMicrophone;
+  std::string notice = recorder_->TakeNotice(headline);
   if (notice.empty() || !page_.Host()) return;
   page_.Host()->MessageBox(notice, "*kiv", MB_OK | MB_ICONWARNING);
 }

@@ -125,13 +125,31 @@ TEST_F(RecorderPage, PressingRecordAgainStopsAndPlayGivesWhatWasRecorded) {
 }
 
 TEST_F(RecorderPage, WithoutMicrophoneOneMessageAndThePageGoesOn) {
-  feed.available = false;
-  Show("r.html", kPage);
-  ClickLink("\xA7rec@REC");
-  ClickLink("\xA7rec@REC");
-  ASSERT_EQ(messages.calls.size(), 1u);
-  EXPECT_EQ(messages.calls[0].caption, "*kiv");
-  EXPECT_NE(Part()->Recorder().State(), TRecorderState::Recording);
+  struct Case {
+    const char* title;
+    const char* interfaceText;  // the page's answer to "#rec_nomic"; nullptr: no answer
+    std::string headline;
+  };
+  const Case cases[] = {
+      {"in the learner's interface language", "No microphone found.", "No microphone found."},
+      {"without interface texts", nullptr, kiv::TXRecorder::kNoMicrophone},
+      {"a language without the text", "", kiv::TXRecorder::kNoMicrophone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    messages.calls.clear();
+    page.OnSpecialCode = nullptr;
+    if (c.interfaceText)
+      page.OnSpecialCode = [&c](std::string& code) { code = code == "#rec_nomic" ? c.interfaceText : ""; };
+    feed.available = false;
+    Show("r.html", kPage);
+    ClickLink("\xA7rec@REC");
+    ClickLink("\xA7rec@REC");
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].caption, "*kiv");
+    EXPECT_EQ(messages.calls[0].text, c.headline + "\r(no capture device)");
+    EXPECT_NE(Part()->Recorder().State(), TRecorderState::Recording);
+  }
 }
 
 TEST_F(RecorderPage, ClearingThePageStopsTheRecording) {
