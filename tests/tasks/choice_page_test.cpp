@@ -252,6 +252,20 @@ TEST_F(ChoicePage, DigitKeysAnswerTheCurrentQuestion) {
   EXPECT_EQ(commands, (std::vector<std::string>{"tier-[Hund]", "farbe+"}));
 }
 
+TEST_F(ChoicePage, CheckBoxLinesOfABoxStartAlike) {
+  // The blank after "Erst" is still pending when the next box begins; it belongs to no line
+  // of the new box, not even behind its first check box.
+  Show("c.html",
+       "<BOX COORDS=0,0,400,30>Erst\n<BOX COORDS=0,100,400,80>\n<CHECKBOX COORDS=14,8 NAME=\"a\">Eins<BR>\n"
+       "<CHECKBOX COORDS=14,8 NAME=\"b\">Zwei");
+  const kiv::TXText* one = RunOf("Eins");
+  const kiv::TXText* two = RunOf("Zwei");
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(one->x, two->x);
+  for (const kiv::TXText& run : *page.layoutRuns) EXPECT_NE(run.kind, kiv::rkBlank) << "blank at x " << run.x;
+}
+
 TEST_F(ChoicePage, APageAfterASeriesIsShownAgainItselfNotTheSeriesTask) {
   ShowSeries("Serienaufgabe");
   Show("q.html", std::string("Frage<MULTIPLE ") + kCats + ">");
