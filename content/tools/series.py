@@ -209,8 +209,8 @@ def _choice_task(obj, pool, language, rng, with_picture=True):
         show = ('<box coords=330,140,140,110 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=18 align=center yo=30>%s'
                 % _play(language, "voc", obj.words[language][0]))
     # The digit keys choose too: each cell shows its key (the cells run down, then across).
-    keys = "".join('\n<box coords=%d,%d,26,26 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=13 align=m>'
-                   '<font size=2 color=#6c7a89>%d</font>' % (x - 34, y + 13, k)
+    keys = "".join('\n<box coords=%d,%d,22,20 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=10 align=center>'
+                   '<font size=2 color=#6c7a89>%d</font>' % (x - 30, y + 3, k)
                    for k, (x, y) in enumerate([(100, 320), (100, 372), (400, 320), (400, 372)], 1))
     return (show + '\n<font size=4><multiple coords=100,320,300,52 dim=2,2 txt="%s"></font>'
             % "|".join(_quote_safe(a) for a in answers) + keys)
