@@ -36,7 +36,7 @@ PROGRAM_KEYS = [
     "anonym", "welldone", "noway", "kPositiv", "kNegativ", "MODE", "SPEED", "ENERGY",
     "err_open", "err_col", "err_res", "err_mp3", "scdesktop", "cunshort", "delkey",
     "errdelkey", "errnokey", "ifrage1", "ia", "istart", "err_def", "err_inc", "err_space",
-    "err_crdir", "err_fail",
+    "err_crdir", "err_fail", "rec_nomic",
 ]
 # Keys whose text receives an argument, with the placeholder it must carry.
 ARGUMENT_KEYS = {

@@ -2,6 +2,7 @@
 (page, collection, sound, picture, or a command the program knows), every interface key a
 page uses exists in every interface file, and every task of a collection has its solution."""
 
+import html.entities
 import os
 import re
 import zlib
@@ -27,6 +28,10 @@ SOUND_EXTENSIONS = (".mp3", ".wav")
 
 TAG = re.compile(r"<([^<>]*)>")
 ATTR = re.compile(r"([A-Za-z0-9-]+)\s*=\s*(\"[^\"]*\"|[^\s>]+)")
+# The entities the program decodes: four of markup and the names of codes 160 to 255; any
+# other vanishes from the page with its "&" and ";".
+KNOWN_ENTITIES = {"amp", "lt", "gt", "quot"} | {html.entities.codepoint2name[c] for c in range(160, 256)}
+ENTITY = re.compile(r"&([A-Za-z][A-Za-z0-9]*);")
 INSERTED_KEY = re.compile(r"\$\[(#[^\]]+)\]")
 SPECIAL_KEY = re.compile(r"<if\s+\?(#[^\s>]+)", re.IGNORECASE)
 
@@ -192,6 +197,8 @@ def check_markup(ctx, where, text):
                     ctx.problem(where, "recorder picture %s is missing" % button)
         if name == "INCLUDE" and "href" in attributes:
             check_file(ctx, where, attributes["href"], "an include")
+    for entity in sorted(set(ENTITY.findall(text)) - KNOWN_ENTITIES):
+        ctx.problem(where, "&%s; is no entity the program knows: it would vanish" % entity)
     check_keys(ctx, where, text)
 
 

@@ -173,9 +173,12 @@ def score_pages(template):
             for name, (title, score, again) in SCORE_PAGES.items()}
 
 
-# Rank, score, name and date in four columns (X tags with negative values are pixels).
+# The ranks in a column of their own; score, name and date in three columns beside them (X tags
+# with negative values are pixels). Each score starts its line, so the blanks that pad the score
+# field are dropped: behind the rank they would be a blank run in the new entry's inverse colours.
+SCORE_RANKS = "".join('%d.<br>\n' % r for r in range(1, 11))
 SCORE_TABLE = "".join(
-    '%d.<x-44>$[highs%d]<x-130>$[highn%d]<x-300>$[highd%d]<br>\n' % (r, r, r, r) for r in range(1, 11))
+    '$[highs%d]<x-86>$[highn%d]<x-256>$[highd%d]<br>\n' % (r, r, r) for r in range(1, 11))
 
 
 def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=None, feedback=""):
@@ -210,6 +213,7 @@ def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=
         "{LOMO}": lab.lomo_variables(topics) if topics else "",
         "{SERIES}": series.menu_markup(),
         "{FEEDBACK}": feedback,
+        "{RANKS}": SCORE_RANKS,
         "{SCORES}": SCORE_TABLE,
     }
     for name, text in texts.items():

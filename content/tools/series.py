@@ -94,13 +94,21 @@ def _members(objects, classes):
     return chosen
 
 
+def _answer_field(x, obj, language):
+    """An answer field with the word beneath it: a solved (or given up) field hides and the
+    word shows in its place."""
+    return ('<box coords=%d,300,220,34 align=m><font size=4 color=#1d3557>%s</font>\n'
+            '<edit coords=%d,300,220,34 lsg="%s" help="*" color=#fffbea>'
+            % (x, obj.words[language][0], x, _solutions(obj, language)))
+
+
 def _words_task(chunk, language):
     """Three pictures, an answer field under each (help with F2: a mask of the word)."""
     parts = []
     for i, obj in enumerate(chunk):
         x = 50 + i * 240
         parts.append('<box coords=%d,130,220,150 align=center><img src="img/%s" scale=85%% radius=14>' % (x, obj.picture))
-        parts.append('<edit coords=%d,300,220,34 lsg="%s" help="*" color=#fffbea>' % (x, _solutions(obj, language)))
+        parts.append(_answer_field(x, obj, language))
     return "\n".join(parts)
 
 
@@ -112,7 +120,7 @@ def _listen_task(chunk, language):
         word = obj.words[language][0]
         parts.append('<box coords=%d,150,220,110 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=18 align=center yo=30>%s'
                      % (x, _play(language, "voc", word)))
-        parts.append('<edit coords=%d,300,220,34 lsg="%s" help="*" color=#fffbea>' % (x, _solutions(obj, language)))
+        parts.append(_answer_field(x, obj, language))
     return "\n".join(parts)
 
 
@@ -200,8 +208,12 @@ def _choice_task(obj, pool, language, rng, with_picture=True):
     else:
         show = ('<box coords=330,140,140,110 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=18 align=center yo=30>%s'
                 % _play(language, "voc", obj.words[language][0]))
+    # The digit keys choose too: each cell shows its key (the cells run down, then across).
+    keys = "".join('\n<box coords=%d,%d,22,20 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=10 align=center>'
+                   '<font size=2 color=#6c7a89>%d</font>' % (x - 30, y + 3, k)
+                   for k, (x, y) in enumerate([(100, 320), (100, 372), (400, 320), (400, 372)], 1))
     return (show + '\n<font size=4><multiple coords=100,320,300,52 dim=2,2 txt="%s"></font>'
-            % "|".join(_quote_safe(a) for a in answers))
+            % "|".join(_quote_safe(a) for a in answers) + keys)
 
 
 def _check_task(cls, objects, language, rng, name):

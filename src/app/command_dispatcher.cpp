@@ -101,8 +101,7 @@ bool TCommandDispatcher::Retry(const std::string&) {
 }
 
 bool TCommandDispatcher::AutoLog(const std::string&) {
-  page().SetVariable("name", app().settings.userName);
-  page().SetCondition("autolog", app().settings.autoLogin);
+  fx_.PublishAutoLogin();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "view/key_focus.h"
 #include "view/file_chooser.h"
 #include "view/xpage.h"
+#include "platform/audio_capture.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
@@ -158,6 +159,8 @@ void TFX::ShowStartPage() {
       xp_->SetVariable("user", s.userName);
       ShowPage("menu.htx");
     } else {
+      // Its "remember me" box shows what is remembered, however the page is reached.
+      PublishAutoLogin();
       ShowPage("name.htx");
       Show();
       // Once more now that the window is visible, so the name field gets the focus.
@@ -227,6 +230,11 @@ void TFX::PublishMusicState() {
   xp_->SetVariable("mp3on", music_->IsPlaying() ? "on" : "off");
 }
 
+void TFX::PublishAutoLogin() {
+  xp_->SetVariable("name", app_.settings.userName);
+  xp_->SetCondition("autolog", app_.settings.autoLogin);
+}
+
 // ---- TPageHost ----
 
 bool TFX::OpenDocument(const std::string& target) { return ShellOpen(target); }
@@ -238,6 +246,10 @@ int TFX::MessageBox(const std::string& text, const std::string& caption, unsigne
 bool TFX::PlaySound(const std::string& path, bool wait) {
   if (wait) return PlayFileAndWait(path);
   return separateVoice_.Play(path);
+}
+
+std::unique_ptr<TXRecorder> TFX::MakeRecorder() {
+  return std::make_unique<TXRecorder>(MakeSdlCaptureDevice(), std::make_unique<TVoiceOutput>());
 }
 
 std::string TFX::ChooseFile(const std::string& folder, const std::string& extensions) {

@@ -76,11 +76,14 @@ class TFX : public Form, public TPageHost {
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   bool PlaySound(const std::string& path, bool wait) override;
   std::string ChooseFile(const std::string& folder, const std::string& extensions) override;
+  std::unique_ptr<TXRecorder> MakeRecorder() override;
   // The open file chooser, or nullptr.
   TFileChooser* Chooser() const { return chooser_; }
 
   // The music's page variables: "mp3vol", "mp3dir", "mp3count" and "mp3on" ("on" or "off").
   void PublishMusicState();
+  // The remembered user for the name page: variable "name" and condition "autolog".
+  void PublishAutoLogin();
 
  private:
   void FormCreate();

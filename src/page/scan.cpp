@@ -49,6 +49,7 @@ class TPageScanner {
   std::vector<Frame> stack_;
   bool blankPending_ = false;
   tHTML_format blankFormat_;
+  int blankAt_ = 0;  // the run count when the pending blank was seen
   int pendingX_ = 0;
   std::string pendingMap_;
   int insertions_ = 0;
@@ -90,6 +91,7 @@ void TPageScanner::Run(std::string_view text, bool resetFormat) {
       if (!AtLineStart()) {
         blankPending_ = true;
         blankFormat_ = format_;
+        blankAt_ = page_.runs.Count();
       }
       while (IsBlankChar(Ch())) ++cur_.pos;
     } else {
@@ -138,7 +140,14 @@ void TPageScanner::AddBlank(const tHTML_format& format) {
 }
 
 void TPageScanner::EmitPendingBlank() {
-  if (blankPending_) AddBlank(blankFormat_);
+  if (!blankPending_) return;
+  // A line break, paragraph or box that came after the blank starts a line the blank is
+  // not part of, even when a check box run follows it.
+  for (int i = blankAt_; i < page_.runs.Count(); ++i) {
+    const std::uint8_t k = page_.runs[i].kind;
+    if (k == rkLineBreak || k == rkParagraph || k == rkBoxMarker) return;
+  }
+  AddBlank(blankFormat_);
 }
 
 void TPageScanner::AddWord(std::string_view word) {

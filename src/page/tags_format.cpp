@@ -15,8 +15,21 @@ void TagTitle(TTagContext& ctx) {
 
 void TagEndTitle(TTagContext& ctx) { ctx.page.skip = false; }
 
+namespace {
+
+// The page's text and link colours stand in the format as placeholders that only painting
+// resolves; exchanged into the background they would paint as no colour at all.
+TColor ConcreteTextColour(const TPageDocument& page, TColor color) {
+  if (color == kColorPageText) return page.ColorTXT();
+  if (color == kColorPageLink) return page.linkColor;
+  return color;
+}
+
+}  // namespace
+
 void TagInv(TTagContext& ctx) {
   tHTML_format& f = ctx.format;
+  f.color = ConcreteTextColour(ctx.page, f.color);
   if (f.color == f.bgColor) {
     if (f.bgColor == 0xFFFFFF)
       f.bgColor = 0;
@@ -28,8 +41,14 @@ void TagInv(TTagContext& ctx) {
 }
 
 void TagEndInv(TTagContext& ctx) {
-  std::swap(ctx.format.color, ctx.format.bgColor);
-  ctx.format.transparent = true;
+  tHTML_format& f = ctx.format;
+  std::swap(f.color, f.bgColor);
+  // Back to following the page's colours, as before the INV.
+  if (f.color == ctx.page.ColorTXT())
+    f.color = kColorPageText;
+  else if (f.color == ctx.page.linkColor)
+    f.color = kColorPageLink;
+  f.transparent = true;
 }
 
 void TagClear(TTagContext& ctx) { ctx.format.transparent = true; }

@@ -94,8 +94,8 @@ bool TXRecorder::Record() {
   if (!device_->Start(error)) {
     if (!microphoneReported_) {
       microphoneReported_ = true;
-      notice_ = "Kein Mikrofon gefunden, die Aufnahme ist nicht m\xF6glich.";
-      if (!error.empty()) notice_ += "\r(" + error + ")";
+      noticeDue_ = true;
+      reason_ = error;
     }
     state_ = TRecorderState::Idle;
     return false;
@@ -148,6 +148,11 @@ int TXRecorder::PositionMs() const {
   return static_cast<int>(static_cast<std::int64_t>(samples_.size()) * 1000 / kCaptureRate);
 }
 
-std::string TXRecorder::TakeNotice() { return std::exchange(notice_, std::string()); }
+std::string TXRecorder::TakeNotice(std::string_view headline) {
+  if (!std::exchange(noticeDue_, false)) return {};
+  std::string notice(headline);
+  if (!reason_.empty()) notice += "\r(" + reason_ + ")";
+  return notice;
+}
 
 }  // namespace kiv

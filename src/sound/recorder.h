@@ -73,8 +73,10 @@ class TXRecorder {
   int PositionMs() const;
   const std::vector<std::int16_t>& Samples() const { return samples_; }
 
-  // The message for a missing microphone, given once per recorder; empty otherwise.
-  std::string TakeNotice();
+  // The message for a missing microphone, given once per recorder: the headline (the
+  // learner's interface language has its own) and the device's reason; empty otherwise.
+  static constexpr const char* kNoMicrophone = "Kein Mikrofon gefunden, die Aufnahme ist nicht m\xF6glich.";
+  std::string TakeNotice(std::string_view headline = kNoMicrophone);
 
  private:
   void TakeCaptured();
@@ -85,7 +87,8 @@ class TXRecorder {
   TRecorderState state_ = TRecorderState::Opened;
   int maxSeconds_ = kRecorderDefaultSeconds;
   bool microphoneReported_ = false;
-  std::string notice_;
+  bool noticeDue_ = false;
+  std::string reason_;  // the capture device's words
 };
 
 }  // namespace kiv

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "page/named_rects.h"
 #include "page/parser.h"
 #include "platform/encoding.h"
 #include "tasks/feedback.h"
 #include "tasks/text_pieces.h"
+#include "view/key_focus.h"
 
 namespace kiv {
 
@@ -126,10 +128,66 @@ std::string TChoiceQuestions::ReadTag(TTagContext& ctx) {
   if (!again) questions_.emplace_back();
   TMultipleChoice& question = questions_[read_++];
   const bool keep = question.Answered() || (again && !question.Answers().empty());
-  return question.ReadTag(ctx, static_cast<int>(read_), keep);
+  std::string markup = question.ReadTag(ctx, static_cast<int>(read_), keep);
+  if (read_ > 1) markup += CurrentQuestionKeys();
+  return markup;
+}
+
+std::string TChoiceQuestions::CurrentQuestionKeys() const {
+  // Each question binds the digits to its own answers, and the last binding would win:
+  // with several questions the digits go to the current one instead.
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < read_; ++i) most = std::max(most, questions_[i].Answers().size());
+  std::string text;
+  for (std::size_t k = 1; k <= most; ++k) {
+    const std::string digit = std::to_string(k);
+    text += "<a href=\"" + std::string(1, kCommandMark) + "mchx" + kCurrentMark + digit + "\" key=" + digit + "></a>";
+  }
+  return text;
+}
+
+int TChoiceQuestions::QuestionOfLink(const std::string& name) {
+  if (name.size() < 5 || name[0] != kCommandMark || name.compare(1, 4, "mchx") != 0) return 0;
+  std::size_t digits = 0;
+  while (5 + digits < name.size() && digits < 3 && name[5 + digits] >= '0' && name[5 + digits] <= '9') ++digits;
+  int number = 1;
+  if (digits > 0) TryStrToInt(std::string_view(name).substr(5, digits), number);
+  return number;
+}
+
+int TChoiceQuestions::CurrentQuestion(TXPage& page) const {
+  const auto open = [&](int number) {
+    if (number < 1 || number > Count()) return false;
+    const TMultipleChoice& q = questions_[static_cast<std::size_t>(number - 1)];
+    return !q.Answers().empty() && !q.Answered();
+  };
+  // The question whose answer has the keyboard ring.
+  const int stop = FocusedStop(page);
+  if (stop >= 0 && page.linkRects) {
+    const TFocusStop focus = FocusStops(page)[static_cast<std::size_t>(stop)];
+    if (focus.linkRect >= 0) {
+      const tNamed_rectangle_list& rects = *page.linkRects;
+      const int number = QuestionOfLink(rects.Name(rects[focus.linkRect].nameIndex));
+      if (open(number)) return number;
+    }
+  }
+  for (int number = 1; number <= Count(); ++number)
+    if (open(number)) return number;
+  return 0;
 }
 
 TChoiceFeedback TChoiceQuestions::Choose(TXPage& page, std::string_view rest) {
+  if (!rest.empty() && rest.front() == kCurrentMark) {
+    // A digit key: that answer of the current question.
+    int k = 0;
+    const int number = CurrentQuestion(page);
+    if (number == 0 || !TryStrToInt(rest.substr(1), k)) return TChoiceFeedback::None;
+    const TMultipleChoice& question = questions_[static_cast<std::size_t>(number - 1)];
+    if (k < 1 || k > static_cast<int>(question.Answers().size())) return TChoiceFeedback::None;
+    const std::string& answer = question.Answers()[static_cast<std::size_t>(k - 1)];
+    const std::string choice = answer == question.RightAnswer() ? "+" : "-[" + answer + "]";
+    return Choose(page, (number > 1 ? std::to_string(number) : std::string()) + choice);
+  }
   std::size_t digits = 0;
   while (digits < rest.size() && digits < 3 && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
   int number = 1;

@@ -71,13 +71,23 @@ class TChoiceQuestions : public TPagePart {
   // MULTIPLE: the markup of the next question of the page.
   std::string ReadTag(TTagContext& ctx);
   // What follows "mchx" in a link: the question's number when it is not the first, then
-  // "+" or "-[answer]". With a reaction, raises it; otherwise shows the page again with the
+  // "+" or "-[answer]"; or "=" and an answer's number, that answer of the current question. With a reaction, raises it; otherwise shows the page again with the
   // question answered and plays the feedback. Returns which feedback was played.
   TChoiceFeedback Choose(TXPage& page, std::string_view rest);
 
   bool Link(TXPage& page, const std::string& name) override;
 
+  // The question the digit keys answer: the one whose answer has the keyboard ring, else
+  // the first still open; 0 for none.
+  int CurrentQuestion(TXPage& page) const;
+
  private:
+  static constexpr char kCurrentMark = '=';
+  // The keys of the current question, bound once a page has a second question.
+  std::string CurrentQuestionKeys() const;
+  // The question a choice link belongs to (1 = the first); 0 for another link.
+  static int QuestionOfLink(const std::string& name);
+
   std::vector<TMultipleChoice> questions_;
   std::size_t read_ = 0;  // questions met by the scan of the page in view
 };

@@ -190,14 +190,18 @@ void tSatzbauListe::PaintIntoBuffer(TXPage& page, Canvas& buffer) {
   for (int s = 0; s < Count(); ++s) {
     tSatzteilListe& sentence = Sentence(s);
     for (int i = 0; i < sentence.Count(); ++i) sentence.SwapTiles(i, page.Random(sentence.Count()));
+    // The shuffle may leave the sentence in order: a row that is solved before the first
+    // drag could only be solved by spoiling it first.
+    for (int j = 1; j < sentence.Count() && sentence.IsSolved(); ++j)
+      if (sentence.Tile(j).text != sentence.Tile(0).text) sentence.SwapTiles(0, j);
     target.FillRect(sentence.Area(), page.ColorBGR());
     sentence.MakePictures(font, page.klotzColor);
     sentence.Layout();
     sentence.PaintTiles(target, -1, page.ColorBGR());
   }
-  // A sentence of one part is in order from the start: it stands as text.
+  // A sentence no order can spoil (one part, or parts all alike) stands as text.
   for (int s = Count() - 1; s >= 0; --s) {
-    if (Sentence(s).Count() != 1) continue;
+    if (!Sentence(s).IsSolved()) continue;
     ShowSolved(page, s);
     sentences_.erase(sentences_.begin() + s);
   }

@@ -3,9 +3,11 @@
 // stay events on the page; the host is for services, not for notifications.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/bitmap.h"
+#include "sound/recorder.h"
 
 namespace kiv {
 
@@ -24,6 +26,8 @@ class TPageHost {
   // Lets the learner choose a file below folder whose name ends with one of extensions
   // ("mp3;wav"); empty when cancelled.
   virtual std::string ChooseFile(const std::string& folder, const std::string& extensions) = 0;
+  // The voice recorder of a RECORDER tag: the microphone and the loudspeaker.
+  virtual std::unique_ptr<TXRecorder> MakeRecorder() = 0;
 };
 
 }  // namespace kiv

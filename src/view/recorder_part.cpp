@@ -7,7 +7,6 @@
 #include "page/named_rects.h"
 #include "page/parser.h"
 #include "page/tags.h"
-#include "platform/audio_capture.h"
 #include "platform/canvas.h"
 #include "platform/image_io.h"
 #include "platform/message_box.h"
@@ -17,16 +16,6 @@
 namespace kiv {
 
 namespace {
-
-TRecorderMaker& Maker() {
-  static TRecorderMaker maker;
-  return maker;
-}
-
-std::unique_ptr<TXRecorder> MakeRecorder() {
-  if (Maker()) return Maker()();
-  return std::make_unique<TXRecorder>(MakeSdlCaptureDevice(), std::make_unique<TVoiceOutput>());
-}
 
 // A picture that cannot be loaded stays empty and its button shows only the colour.
 void LoadPicture(const std::string& path, Bitmap& out) {
@@ -45,9 +34,8 @@ void DrawCentred(Bitmap& target, Rect r, TColor color, const Bitmap& picture) {
 
 }  // namespace
 
-void SetRecorderMaker(TRecorderMaker maker) { Maker() = std::move(maker); }
-
-TRecorderPart::TRecorderPart(TXPage& page) : page_(page), recorder_(MakeRecorder()) {
+TRecorderPart::TRecorderPart(TXPage& page, std::unique_ptr<TXRecorder> recorder)
+    : page_(page), recorder_(std::move(recorder)) {
   timer_.SetEnabled(false);
   timer_.OnTimer = [this] { Tick(); };
 }
@@ -155,7 +143,11 @@ void TRecorderPart::Show(Rect r) {
 }
 
 void TRecorderPart::ShowNotice() {
-  std::string notice = recorder_->TakeNotice();
+  // In the learner's interface language when it has the words.
+  std::string headline = "#rec_nomic";
+  if (page_.OnSpecialCode) page_.OnSpecialCode(headline);
+  if (headline.empty() || headline.front() == '#') headline = TXRecorder::kNoMicrophone;
+  std::string notice = recorder_->TakeNotice(headline);
   if (notice.empty() || !page_.Host()) return;
   page_.Host()->MessageBox(notice, "*kiv", MB_OK | MB_ICONWARNING);
 }
@@ -216,7 +208,18 @@ constexpr TAttribute<TRecorderReading> kRecorderAttributes[] = {
 
 void TagRecorder(TTagContext& ctx) {
   TXPage& page = PageOf(ctx);
-  TRecorderReading reading{page, PartOf<TRecorderPart>(page)};
+  TRecorderPart* part = FindPart<TRecorderPart>(page);
+  if (!part) {
+    // Without surroundings there is no microphone to record from.
+    if (!page.Host()) {
+      ctx.parser.MoveToEnd();
+      return;
+    }
+    auto made = std::make_unique<TRecorderPart>(page, page.Host()->MakeRecorder());
+    part = made.get();
+    page.AddPart(std::move(made));
+  }
+  TRecorderReading reading{page, *part};
   ReadAttributes(ctx.parser, kRecorderAttributes, reading);
 }
 

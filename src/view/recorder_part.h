@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,13 +18,10 @@ namespace kiv {
 
 class TXPage;
 
-// Makes the recorder a page uses; tests put a fake capture device behind it.
-using TRecorderMaker = std::function<std::unique_ptr<TXRecorder>()>;
-void SetRecorderMaker(TRecorderMaker maker);  // empty: SDL capture and the audio layer
-
 class TRecorderPart : public TPagePart {
  public:
-  explicit TRecorderPart(TXPage& page);
+  // The recorder comes from the page's surroundings (TPageHost::MakeRecorder).
+  TRecorderPart(TXPage& page, std::unique_ptr<TXRecorder> recorder);
   // Clearing the page ends a recording or playback.
   ~TRecorderPart() override;
   TPartKind Kind() const override { return TPartKind::Recorder; }

@@ -326,6 +326,25 @@ TEST(MainWindow, StartCommands) {
   EventLoop::Instance().ResetTerminated();
 }
 
+TEST(StartPage, TheNamePageShowsWhetherTheNameIsRemembered) {
+  for (bool remembered : {false, true}) {
+    SCOPED_TRACE(remembered ? "remembered" : "not remembered");
+    TempProgram prog;
+    WriteStartPages(prog);
+    prog.Write("obj/Spanish.txt", "cat=gato\n");
+    prog.MakeDir("obj/Spanish");
+    auto app = StartedApp(prog, {"i=english"});
+    TFX fx(*app);
+    ASSERT_EQ(fx.XP().XFile(), "name.htx");
+    // The box's link as the learner ticks (or unticks) it, then the start page once more.
+    fx.XP().SetCondition("autolog", !remembered);
+    fx.XPCommand(remembered ? "+autolog" : "-autolog");
+    fx.ShowStartPage();
+    EXPECT_EQ(fx.XP().XFile(), "name.htx");
+    EXPECT_EQ(fx.XP().HasCondition("autolog"), remembered);
+  }
+}
+
 TEST(MainWindow, DestroyWritesTheSettingsBack) {
   TempProgram prog;
   WriteStartPages(prog);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The content check must notice broken content: it runs on a copy of the built program
 # folder with faults put in on purpose (a missing symbol, word sound and lab sentence sound,
-# a page link to nowhere, an unknown command, an object no word trip reaches, a key no interface file has, a lab topic
+# a page link to nowhere, an unknown command, an entity the program does not know, an object no word trip reaches, a key no interface file has, a lab topic
 # without its interface text, a missing translation table, series tasks without their
 # solutions or with one that cannot be typed) and must report each of them.
 # usage: content_check_finds_faults.sh PROGRAM_DIR TESTS_SOURCE_DIR
@@ -37,7 +37,7 @@ def rewrite(path, change, compressed):
         f.write(zlib.compress(data) if compressed else data)
 
 rewrite(os.path.join(copy, "hkiv", "menu.htx"),
-        lambda t: t.replace("recorder.htx", "nowhere.htx").replace("$[#m_end]", "$[#no_such_key]")
+        lambda t: t.replace("recorder.htx", "nowhere.htx").replace("$[#m_end]", "$[#no_such_key] &minus;")
                    .replace('"\u00a7end"', '"\u00a7[halt,nosuchcommand]menu.htx"'), True)
 # No trip starts from the tools any more, so the hammer is out of reach.
 rewrite(os.path.join(copy, "hkiv", "trips.htx"),
@@ -68,6 +68,7 @@ for expected in \
     "hammer: no page starts a word trip" \
     "the command 'nosuchcommand' is unknown" \
     "#no_such_key is missing in interface/english.txt" \
+    "&minus; is no entity the program knows" \
     "topic #lab_nowhere is missing in interface/english.txt" \
     "no translation table italiano.lab" \
     "series_de_food.kiv task 1: an answer field without solution" \

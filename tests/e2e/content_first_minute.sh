@@ -20,19 +20,24 @@ cat > "$work/first.txt" <<'SCRIPT'
 command intl=english.txt
 command startup
 wait 200
-print back
+print firstrun
 command name
 wait 800
-print back
 print firstrun
+print langs
 SCRIPT
 out=$("$program_dir/kiv626" --headless --script "$work/first.txt" window 2>"$work/err") || {
   echo "the program failed:"; cat "$work/err"; exit 1; }
-# "back" is set only by the language choice (empty before it); "firstrun" is cleared there,
-# so the menu asks once.
-expected=$'\nmenu.htx'
-if [ "$out" != "$expected" ]; then
+# The name page sets "firstrun", the language page clears it, so the menu asks once. The
+# list offers every language as a link: the one chosen for the learner in advance too.
+mapfile -t lines <<<"$out"
+if [ "${#lines[@]}" -ne 3 ] || [ "${lines[0]}" != "+" ] || [ -n "${lines[1]}" ]; then
   echo "first minute: expected the language question after the name, got:"; printf '%s\n' "$out"
+  cat "$work/err"; exit 1
+fi
+langs=${lines[2]:-}
+if [[ "$langs" != *"[lang="* || "$langs" == *"<u>"* ]]; then
+  echo "first minute: every language must be a link to choose, got: $langs"
   cat "$work/err"; exit 1
 fi
 if grep -q "message box" "$work/err"; then

@@ -10,6 +10,8 @@
 #include "tasks/drag_tags.h"
 #include "tasks/feedback.h"
 #include "tasks/multiple_choice.h"
+#include "platform/keys.h"
+#include "view/key_focus.h"
 #include "view/interaction_test_support.h"
 
 namespace {
@@ -50,10 +52,14 @@ struct ChoicePage : kivtest::InteractionFixture {
   std::string ChoiceLinkOf(const std::string& answer, const std::string& right) {
     return ChoiceLink(answer == right ? "+" : "-[" + answer + "]");
   }
+  // Answers that can be chosen by a click.
   int ChoiceLinks() {
     const std::vector<std::string> names = LinkNames();
     return static_cast<int>(std::count_if(names.begin(), names.end(),
-                                          [](const std::string& n) { return n.rfind("\xA7mchx", 0) == 0; }));
+                                          [](const std::string& n) {
+                                            // Answers carry their number as a label; the digit keys' own links do not.
+                                            return n.rfind("\xA7mchx", 0) == 0 && n.find('@') != std::string::npos;
+                                          }));
   }
   // The laid-out run of a word, nullptr when none.
   const kiv::TXText* RunOf(const std::string& text) {
@@ -189,6 +195,75 @@ TEST_F(ChoicePage, TwoQuestionsOnOnePageKeepTheirOwnAnswers) {
   EXPECT_NE(RunOf("rot")->format->style & kiv::fsUnderline, 0);
   ASSERT_NE(RunOf("Katze"), nullptr);
   EXPECT_NE(RunOf("Katze")->format->style & kiv::fsUnderline, 0);
+}
+
+TEST_F(ChoicePage, DigitKeysAnswerTheCurrentQuestion) {
+  const std::string animals = std::string("Tiere<MULTIPLE ") + kCats, colours = "<MULTIPLE COORDS=100,400,150,40 DIM=1,2 TXT=\"rot|blau\"";
+  // The digit of an answer of a question (0 = the first).
+  auto digit = [&](int question, const std::string& answer) {
+    const std::vector<std::string> order = Answers(question);
+    return std::to_string(std::find(order.begin(), order.end(), answer) - order.begin() + 1);
+  };
+  auto press = [&](const std::string& key) {
+    page.SetFocus();
+    form.InjectText(key);
+  };
+  auto ringOnQuestion = [&](int number) {
+    const std::string mark = "\xA7mchx" + std::to_string(number);
+    for (int tab = 0; tab < 8; ++tab) {
+      kiv::FocusKey(page, kiv::VK_TAB, 0);
+      const int i = kiv::FocusedStop(page);
+      if (i < 0) continue;
+      const kiv::TFocusStop stop = kiv::FocusStops(page)[static_cast<std::size_t>(i)];
+      if (stop.linkRect >= 0 && page.linkRects->Name((*page.linkRects)[stop.linkRect].nameIndex).rfind(mark, 0) == 0)
+        return true;
+    }
+    return false;
+  };
+
+  // Nothing focused: the first open question, then, once it is answered, the next.
+  Show("q.html", animals + "> Farben" + colours + ">");
+  press(digit(0, "Katze"));
+  EXPECT_TRUE(Questions().Question(0).Answered());
+  EXPECT_FALSE(Questions().Question(1).Answered());
+  EXPECT_EQ(player.fileName, dir.Folder() + "sound/right.mp3");
+  press(digit(1, "blau"));
+  EXPECT_TRUE(Questions().Question(1).Answered());
+  EXPECT_EQ(player.fileName, dir.Folder() + "sound/wrong.mp3");
+
+  // The keyboard ring on the second question: the digits are its own.
+  Show("q2.html", animals + "> Farben" + colours + ">");
+  ASSERT_TRUE(ringOnQuestion(2));
+  // A digit beyond the current question's answers chooses nothing.
+  press("3");
+  EXPECT_FALSE(Questions().Question(0).Answered());
+  EXPECT_FALSE(Questions().Question(1).Answered());
+  press(digit(1, "rot"));
+  EXPECT_TRUE(Questions().Question(1).Answered());
+  EXPECT_FALSE(Questions().Question(0).Answered());
+  EXPECT_EQ(player.fileName, dir.Folder() + "sound/right.mp3");
+
+  // With reactions the first question is done once its reaction went out.
+  commands.clear();
+  Show("q3.html", animals + " REACTION=tier>" + colours + " REACTION=farbe>");
+  press(digit(0, "Hund"));
+  press(digit(1, "rot"));
+  press("1");
+  EXPECT_EQ(commands, (std::vector<std::string>{"tier-[Hund]", "farbe+"}));
+}
+
+TEST_F(ChoicePage, CheckBoxLinesOfABoxStartAlike) {
+  // The blank after "Erst" is still pending when the next box begins; it belongs to no line
+  // of the new box, not even behind its first check box.
+  Show("c.html",
+       "<BOX COORDS=0,0,400,30>Erst\n<BOX COORDS=0,100,400,80>\n<CHECKBOX COORDS=14,8 NAME=\"a\">Eins<BR>\n"
+       "<CHECKBOX COORDS=14,8 NAME=\"b\">Zwei");
+  const kiv::TXText* one = RunOf("Eins");
+  const kiv::TXText* two = RunOf("Zwei");
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(one->x, two->x);
+  for (const kiv::TXText& run : *page.layoutRuns) EXPECT_NE(run.kind, kiv::rkBlank) << "blank at x " << run.x;
 }
 
 TEST_F(ChoicePage, APageAfterASeriesIsShownAgainItselfNotTheSeriesTask) {

@@ -187,6 +187,32 @@ TEST_F(SentenceFixture, EveryOrderOfThreePartsIsSortedByDraggingAndBecomesText) 
   } while (std::next_permutation(order.begin(), order.end()));
 }
 
+TEST_F(SentenceFixture, TheShuffleNeverLeavesARowInOrder) {
+  struct Case {
+    const char* parts;
+    bool standsAsText;
+  };
+  const Case cases[] = {
+      {"ja / nein", false},
+      {"ich / gehe / nach Hause", false},
+      {"ja / ja", true},  // no order spoils it
+      {"Hallo", true},
+  };
+  for (const Case& c : cases) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE(std::string(c.parts) + ", seed " + std::to_string(seed));
+      page.Randomize(seed);
+      Build({std::string("TEILE=\"") + c.parts + "\" COORDS=50,300,600,30"});
+      if (c.standsAsText) {
+        EXPECT_EQ(list.Count(), 0);
+        continue;
+      }
+      ASSERT_EQ(list.Count(), 1);
+      EXPECT_FALSE(list.Sentence(0).IsSolved());
+    }
+  }
+}
+
 TEST_F(SentenceFixture, SwapRepaintsTheRowWithTheDraggedSlotEmpty) {
   Build({"TEILE=\"ich / gehe / nach Hause\" COORDS=50,300,600,30"});
   Arrange({"gehe", "ich", "nach Hause"});

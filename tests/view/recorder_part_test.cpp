@@ -62,12 +62,11 @@ struct FakeOutput : kiv::TRecordingOutput {
 struct RecorderPage : kivtest::InteractionFixture {
   Feed feed;
   RecorderPage() {
-    kiv::SetRecorderMaker([this] {
+    host.recorders = [this] {
       return std::make_unique<kiv::TXRecorder>(std::make_unique<FakeCapture>(feed),
                                                std::make_unique<FakeOutput>(feed));
-    });
+    };
   }
-  ~RecorderPage() override { kiv::SetRecorderMaker(nullptr); }
   kiv::TRecorderPart* Part() { return kiv::FindPart<kiv::TRecorderPart>(page); }
   kiv::TColor At(int x, int y) { return page.Buffer().Pixel(x, y); }
 };
@@ -126,13 +125,31 @@ TEST_F(RecorderPage, PressingRecordAgainStopsAndPlayGivesWhatWasRecorded) {
 }
 
 TEST_F(RecorderPage, WithoutMicrophoneOneMessageAndThePageGoesOn) {
-  feed.available = false;
-  Show("r.html", kPage);
-  ClickLink("\xA7rec@REC");
-  ClickLink("\xA7rec@REC");
-  ASSERT_EQ(messages.calls.size(), 1u);
-  EXPECT_EQ(messages.calls[0].caption, "*kiv");
-  EXPECT_NE(Part()->Recorder().State(), TRecorderState::Recording);
+  struct Case {
+    const char* title;
+    const char* interfaceText;  // the page's answer to "#rec_nomic"; nullptr: no answer
+    std::string headline;
+  };
+  const Case cases[] = {
+      {"in the learner's interface language", "No microphone found.", "No microphone found."},
+      {"without interface texts", nullptr, kiv::TXRecorder::kNoMicrophone},
+      {"a language without the text", "", kiv::TXRecorder::kNoMicrophone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    messages.calls.clear();
+    page.OnSpecialCode = nullptr;
+    if (c.interfaceText)
+      page.OnSpecialCode = [&c](std::string& code) { code = code == "#rec_nomic" ? c.interfaceText : ""; };
+    feed.available = false;
+    Show("r.html", kPage);
+    ClickLink("\xA7rec@REC");
+    ClickLink("\xA7rec@REC");
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].caption, "*kiv");
+    EXPECT_EQ(messages.calls[0].text, c.headline + "\r(no capture device)");
+    EXPECT_NE(Part()->Recorder().State(), TRecorderState::Recording);
+  }
 }
 
 TEST_F(RecorderPage, ClearingThePageStopsTheRecording) {
@@ -142,6 +159,26 @@ TEST_F(RecorderPage, ClearingThePageStopsTheRecording) {
   Show("next.html", "Weiter");
   EXPECT_FALSE(feed.running);
   EXPECT_EQ(Part(), nullptr);
+}
+
+TEST_F(RecorderPage, EveryRecorderComesFromThePagesHost) {
+  int made = 0;
+  const auto fake = host.recorders;
+  host.recorders = [&] {
+    ++made;
+    return fake();
+  };
+  Show("r.html", kPage);
+  Show("s.html", kPage);
+  EXPECT_EQ(made, 2);
+  // Without surroundings there is no microphone: the tag is passed over, the page goes on.
+  page.SetHost(nullptr);
+  Show("t.html", std::string(kPage) + "Weiter");
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(Part(), nullptr);
+  ASSERT_FALSE(page.runs.Empty());
+  EXPECT_EQ(page.runs.Last().text, "Weiter");
+  page.SetHost(&host);
 }
 
 TEST_F(RecorderPage, TheTakesWaveformAppearsInTheLowerHalf) {

@@ -134,6 +134,38 @@ TEST_F(RenderFixture, InvisiblePlaceholderIsNeitherDrawnNorRegistered) {
   EXPECT_EQ(WordsOf(page).Phrases(), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(RenderFixture, InverseTextStandsOnTheTextColour) {
+  struct Case {
+    const char* title;
+    const char* markup;
+    TColor text, background;
+  };
+  const TColor navy = RGBColor(0x1d, 0x35, 0x57), orange = RGBColor(0xe7, 0x6f, 0x51);
+  const Case cases[] = {
+      {"page colours: white on black", "<FONT SIZE=7><INV>MMM</INV> MMM", kWhite, 0},
+      {"the page's text colour behind, the set background as the text",
+       "<BODY TEXT=#1d3557><FONT SIZE=7 BCOLOR=#e76f51><CLEAR><INV>MMM</INV> MMM", orange, navy},
+      {"inside a link: the link colour behind", "<BODY LINK=#1d3557><FONT SIZE=7><A HREF=x.htm><INV>MMM</INV></A> MMM",
+       0, navy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Show(c.markup);
+    const tFormatted_text_list& runs = *page.layoutRuns;
+    std::vector<const TXText*> words;
+    for (int i = 0; i < runs.Count(); ++i)
+      if (runs[i].text == "MMM") words.push_back(&runs[i]);
+    ASSERT_EQ(words.size(), 2u);
+    const Rect inverse = RunRectOf(*words[0]);
+    const int area = inverse.Width() * inverse.Height();
+    EXPECT_GT(CountColour(page.Buffer(), inverse, c.background), area / 3);
+    EXPECT_GT(CountNear(page.Buffer(), inverse, c.text, 10), area / 10);
+    // After /INV the text is back on the page.
+    const Rect after = RunRectOf(*words[1]);
+    EXPECT_GT(CountColour(page.Buffer(), after, kWhite), after.Width() * after.Height() / 2);
+  }
+}
+
 TEST_F(RenderFixture, HoverColourGivesEveryLinkedWordTwoImages) {
   for (bool withHover : {true, false}) {
     SCOPED_TRACE(withHover);

@@ -2,9 +2,12 @@
 // as the test says. Message boxes go on to the platform's recorder (MessageRecorder).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio_capture.h"
 #include "platform/message_box.h"
 #include "view/page_host.h"
 
@@ -16,6 +19,10 @@ struct TestPageHost : kiv::TPageHost {
   std::vector<std::string> sounds;   // "wait:" or "play:" and the path
   std::vector<std::string> choices;  // folder and extensions of each file choice
   std::string chosenFile;            // the answer to ChooseFile
+  // The recorder of a RECORDER tag; tests that record put a fake device behind it.
+  std::function<std::unique_ptr<kiv::TXRecorder>()> recorders = [] {
+    return std::make_unique<kiv::TXRecorder>(kiv::MakeSdlCaptureDevice(), std::make_unique<kiv::TVoiceOutput>());
+  };
 
   bool OpenDocument(const std::string& target) override {
     opened.push_back(target);
@@ -32,6 +39,7 @@ struct TestPageHost : kiv::TPageHost {
     choices.push_back(folder + "|" + extensions);
     return chosenFile;
   }
+  std::unique_ptr<kiv::TXRecorder> MakeRecorder() override { return recorders(); }
 };
 
 }  // namespace kivtest
