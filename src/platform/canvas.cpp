@@ -95,9 +95,9 @@ Point Canvas::ToDevice(Point p) const {
   return scale_.Map(Point{Shift(p.x, origin_.x), Shift(p.y, origin_.y)});
 }
 
-void Canvas::DrawDevice(int x, int y, const Bitmap& src) {
+void Canvas::DrawDevice(int x, int y, const Bitmap& src, Rect srcRect) {
   const Point at = ToDevice(Point{x, y});
-  CopyPixels(MakeRect(at.x, at.y, src.Width(), src.Height()), src, src.Bounds(), false, false);
+  CopyPixels(MakeRect(at.x, at.y, srcRect.Width(), srcRect.Height()), src, srcRect, false, false);
 }
 
 Rect Canvas::ShapeRect(Rect r) const {

@@ -93,7 +93,8 @@ class Canvas {
   Point ToDevice(Point p) const;
   // Copies a bitmap of target pixels (taken from a target at the same scale) to the target
   // place of the logical point (x, y), pixel for pixel.
-  void DrawDevice(int x, int y, const Bitmap& src);
+  void DrawDevice(int x, int y, const Bitmap& src) { DrawDevice(x, y, src, src.Bounds()); }
+  void DrawDevice(int x, int y, const Bitmap& src, Rect srcRect);
 
   // Text is Windows-1252. Width includes charExtra after every character.
   // The cell (ascent + descent) holds every hinted Windows-1252 glyph of the face: with a

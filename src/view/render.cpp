@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/files.h"
+#include "platform/form.h"
 #include "platform/image_io.h"
 #include "page/layout.h"
 #include "page/named_rects.h"
@@ -12,6 +13,7 @@
 #include "view/body_tags.h"
 #include "view/boxes.h"
 #include "view/boxes_draw.h"
+#include "view/device_buffer.h"
 #include "view/key_focus.h"
 #include "view/picture_list.h"
 #include "view/pointer.h"
@@ -73,7 +75,14 @@ void Capture(Bitmap& image, const Bitmap& from, Rect r) {
 
 class TextPainter {
  public:
-  TextPainter(TXPage& page, Bitmap& buffer) : page_(page), buffer_(buffer), canvas_(buffer) {}
+  TextPainter(TXPage& page, Bitmap& buffer, TDeviceBuffer* device)
+      : page_(page), buffer_(buffer), canvas_(buffer) {
+    if (device) {
+      mirrors_.push_back(std::make_unique<Canvas>(device->Shown()));
+      mirrors_.push_back(std::make_unique<Canvas>(device->Pixels()));
+      mirrors_.back()->SetScale(device->Scale());
+    }
+  }
 
   void Run() {
     tFormatted_text_list& runs = *page_.layoutRuns;
@@ -102,6 +111,17 @@ class TextPainter {
   }
 
  private:
+  // Text that stays on the page: drawn on the buffer and on its device pixels alike.
+  void DrawText(int x, int baseline, const std::string& text) {
+    DrawRunText(canvas_, x, baseline, text);
+    for (const auto& mirror : mirrors_) {
+      mirror->font = canvas_.font;
+      mirror->brush = canvas_.brush;
+      mirror->charExtra = canvas_.charExtra;
+      DrawRunText(*mirror, x, baseline, text);
+    }
+  }
+
   // Offers a run to the parts; true when one painted it.
   bool PartPaints(int index, const TXText& run) {
     return FirstPart(page_, [&](TPagePart& part) { return part.PaintRun(page_, canvas_, index, run); });
@@ -161,7 +181,7 @@ class TextPainter {
       return;
     }
     if (IsInvisible(run.text)) return;
-    DrawRunText(canvas_, run.x, baseline, run.text);
+    DrawText(run.x, baseline, run.text);
     const bool newPhrase = fmt.phrase == -1 || fmt.phrase != phrase_;
     Register(run, newPhrase);
     phrase_ = fmt.phrase;
@@ -198,7 +218,7 @@ class TextPainter {
       SetRunFont(page_, canvas_, *run.format);
       canvas_.charExtra = first.tracking;
       if (IsInvisible(run.text)) return;
-      DrawRunText(canvas_, run.x, run.baseline - page_.scrollOffset, run.text);
+      DrawText(run.x, run.baseline - page_.scrollOffset, run.text);
     });
     // 5: normal images.
     each([&](TXText&, tNamedRect& r) {
@@ -218,6 +238,7 @@ class TextPainter {
   TXPage& page_;
   Bitmap& buffer_;
   Canvas canvas_;
+  std::vector<std::unique_ptr<Canvas>> mirrors_;
   int phrase_ = -1;  // the phrase of the last registered word
   std::vector<int> rectOfRun_;
 };
@@ -313,9 +334,11 @@ void PaintPictures(TXPage& page, Bitmap& target) {
   }
 }
 
-void PaintText(TXPage& page, Bitmap& buffer) {
+void PaintText(TXPage& page, Bitmap& buffer, TDeviceBuffer* device) {
   if (!page.layoutRuns) return;
-  TextPainter(page, buffer).Run();
+  TextPainter(page, buffer, device).Run();
+  // What the parts painted among the text reaches the device pixels stretched.
+  if (device) device->Sync(buffer, buffer.Bounds());
 }
 
 void PrepareHoverBoxes(TXPage& page) {
@@ -385,7 +408,18 @@ void RenderFullPage(TXPage& page) {
   if (page.boxes) DrawBoxLayer(*page.boxes, 1, *target, compose, random);
   if (compose != nullptr) buffer.CopyFrom(*compose, compose->Bounds(), 0, 0);
 
-  PaintText(page, buffer);
+  // On a screen of another scale the page's own pixels are kept at that scale too.
+  const Form* form = page.GetForm();
+  const DeviceScale scale = form ? form->Scale() : DeviceScale();
+  TDeviceBuffer* device = nullptr;
+  if (!scale.Identity()) {
+    if (!page.deviceBuffer) page.deviceBuffer = MakeOwned<TDeviceBuffer>();
+    device = page.deviceBuffer.get();
+    device->Begin(buffer, scale);
+  } else {
+    page.deviceBuffer.reset();
+  }
+  PaintText(page, buffer, device);
   PrepareHoverBoxes(page);
   Canvas bufferCanvas(buffer);
   ForEachPart(page, [&](TPagePart& part) { part.PaintIntoBuffer(page, bufferCanvas); });
@@ -420,8 +454,13 @@ void TXPage::Paint(Canvas& canvas) {
   }
   const bool barShown = ScrollBar().Visible();
   const int visibleWidth = Width() - (barShown ? TXScrollBar::kWidth + 1 : 0);
-  canvas.CopyRect({0, 0, visibleWidth, Height()}, buffer,
-                  {0, scrollOffset, visibleWidth, scrollOffset + Height()});
+  const Rect band{0, scrollOffset, visibleWidth, scrollOffset + Height()};
+  if (deviceBuffer && deviceBuffer->Serves(buffer, canvas.Scale())) {
+    deviceBuffer->Sync(buffer, band);
+    canvas.DrawDevice(0, 0, deviceBuffer->Pixels(), canvas.Scale().Map(band));
+  } else {
+    canvas.CopyRect({0, 0, visibleWidth, Height()}, buffer, band);
+  }
   // A picture that changed after the render is shown over the band, not in the buffer.
   for (TXPicture* picture : changedPictures)
     canvas.Draw(picture->drawnX, picture->drawnY - scrollOffset, picture->bitmap);

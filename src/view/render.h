@@ -9,6 +9,7 @@
 namespace kiv {
 
 class Bitmap;
+class TDeviceBuffer;
 class TXPicture;
 
 // The buffer never grows beyond this height; a page that reaches further is cut there.
@@ -19,7 +20,8 @@ void RenderFullPage(TXPage& page);
 
 // The steps of the render, also used by tests and by later parts.
 void PaintPictures(TXPage& page, Bitmap& target);
-void PaintText(TXPage& page, Bitmap& buffer);
+// With `device`, the text is drawn on the device pixels at their scale as well.
+void PaintText(TXPage& page, Bitmap& buffer, TDeviceBuffer* device = nullptr);
 void PrepareHoverBoxes(TXPage& page);
 
 // Shows a picture whose graphic changed after the render on the control (not the buffer).
