@@ -16,6 +16,7 @@
 #include "platform/bitmap.h"
 #include "platform/control.h"
 #include "platform/event_loop.h"
+#include "view/page_band.h"
 #include "view/page_host.h"
 #include "view/page_part.h"
 #include "view/scroll_bar.h"
@@ -107,6 +108,8 @@ class TXPage : public Control, public TPageDocument {
   OwnedPtr<TInteraction> interaction;           // made by the pointer handling on first use
   // Pictures that changed after the render, shown over the band by the next paint.
   std::vector<TXPicture*> changedPictures;
+  // The rows of the page the buffer holds (its first row is bandRows.top).
+  TBandRows bandRows;
   Bitmap dragBitmap;
   OwnedPtr<TXLabel> popupLabel;
   std::unique_ptr<Control> hintWindow;
