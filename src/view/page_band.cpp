@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "page/named_rects.h"
+#include "platform/form.h"
 #include "view/boxes.h"
+#include "view/device_buffer.h"
 #include "view/xbitmap.h"
 #include "view/xpage.h"
 
@@ -72,7 +74,7 @@ TBandRows ChooseBandRows(TXPage& page, int viewTop) {
 }
 
 TPageBand::TPageBand(TXPage& page, int top, int bottom)
-    : target_(page.Buffer()), top_(top), extent_(PageExtent(page)) {
+    : page_(page), target_(page.Buffer()), top_(top), extent_(PageExtent(page)) {
   const int width = page.Width();
   const int height = std::max(0, bottom - top);
   // A fresh bitmap, so that a smaller band gives the memory of a larger one back.
@@ -88,6 +90,32 @@ std::unique_ptr<Canvas> TPageBand::MakeCanvas() {
   auto canvas = std::make_unique<kiv::Canvas>(target_);
   canvas->SetOrigin(0, -top_);
   return canvas;
+}
+
+void TPageBand::BeginDevice() {
+  const Form* form = page_.GetForm();
+  const DeviceScale scale = form ? form->Scale() : DeviceScale();
+  if (scale.Identity()) {
+    page_.deviceBuffer.reset();
+    return;
+  }
+  if (!page_.deviceBuffer) page_.deviceBuffer = MakeOwned<TDeviceBuffer>();
+  page_.deviceBuffer->Begin(target_, scale);
+}
+
+std::vector<std::unique_ptr<Canvas>> TPageBand::MakeDeviceCanvases() {
+  std::vector<std::unique_ptr<Canvas>> canvases;
+  TDeviceBuffer* device = page_.deviceBuffer.get();
+  if (!device || !device->Serves(target_, device->Scale())) return canvases;
+  canvases.push_back(std::make_unique<Canvas>(device->Shown()));
+  canvases.push_back(std::make_unique<Canvas>(device->Pixels()));
+  canvases.back()->SetScale(device->Scale());
+  for (const auto& canvas : canvases) canvas->SetOrigin(0, -top_);
+  return canvases;
+}
+
+void TPageBand::SyncDevice() {
+  if (page_.deviceBuffer) page_.deviceBuffer->Sync(target_, target_.Bounds());
 }
 
 }  // namespace kiv

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -58,6 +59,14 @@ class TPageBand {
   Bitmap& Target() { return target_; }
   // A fresh canvas on the buffer (default font, pen and brush).
   std::unique_ptr<Canvas> MakeCanvas();
+  // On a screen of another scale the band is kept at that scale too (the page's device
+  // buffer): it starts from what the buffer holds now, before the text.
+  void BeginDevice();
+  // Canvases that draw the text on the device buffer and on the logical state it stands
+  // for, in document coordinates; none at 1:1.
+  std::vector<std::unique_ptr<Canvas>> MakeDeviceCanvases();
+  // Brings the device buffer up to date with what was painted only into the buffer.
+  void SyncDevice();
   // The compose bitmap, band-sized; nullptr when the page does not blend.
   TXBitmap* Compose() { return compose_; }
   int Top() const { return top_; }
@@ -71,6 +80,7 @@ class TPageBand {
   bool Meets(Rect doc) const { return doc.bottom > top_ && doc.top < Bottom() && !doc.IsEmpty(); }
 
  private:
+  TXPage& page_;
   Bitmap& target_;
   TXBitmap* compose_ = nullptr;
   int top_;

@@ -14,6 +14,7 @@
 #include "view/body_tags.h"
 #include "view/boxes.h"
 #include "view/boxes_draw.h"
+#include "view/device_buffer.h"
 #include "view/key_focus.h"
 #include "view/page_band.h"
 #include "view/picture_list.h"
@@ -86,7 +87,8 @@ bool Near(const TPageBand& band, Rect r) {
 class TextPainter {
  public:
   TextPainter(TXPage& page, TPageBand& band, bool registerWords)
-      : page_(page), band_(band), canvas_(band.MakeCanvas()), registerWords_(registerWords) {}
+      : page_(page), band_(band), canvas_(band.MakeCanvas()), mirrors_(band.MakeDeviceCanvases()),
+        registerWords_(registerWords) {}
 
   void Run() {
     tFormatted_text_list& runs = *page_.layoutRuns;
@@ -115,6 +117,17 @@ class TextPainter {
   }
 
  private:
+  // Text that stays on the page: drawn on the buffer and on its device pixels alike.
+  void DrawText(int x, int baseline, const std::string& text) {
+    DrawRunText(*canvas_, x, baseline, text);
+    for (const auto& mirror : mirrors_) {
+      mirror->font = canvas_->font;
+      mirror->brush = canvas_->brush;
+      mirror->charExtra = canvas_->charExtra;
+      DrawRunText(*mirror, x, baseline, text);
+    }
+  }
+
   // Offers a run to the parts; true when one painted it.
   bool PartPaints(int index, const TXText& run) {
     return FirstPart(page_, [&](TPagePart& part) { return part.PaintRun(page_, *canvas_, index, run); });
@@ -174,7 +187,7 @@ class TextPainter {
       return;
     }
     if (IsInvisible(run.text)) return;
-    if (near) DrawRunText(*canvas_, run.x, run.baseline, run.text);
+    if (near) DrawText(run.x, run.baseline, run.text);
     const bool newPhrase = fmt.phrase == -1 || fmt.phrase != phrase_;
     Register(run, newPhrase);
     phrase_ = fmt.phrase;
@@ -218,7 +231,7 @@ class TextPainter {
       if (IsInvisible(run.text) || !Near(band_, RunRect(run))) return;
       SetRunFont(page_, *canvas_, *run.format);
       canvas_->charExtra = first.tracking;
-      DrawRunText(*canvas_, run.x, run.baseline, run.text);
+      DrawText(run.x, run.baseline, run.text);
     });
     // 5: normal images.
     each([&](TXText&, tNamedRect& r) {
@@ -238,6 +251,7 @@ class TextPainter {
   TXPage& page_;
   TPageBand& band_;
   std::unique_ptr<Canvas> canvas_;
+  std::vector<std::unique_ptr<Canvas>> mirrors_;
   bool registerWords_;
   int phrase_ = -1;  // the phrase of the last registered word
   std::vector<int> rectOfRun_;
@@ -389,7 +403,10 @@ void PaintBand(TXPage& page, const TBandRows& rows, bool registerWords) {
   // The composed pixels become the buffer's; the compose bitmap is painted over next time.
   if (compose != nullptr) std::swap(buffer, static_cast<Bitmap&>(*compose));
 
+  band.BeginDevice();
   if (page.layoutRuns) TextPainter(page, band, registerWords).Run();
+  // What the parts painted among the text reaches the device pixels stretched.
+  band.SyncDevice();
   PrepareHoverBoxes(page, band);
   std::unique_ptr<Canvas> canvas = band.MakeCanvas();
   ForEachPart(page, [&](TPagePart& part) { part.PaintIntoBuffer(page, *canvas); });
@@ -467,7 +484,13 @@ void TXPage::Paint(Canvas& canvas) {
   const bool barShown = ScrollBar().Visible();
   const int visibleWidth = Width() - (barShown ? TXScrollBar::kWidth + 1 : 0);
   const int row = scrollOffset - bandRows.top;
-  canvas.CopyRect({0, 0, visibleWidth, Height()}, buffer, {0, row, visibleWidth, row + Height()});
+  const Rect band{0, row, visibleWidth, row + Height()};
+  if (deviceBuffer && deviceBuffer->Serves(buffer, canvas.Scale())) {
+    deviceBuffer->Sync(buffer, band);
+    canvas.DrawDevice(0, 0, deviceBuffer->Pixels(), canvas.Scale().Map(band));
+  } else {
+    canvas.CopyRect({0, 0, visibleWidth, Height()}, buffer, band);
+  }
   // A picture that changed after the render is shown over the band, not in the buffer.
   for (TXPicture* picture : changedPictures)
     canvas.Draw(picture->drawnX, picture->drawnY - scrollOffset, picture->bitmap);
