@@ -239,6 +239,47 @@ BENCHMARK(BM_ShowBigPage)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The render alone of a long page that was scanned and laid out once.
+void BM_RenderBigPage(benchmark::State& state) {
+  BenchPage& b = Shared();
+  std::string text = EverydayMarkup(static_cast<std::size_t>(state.range(0)));
+  TXPage::EnsurePageEnding(text);
+  b.page.ClearPage();
+  b.page.ShowPageText(text);
+  b.page.RenderPage();
+  for (auto _ : state) {
+    b.page.RenderPage();
+    benchmark::DoNotOptimize(b.page.Buffer().Data());
+  }
+  state.SetComplexityN(static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_RenderBigPage)
+    ->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Scrolling the 200 KB page: a wheel step (40 rows; most are shown from the band, some
+// paint a band anew) and a page down (every step paints a band), each shown on the form.
+void BM_ScrollBigPage(benchmark::State& state) {
+  BenchPage& b = Shared();
+  std::string text = EverydayMarkup(200 << 10);
+  TXPage::EnsurePageEnding(text);
+  b.page.ClearPage();
+  b.page.ShowPageText(text);
+  b.page.RenderPage();
+  const int step = static_cast<int>(state.range(0));
+  const int end = b.page.ScrollBar().Max();
+  int position = 0;
+  for (auto _ : state) {
+    position = position + step > end ? 0 : position + step;
+    b.page.SetScrollPosition(position);
+    b.page.Invalidate();
+    b.page.Update();
+  }
+  state.counters["band_rows"] = b.page.Buffer().Height();
+}
+BENCHMARK(BM_ScrollBigPage)->ArgName("step")->Arg(40)->Arg(584)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 
 #include "platform/font_engine.h"
 #include "platform/raster.h"
+#include "platform/stretch.h"
 
 namespace kiv {
 
@@ -85,7 +86,35 @@ Canvas::~Canvas() = default;
 
 Rect Canvas::EffectiveClip() const {
   Rect r = target_->Bounds();
-  return hasClip_ ? r.Intersect(clip_) : r;
+  return hasClip_ ? r.Intersect(scale_.Map(clip_)) : r;
+}
+
+Rect Canvas::ToDevice(Rect r) const { return scale_.Map(Shift(r, origin_)); }
+
+Point Canvas::ToDevice(Point p) const {
+  return scale_.Map(Point{Shift(p.x, origin_.x), Shift(p.y, origin_.y)});
+}
+
+void Canvas::DrawDevice(int x, int y, const Bitmap& src, Rect srcRect) {
+  const Point at = ToDevice(Point{x, y});
+  CopyPixels(MakeRect(at.x, at.y, srcRect.Width(), srcRect.Height()), src, srcRect, false, false);
+}
+
+Rect Canvas::ShapeRect(Rect r) const {
+  r = Shift(r, origin_);
+  if (scale_.Identity()) return r;
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  if (pen.clear) {
+    return {scale_.X(r.left), scale_.Y(r.top), scale_.X(r.right - 1) + 1, scale_.Y(r.bottom - 1) + 1};
+  }
+  // The pen band sits on the device pixels of the logical band: it starts half its width
+  // before the left edge, and is centred on the last pixel at the right.
+  const int logical = std::max(1, pen.width);
+  const int device = DeviceStyle().penWidth;
+  return {scale_.X(r.left - logical / 2) + device / 2, scale_.Y(r.top - logical / 2) + device / 2,
+          scale_.X(r.right - 1 - (logical - 1) / 2) + 1 + (device - 1) / 2,
+          scale_.Y(r.bottom - 1 - (logical - 1) / 2) + 1 + (device - 1) / 2};
 }
 
 fonts::FontInstance* Canvas::CurrentFont() {
@@ -101,6 +130,25 @@ fonts::FontInstance* Canvas::CurrentFont() {
   cachedHeight_ = font.height;
   cachedStyle_ = style;
   return cachedFont_;
+}
+
+fonts::FontInstance* Canvas::DrawingFont() {
+  if (scale_.Identity()) return CurrentFont();
+  fonts::FontEngine& engine = fonts::FontEngine::Instance();
+  const int style = font.style & (fsBold | fsItalic);
+  if (cachedDeviceFont_ && cachedDeviceScale_ == scale_ && cachedDeviceKey_.height == font.height &&
+      (cachedDeviceKey_.style & (fsBold | fsItalic)) == style && cachedDeviceKey_.name == font.name &&
+      cachedDeviceGeneration_ == engine.Generation()) {
+    return cachedDeviceFont_;
+  }
+  const int height = font.height == 0 ? -16 : font.height;
+  int scaled = scale_.Length(height);
+  if (scaled == 0) scaled = height < 0 ? -1 : 1;
+  cachedDeviceFont_ = engine.Get(font.name, scaled, style);
+  cachedDeviceGeneration_ = engine.Generation();
+  cachedDeviceKey_ = font;
+  cachedDeviceScale_ = scale_;
+  return cachedDeviceFont_;
 }
 
 FontMetrics Canvas::Metrics() {
@@ -131,12 +179,14 @@ TextSize Canvas::TextExtent(std::string_view text) {
 }
 
 void Canvas::TextOutBaseline(int x, int y, std::string_view text) {
-  fonts::FontInstance* f = CurrentFont();
+  fonts::FontInstance* f = DrawingFont();
   if (!f) return;
   const Rect clip = EffectiveClip();
   if (clip.IsEmpty()) return;
-  const int startX = Shift(x, origin_.x);
-  const int baseline = Shift(y, origin_.y);
+  const Point start = ToDevice(Point{x, y});
+  const int startX = start.x;
+  const int baseline = start.y;
+  const int extra = scale_.Identity() ? charExtra : scale_.Length(charExtra);
   int penX = startX;
   const FontMetrics& m = f->Metrics();
   // Only characters whose cells can touch the clip need their glyphs drawn.
@@ -152,7 +202,7 @@ void Canvas::TextOutBaseline(int x, int y, std::string_view text) {
   for (unsigned char c : text) {
     const fonts::GlyphImage& g = f->Glyph(c);
     if (rowsVisible) BlendGlyph(*target_, g, penX + g.left, baseline - g.top, clip, font.color, colour3);
-    penX += g.advance + charExtra;
+    penX += g.advance + extra;
   }
   auto line = [&](int offset, int thickness) {
     Rect r{std::min(startX, penX), baseline + offset, std::max(startX, penX), baseline + offset + thickness};
@@ -168,22 +218,32 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
 
 void Canvas::FillRect(Rect r) {
   if (brush.clear) return;
-  target_->FillRect(Shift(r, origin_).Intersect(EffectiveClip()), brush.color);
+  target_->FillRect(ToDevice(r).Intersect(EffectiveClip()), brush.color);
+}
+
+raster::ShapeStyle Canvas::DeviceStyle() const {
+  raster::ShapeStyle s = StyleOf(pen, brush);
+  if (!scale_.Identity()) s.penWidth = std::max(1, scale_.Length(s.penWidth));
+  return s;
 }
 
 void Canvas::Rectangle(Rect r) {
-  raster::Painter p(*target_, EffectiveClip(), origin_);
-  raster::DrawRectangle(p, r, StyleOf(pen, brush));
+  raster::Painter p(*target_, EffectiveClip(), {0, 0});
+  raster::DrawRectangle(p, ShapeRect(r), DeviceStyle());
 }
 
 void Canvas::Ellipse(Rect r) {
-  raster::Painter p(*target_, EffectiveClip(), origin_);
-  raster::DrawEllipse(p, r, StyleOf(pen, brush));
+  raster::Painter p(*target_, EffectiveClip(), {0, 0});
+  raster::DrawEllipse(p, ShapeRect(r), DeviceStyle());
 }
 
 void Canvas::RoundRect(Rect r, int ellipseWidth, int ellipseHeight) {
-  raster::Painter p(*target_, EffectiveClip(), origin_);
-  raster::DrawRoundRect(p, r, ellipseWidth, ellipseHeight, StyleOf(pen, brush));
+  raster::Painter p(*target_, EffectiveClip(), {0, 0});
+  if (!scale_.Identity()) {
+    ellipseWidth = scale_.LengthX(ellipseWidth);
+    ellipseHeight = scale_.Length(ellipseHeight);
+  }
+  raster::DrawRoundRect(p, ShapeRect(r), ellipseWidth, ellipseHeight, DeviceStyle());
 }
 
 bool RoundRectSpan(Rect r, int ellipseWidth, int ellipseHeight, int y, int& x0, int& x1) {
@@ -192,16 +252,31 @@ bool RoundRectSpan(Rect r, int ellipseWidth, int ellipseHeight, int y, int& x0, 
 }
 
 void Canvas::Polygon(const std::vector<Point>& points) {
-  raster::Painter p(*target_, EffectiveClip(), origin_);
-  raster::DrawPolygon(p, points, polyFillMode == FillMode::Winding, StyleOf(pen, brush));
+  if (scale_.Identity()) {
+    raster::Painter p(*target_, EffectiveClip(), origin_);
+    raster::DrawPolygon(p, points, polyFillMode == FillMode::Winding, StyleOf(pen, brush));
+    return;
+  }
+  std::vector<Point> device;
+  device.reserve(points.size());
+  for (Point v : points) device.push_back(DeviceCentre(v));
+  raster::Painter p(*target_, EffectiveClip(), {0, 0});
+  raster::DrawPolygon(p, device, polyFillMode == FillMode::Winding, DeviceStyle());
+}
+
+Point Canvas::DeviceCentre(Point p) const {
+  return scale_.Centre(Point{Shift(p.x, origin_.x), Shift(p.y, origin_.y)});
 }
 
 void Canvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
 void Canvas::LineTo(int x, int y) {
-  if (!pen.clear) {
+  if (!pen.clear && scale_.Identity()) {
     raster::Painter p(*target_, EffectiveClip(), origin_);
     raster::DrawLine(p, penPos_, {x, y}, pen.width, pen.color);
+  } else if (!pen.clear) {
+    raster::Painter p(*target_, EffectiveClip(), {0, 0});
+    raster::DrawLine(p, DeviceCentre(penPos_), DeviceCentre({x, y}), DeviceStyle().penWidth, pen.color);
   }
   penPos_ = {x, y};
 }
@@ -221,6 +296,20 @@ void Canvas::CopyRect(Rect dst, const Bitmap& src, Rect srcRect) {
   if (dst.IsEmpty() || srcRect.IsEmpty()) return;
   dst = Shift(dst, origin_);
   srcRect = Shift(srcRect, {0, 0});
+  if (!scale_.Identity()) {
+    dst = scale_.Map(dst);
+    if (&src == target_) {
+      srcRect = scale_.Map(srcRect);
+    } else if (!mirrorX && !mirrorY) {
+      StretchFiltered(src, srcRect, *target_, dst, EffectiveClip());
+      return;
+    }
+  }
+  CopyPixels(dst, src, srcRect, mirrorX, mirrorY);
+}
+
+void Canvas::CopyPixels(Rect dst, const Bitmap& src, Rect srcRect, bool mirrorX, bool mirrorY) {
+  if (src.Empty() || dst.IsEmpty() || srcRect.IsEmpty()) return;
   const Rect clip = EffectiveClip();
   if (!mirrorX && !mirrorY && dst.Width() == srcRect.Width() && dst.Height() == srcRect.Height()) {
     // Plain copy: clip the destination, then copy the matching source part.

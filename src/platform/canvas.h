@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/device_scale.h"
 #include "platform/types.h"
 
 namespace kiv {
 
 namespace fonts {
 class FontInstance;
+}
+namespace raster {
+struct ShapeStyle;
 }
 
 enum FontStyleBits : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -70,12 +74,27 @@ class Canvas {
   enum class FillMode { Alternate, Winding };
   FillMode polyFillMode = FillMode::Alternate;
 
-  // Drawing is translated by the origin and clipped to the clip rectangle (in target
-  // coordinates) and to the target bitmap.
+  // Drawing is translated by the origin and clipped to the clip rectangle (in logical
+  // target coordinates) and to the target bitmap.
   void SetOrigin(int x, int y) { origin_ = {x, y}; }
   Point Origin() const { return origin_; }
   void SetClip(Rect r) { clip_ = r; hasClip_ = true; }
   void ClearClip() { hasClip_ = false; }
+
+  // A target with more pixels than the logical coordinates count (a large screen): every
+  // call still takes logical coordinates; text is drawn at the scaled font size, shapes
+  // and pens at the scaled size, and bitmaps (logical pixels) are stretched with filtering.
+  // Measuring (Metrics, TextExtent) stays logical. At 1:1 nothing changes.
+  void SetScale(const DeviceScale& scale) { scale_ = scale; }
+  const DeviceScale& Scale() const { return scale_; }
+  // The target pixels of a logical rectangle or point (the origin applied): for code that
+  // works on the target's pixels itself.
+  Rect ToDevice(Rect r) const;
+  Point ToDevice(Point p) const;
+  // Copies a bitmap of target pixels (taken from a target at the same scale) to the target
+  // place of the logical point (x, y), pixel for pixel.
+  void DrawDevice(int x, int y, const Bitmap& src) { DrawDevice(x, y, src, src.Bounds()); }
+  void DrawDevice(int x, int y, const Bitmap& src, Rect srcRect);
 
   // Text is Windows-1252. Width includes charExtra after every character.
   // The cell (ascent + descent) holds every hinted Windows-1252 glyph of the face: with a
@@ -105,7 +124,8 @@ class Canvas {
 
   // Copies from a bitmap (which may be the target itself); dst is translated and clipped
   // like every drawing call. CopyRect stretches (nearest pixel) when the sizes differ and
-  // mirrors when dst or srcRect has its corners swapped.
+  // mirrors when dst or srcRect has its corners swapped. With a device scale another
+  // bitmap is stretched with filtering; the target itself is copied in its own pixels.
   void Draw(int x, int y, const Bitmap& src);
   void CopyRect(Rect dst, const Bitmap& src, Rect srcRect);
 
@@ -115,8 +135,22 @@ class Canvas {
   Rect clip_{};
   bool hasClip_ = false;
   Point penPos_{};
+  DeviceScale scale_;
   Rect EffectiveClip() const;
+  // Pixels on the target: unscaled or nearest-pixel copies, mirrored when asked.
+  void CopyPixels(Rect dst, const Bitmap& src, Rect srcRect, bool mirrorX, bool mirrorY);
+  // A shape's rectangle on the target; without a pen GDI leaves the last column and row
+  // empty, which must stay one device pixel.
+  Rect ShapeRect(Rect r) const;
+  Point DeviceCentre(Point p) const;
+  raster::ShapeStyle DeviceStyle() const;
   fonts::FontInstance* CurrentFont();
+  // The font at the device scale, for drawing.
+  fonts::FontInstance* DrawingFont();
+  fonts::FontInstance* cachedDeviceFont_ = nullptr;
+  Font cachedDeviceKey_;
+  DeviceScale cachedDeviceScale_;
+  std::uint32_t cachedDeviceGeneration_ = 0;
   // The last font used, so that repeated calls skip the font lookup.
   fonts::FontInstance* cachedFont_ = nullptr;
   std::string cachedName_;

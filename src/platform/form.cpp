@@ -143,7 +143,6 @@ void Form::SetClientSize(int width, int height) {
   if (width != Width() || height != Height() || surface_.Width() != width ||
       surface_.Height() != height) {
     bounds_ = MakeRect(0, 0, width, height);
-    surface_.SetSize(width, height, color);
     Resized();
     InvalidateFormRect(ClientRect());
   }
@@ -153,6 +152,9 @@ void Form::SetClientSize(int width, int height) {
   } else if (!impl_->window && !impl_->fullScreen) {
     WindowResized(width, height);
   }
+  const Rect device = Scale().Map(ClientRect());
+  if (surface_.Width() != device.Width() || surface_.Height() != device.Height())
+    surface_.SetSize(device.Width(), device.Height(), color);
 }
 
 Point Form::WindowPixelSize() const {
@@ -233,9 +235,16 @@ void Form::InvalidateFormRect(Rect r) {
   if (!r.IsEmpty()) invalid_ = invalid_.Union(r);
 }
 
+DeviceScale Form::Scale() const {
+  const Viewport view = View();
+  return view.Dest().IsEmpty() ? DeviceScale() : view.Scale();
+}
+
 void Form::Repaint() {
-  if (surface_.Width() != Width() || surface_.Height() != Height()) {
-    surface_.SetSize(Width(), Height(), color);
+  const DeviceScale scale = Scale();
+  const Rect device = scale.Map(ClientRect());
+  if (surface_.Width() != device.Width() || surface_.Height() != device.Height()) {
+    surface_.SetSize(device.Width(), device.Height(), color);
     invalid_ = ClientRect();
   }
   Rect r = invalid_.Intersect(ClientRect());
@@ -243,6 +252,7 @@ void Form::Repaint() {
   if (r.IsEmpty()) return;
   {
     Canvas canvas(surface_);
+    canvas.SetScale(scale);
     PaintTree(this, canvas, {0, 0}, r);
   }
   Present(r);
@@ -276,14 +286,16 @@ void Form::Paint(Canvas& canvas) {
 void Form::Present(Rect r) {
   ++presentCount_;
   const Viewport view = View();
-  Rect w = r;
+  // The invalid client rectangle in window pixels.
+  const DeviceScale scale = Scale();
+  Rect w = scale.Map(r);
   if (!view.Identity()) {
     if (frame_.Width() != view.WindowWidth() || frame_.Height() != view.WindowHeight()) {
       frame_.SetSize(view.WindowWidth(), view.WindowHeight(), barColor);
       impl_->presentAll = true;
     }
-    w = impl_->presentAll ? frame_.Bounds() : view.ClientRectToWindow(r);
-    PresentScaled(view, surface_, frame_, w, barColor);
+    w = impl_->presentAll ? frame_.Bounds() : w.Offset(view.Dest().left, view.Dest().top);
+    PresentFrame(view, surface_, frame_, w, barColor);
   } else if (impl_->presentAll) {
     w = surface_.Bounds();
   }

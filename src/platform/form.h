@@ -47,10 +47,13 @@ class Form : public Control {
   std::function<void(int number, std::intptr_t parameter)> OnMessage;
   void Close();  // asks OnCloseQuery; when allowed, hides the form and ends the event loop
 
+  // The client area's pixels, at the device scale when the window is larger or smaller.
   Bitmap& Surface() { return surface_; }
-  // The window's pixels as last presented: the surface, scaled when the window's size
+  // The window's pixels as last presented: the surface, with bars when the window's size
   // differs (kept headless too, for screenshots).
   const Bitmap& Frame() const;
+  // Client pixels to surface pixels: controls paint through a canvas of this scale.
+  DeviceScale Scale() const;
   // Client area and window pixels; WindowToClient maps a pointer position in window pixels.
   Viewport View() const;
   Point WindowToClient(Point windowPixel) const { return View().WindowToClient(windowPixel); }
@@ -105,7 +108,7 @@ class Form : public Control {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Bitmap surface_;
-  Bitmap frame_;  // the scaled window pixels, when the window differs from the client size
+  Bitmap frame_;  // the window pixels, when the window differs from the client size
   std::string caption_;
   Rect invalid_{};
   bool shown_ = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/bitmap.h"
+#include "platform/device_scale.h"
 #include "platform/types.h"
 
 namespace kiv {
@@ -21,6 +22,10 @@ class Viewport {
   Rect Dest() const { return dest_; }
   // True when the window shows the client area pixel for pixel.
   bool Identity() const;
+  // Client pixels to the pixels of Dest().
+  DeviceScale Scale() const {
+    return DeviceScale(client_.right, client_.bottom, dest_.Width(), dest_.Height());
+  }
 
   // The pixel of the other side whose area holds the centre of the given pixel. Points
   // outside the client area map outside it (the bars hit nothing).
@@ -36,11 +41,9 @@ class Viewport {
   int windowHeight_ = 0;
 };
 
-// Fills `region` of `dst` (window pixels) with what the viewport shows there: `src` (the
-// client surface) averaged over each destination pixel's area, and `bars` outside the
-// client area. Area averaging keeps enlarged text sharp (most pixels take a single source
-// pixel, only the seams blend) and shrinks without losing thin lines.
-void PresentScaled(const Viewport& viewport, const Bitmap& src, Bitmap& dst, Rect region,
-                   TColor bars);
+// Fills `region` of `frame` (window pixels) with what the viewport shows there: the
+// client area painted at the device scale, `device`, pixel for pixel, and `bars` around it.
+void PresentFrame(const Viewport& viewport, const Bitmap& device, Bitmap& frame, Rect region,
+                  TColor bars);
 
 }  // namespace kiv

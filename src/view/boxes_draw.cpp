@@ -168,18 +168,26 @@ void DrawBox(const TBox& box, Bitmap& target, TXBitmap* compose, const RandomFn&
 }
 
 void DrawBoxLayer(const TBoxList& boxes, int layer, Bitmap& target, TXBitmap* compose,
-                  const RandomFn& random) {
+                  const RandomFn& random, int top) {
   for (int i = 0; i < boxes.Count(); ++i) {
-    if (boxes[i].layer == layer) DrawBox(boxes[i], target, compose, random);
+    const TBox& box = boxes[i];
+    if (box.layer != layer) continue;
+    if (top == 0) {
+      DrawBox(box, target, compose, random);
+      continue;
+    }
+    TBox moved = box;
+    moved.y = TBox::BoxRect(0, static_cast<long long>(box.y) - top, 0, 0).top;
+    DrawBox(moved, target, compose, random);
   }
 }
 
-void PaintBackground(Bitmap& target, TColor color, const Bitmap* picture) {
+void PaintBackground(Bitmap& target, TColor color, const Bitmap* picture, int top) {
   target.Fill(color);
   if (picture == nullptr || picture->Empty()) return;
   const int pw = picture->Width();
   const int ph = picture->Height();
-  for (int y = 0; y < target.Height(); y += ph) {
+  for (int y = -(top % ph); y < target.Height(); y += ph) {
     for (int x = 0; x < target.Width(); x += pw) {
       target.CopyFrom(*picture, picture->Bounds(), x, y);
     }

@@ -1,6 +1,8 @@
 #include "view/render.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -12,7 +14,9 @@
 #include "view/body_tags.h"
 #include "view/boxes.h"
 #include "view/boxes_draw.h"
+#include "view/device_buffer.h"
 #include "view/key_focus.h"
+#include "view/page_band.h"
 #include "view/picture_list.h"
 #include "view/pointer.h"
 #include "view/xbitmap.h"
@@ -71,9 +75,20 @@ void Capture(Bitmap& image, const Bitmap& from, Rect r) {
   image.CopyFrom(from, r, 0, 0);
 }
 
+// Glyphs may reach a little beyond their run's cell (accents, italics): a run this close to
+// the band is painted with it.
+bool Near(const TPageBand& band, Rect r) {
+  const int slack = std::max(16, r.Height());
+  return band.Meets({r.left, r.top - slack, r.right, r.bottom + slack});
+}
+
+// Paints the text runs into the band; with `registerWords` the words of every run of the
+// page (in the band or not) go to the word list, in the order of the runs.
 class TextPainter {
  public:
-  TextPainter(TXPage& page, Bitmap& buffer) : page_(page), buffer_(buffer), canvas_(buffer) {}
+  TextPainter(TXPage& page, TPageBand& band, bool registerWords)
+      : page_(page), band_(band), canvas_(band.MakeCanvas()), mirrors_(band.MakeDeviceCanvases()),
+        registerWords_(registerWords) {}
 
   void Run() {
     tFormatted_text_list& runs = *page_.layoutRuns;
@@ -82,7 +97,7 @@ class TextPainter {
       TXText& run = runs[i];
       if (run.kind == rkCheckBox) {
         // Only the check-box part knows how its box looks.
-        PartPaints(i, run);
+        if (Near(band_, RunRect(run))) PartPaints(i, run);
         ++i;
         continue;
       }
@@ -102,9 +117,20 @@ class TextPainter {
   }
 
  private:
+  // Text that stays on the page: drawn on the buffer and on its device pixels alike.
+  void DrawText(int x, int baseline, const std::string& text) {
+    DrawRunText(*canvas_, x, baseline, text);
+    for (const auto& mirror : mirrors_) {
+      mirror->font = canvas_->font;
+      mirror->brush = canvas_->brush;
+      mirror->charExtra = canvas_->charExtra;
+      DrawRunText(*mirror, x, baseline, text);
+    }
+  }
+
   // Offers a run to the parts; true when one painted it.
   bool PartPaints(int index, const TXText& run) {
-    return FirstPart(page_, [&](TPagePart& part) { return part.PaintRun(page_, canvas_, index, run); });
+    return FirstPart(page_, [&](TPagePart& part) { return part.PaintRun(page_, *canvas_, index, run); });
   }
 
   static bool Painted(const TXText& run) {
@@ -142,67 +168,74 @@ class TextPainter {
   }
 
   void Register(const TXText& run, bool newPhrase) {
-    WordsOf(page_).AddWord(run.text, RunRect(run), newPhrase);
+    if (registerWords_) WordsOf(page_).AddWord(run.text, RunRect(run), newPhrase);
   }
 
   void PaintSingle(int index, TXText& run) {
     const tHTML_format& fmt = *run.format;
-    SetRunFont(page_, canvas_, fmt);
-    const int baseline = run.baseline - page_.scrollOffset;
+    const bool near = Near(band_, RunRect(run));
+    if (near) SetRunFont(page_, *canvas_, fmt);
     if (fmt.taskIndex > 254 && run.text != " ") {
       // A hole of a drag task: a block-coloured rectangle, the word is the answer. The drag
       // part sees it first (the blocks take the hole's font and height).
-      if (!PartPaints(index, run)) buffer_.FillRect(RunRect(run), page_.klotzColor);
+      if (near && !PartPaints(index, run)) band_.Target().FillRect(band_.ToBand(RunRect(run)), page_.klotzColor);
       return;
     }
     if (fmt.taskIndex >= 0 && fmt.taskIndex <= 254 && run.text != " ") {
       // A typing gap: the page keeps the gap; its word belongs to the answer field's part.
-      PartPaints(index, run);
+      if (near) PartPaints(index, run);
       return;
     }
     if (IsInvisible(run.text)) return;
-    DrawRunText(canvas_, run.x, baseline, run.text);
+    if (near) DrawText(run.x, run.baseline, run.text);
     const bool newPhrase = fmt.phrase == -1 || fmt.phrase != phrase_;
     Register(run, newPhrase);
     phrase_ = fmt.phrase;
   }
 
   // Linked runs with a hover colour: normal and hover images are captured here so that
-  // hovering costs two copies later.
+  // hovering costs two copies later. Only links the band holds whole are captured.
   void PaintGroup(int start, int n) {
     tFormatted_text_list& runs = *page_.layoutRuns;
     tNamed_rectangle_list& rects = *page_.linkRects;
     const tHTML_format& first = *runs[start].format;
     const bool newPhrase = first.phrase == -1 || first.phrase != phrase_;
+    Bitmap& target = band_.Target();
     auto each = [&](auto&& fn) {
       for (int i = start; i < start + n; ++i) fn(runs[i], rects[RectOfRun(i)]);
     };
+    auto held = [&](const tNamedRect& r) { return band_.Meets(r.rect) && band_.Holds(r.rect); };
     // 1: the background without the text.
-    each([&](TXText&, tNamedRect& r) { Capture(NormalImage(r), buffer_, r.rect); });
+    each([&](TXText&, tNamedRect& r) {
+      if (held(r)) Capture(NormalImage(r), target, band_.ToBand(r.rect));
+    });
     // 2: the text in the hover colour.
-    each([&](TXText& run, tNamedRect&) {
-      SetRunFont(page_, canvas_, *run.format);
-      canvas_.charExtra = first.tracking;
-      canvas_.font.color = run.format->hoverColor;
+    each([&](TXText& run, tNamedRect& r) {
       if (IsInvisible(run.text)) return;
-      DrawRunText(canvas_, run.x, run.baseline - page_.scrollOffset, run.text);
       Register(run, newPhrase);
+      if (!held(r)) return;
+      SetRunFont(page_, *canvas_, *run.format);
+      canvas_->charExtra = first.tracking;
+      canvas_->font.color = run.format->hoverColor;
+      DrawRunText(*canvas_, run.x, run.baseline, run.text);
     });
     // 3: hover images, then the background back.
     each([&](TXText&, tNamedRect& r) {
-      Capture(HoverImage(r), buffer_, r.rect);
-      buffer_.CopyFrom(NormalImage(r), NormalImage(r).Bounds(), r.rect.left, r.rect.top);
+      if (!held(r)) return;
+      const Rect at = band_.ToBand(r.rect);
+      Capture(HoverImage(r), target, at);
+      target.CopyFrom(NormalImage(r), NormalImage(r).Bounds(), at.left, at.top);
     });
     // 4: the text as it normally looks.
     each([&](TXText& run, tNamedRect&) {
-      SetRunFont(page_, canvas_, *run.format);
-      canvas_.charExtra = first.tracking;
-      if (IsInvisible(run.text)) return;
-      DrawRunText(canvas_, run.x, run.baseline - page_.scrollOffset, run.text);
+      if (IsInvisible(run.text) || !Near(band_, RunRect(run))) return;
+      SetRunFont(page_, *canvas_, *run.format);
+      canvas_->charExtra = first.tracking;
+      DrawText(run.x, run.baseline, run.text);
     });
     // 5: normal images.
     each([&](TXText&, tNamedRect& r) {
-      Capture(NormalImage(r), buffer_, r.rect);
+      if (held(r)) Capture(NormalImage(r), target, band_.ToBand(r.rect));
     });
   }
 
@@ -216,14 +249,17 @@ class TextPainter {
   }
 
   TXPage& page_;
-  Bitmap& buffer_;
-  Canvas canvas_;
+  TPageBand& band_;
+  std::unique_ptr<Canvas> canvas_;
+  std::vector<std::unique_ptr<Canvas>> mirrors_;
+  bool registerWords_;
   int phrase_ = -1;  // the phrase of the last registered word
   std::vector<int> rectOfRun_;
 };
 
-void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, const TXText& run,
-                 TXPicture& picture) {
+// Where a picture run's picture goes in document coordinates; nothing for a picture placed
+// beyond any page, which cannot be seen.
+std::optional<Rect> PicturePlace(TXPage& page, const TXText& run) {
   const tHTML_format& fmt = *run.format;
   const int w = run.width;
   const int h = run.height;
@@ -235,17 +271,45 @@ void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, 
     case paRight: lx = static_cast<long long>(fmt.areaLeft) + areaWidth - w; break;
     default: lx = run.x; break;
   }
-  const long long ly = static_cast<long long>(run.baseline) - page.scrollOffset - run.ascent;
-  // A picture placed beyond any page cannot be seen.
+  const long long ly = static_cast<long long>(run.baseline) - run.ascent;
   constexpr long long kFar = 1LL << 28;
-  if (lx < -kFar || lx > kFar || ly < -kFar || ly > kFar || w > kFar || h > kFar) return;
+  if (lx < -kFar || lx > kFar || ly < -kFar || ly > kFar || w > kFar || h > kFar) return std::nullopt;
   const int x = static_cast<int>(lx);
   const int y = static_cast<int>(ly);
-  picture.drawnX = x;
-  picture.drawnY = y;
-  picture.OnChange = [&page](TXPicture& changed) { RedrawChangedPicture(page, changed); };
-  const Bitmap& bmp = picture.bitmap;
-  const Rect dst{x, y, x + w, y + h};
+  return Rect{x, y, x + w, y + h};
+}
+
+// Calls fn(runIndex, run, picture, place) for every picture of the page that can be seen.
+template <class F>
+void ForEachPicture(TXPage& page, F&& fn) {
+  if (!page.layoutRuns || !page.pictures) return;
+  tFormatted_text_list& runs = *page.layoutRuns;
+  for (int i = 0; i < runs.Count(); ++i) {
+    const TXText& run = runs[i];
+    if (run.format->picture == -1) continue;
+    TXPicture* picture = page.pictures->Item(run.format->picture);
+    if (picture == nullptr) continue;
+    if (std::optional<Rect> place = PicturePlace(page, run)) fn(i, run, *picture, *place);
+  }
+}
+
+// What the pictures give the page besides their pixels: where they are, their alt texts
+// as words, and their redraw when they change.
+void RegisterPictures(TXPage& page) {
+  ForEachPicture(page, [&](int, const TXText& run, TXPicture& picture, Rect place) {
+    picture.drawnX = place.left;
+    picture.drawnY = place.top;
+    picture.OnChange = [&page](TXPicture& changed) { RedrawChangedPicture(page, changed); };
+    if (!run.format->altText.empty()) WordsOf(page).AddWord(run.format->altText, place, true);
+  });
+}
+
+void DrawPicture(TXPage& page, TPageBand& band, Bitmap& target, int runIndex, const TXText& run,
+                 const Bitmap& bmp, Rect place) {
+  const tHTML_format& fmt = *run.format;
+  TXBitmap* compose = band.Compose();
+  const Rect dst = band.ToBand(place);
+  const int x = dst.left, y = dst.top, w = dst.Width(), h = dst.Height();
 
   if (fmt.scale != 100) {
     target.StretchFrom(bmp, bmp.Bounds(), dst);
@@ -257,7 +321,7 @@ void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, 
     const int corner = maskOk ? fmt.radius : 0;
     compose->SetXAlpha(fmt.alpha);
     const int rectIndex = page.linkRects ? page.linkRects->FindRectOfRun(runIndex) : -1;
-    if (fmt.hoverPicture >= kFrameColourBase && rectIndex != -1 && Capturable(dst)) {
+    if (fmt.hoverPicture >= kFrameColourBase && rectIndex != -1 && Capturable(dst) && band.Holds(place)) {
       tNamedRect& r = (*page.linkRects)[rectIndex];
       if (!r.normal) r.normal = std::make_unique<Bitmap>();
       if (!r.hover) r.hover = std::make_unique<Bitmap>();
@@ -276,7 +340,76 @@ void DrawPicture(TXPage& page, Bitmap& target, TXBitmap* compose, int runIndex, 
   } else {
     target.CopyFrom(bmp, bmp.Bounds(), x, y);
   }
-  if (!fmt.altText.empty()) WordsOf(page).AddWord(fmt.altText, dst, true);
+}
+
+void PaintPictures(TXPage& page, TPageBand& band, Bitmap& target) {
+  ForEachPicture(page, [&](int i, const TXText& run, TXPicture& picture, Rect place) {
+    if (band.Meets(place)) DrawPicture(page, band, target, i, run, picture.bitmap, place);
+  });
+}
+
+void PrepareHoverBoxes(TXPage& page, TPageBand& band) {
+  if (!page.boxes || !page.linkRects) return;
+  Bitmap& buffer = band.Target();
+  for (int i = 0; i < page.boxes->Count(); ++i) {
+    const TBox& box = (*page.boxes)[i];
+    if (!box.HasOnColor() || box.hoverRect < 0 || box.hoverRect >= page.linkRects->Count()) continue;
+    tNamedRect& r = (*page.linkRects)[box.hoverRect];
+    const Rect at = band.ToBand(r.rect);
+    const Rect rc = at.Intersect(buffer.Bounds());
+    if (rc.IsEmpty() || !Capturable(r.rect) || !band.Holds(r.rect)) continue;
+    if (!r.normal) r.normal = std::make_unique<Bitmap>();
+    if (!r.hover) r.hover = std::make_unique<Bitmap>();
+    Bitmap capture;
+    Capture(capture, buffer, at);
+    // Dark pixels of the capture take the tint, light ones show the background colour.
+    TXBitmap tint(capture.Width(), capture.Height());
+    tint.SetXAlpha(255);
+    tint.FillColor(box.onBackground, false);
+    tint.SetXColor(box.onColor);
+    tint.BlendBitmap(0, 0, tmColor, capture);
+    *r.hover = static_cast<const Bitmap&>(tint);
+    if (box.HasOffColor()) {
+      tint.FillColor(box.offBackground, false);
+      tint.SetXColor(box.offColor);
+      tint.BlendBitmap(0, 0, tmColor, capture);
+      *r.normal = static_cast<const Bitmap&>(tint);
+    } else {
+      // Without an off-colour the box keeps its painted look until hovered.
+      *r.normal = capture;
+    }
+    buffer.CopyFrom(*r.normal, r.normal->Bounds(), at.left, at.top);
+  }
+}
+
+// Paints the rows of the page the band holds: background, boxes, pictures, text, hover
+// boxes and the parts' own drawing. The first paint after the render also gives the word
+// list the words of the whole page.
+void PaintBand(TXPage& page, const TBandRows& rows, bool registerWords) {
+  page.bandRows = rows;
+  TPageBand band(page, rows.top, rows.bottom);
+  Bitmap& buffer = band.Target();
+  TXBitmap* compose = band.Compose();
+  // Background, boxes and pictures go to the compose bitmap when the page blends.
+  Bitmap* target = compose != nullptr ? static_cast<Bitmap*>(compose) : &buffer;
+  const Bitmap* background = page.backgroundPicture ? &page.backgroundPicture->bitmap : nullptr;
+  PaintBackground(*target, page.ColorBGR(), background, band.Top());
+
+  const RandomFn random = [&page](int n) { return page.Random(n); };
+  if (page.boxes) DrawBoxLayer(*page.boxes, 0, *target, compose, random, band.Top());
+  ForEachPart(page, [&](TPagePart& part) { part.PaintBackground(page, *target); });
+  PaintPictures(page, band, *target);
+  if (page.boxes) DrawBoxLayer(*page.boxes, 1, *target, compose, random, band.Top());
+  // The composed pixels become the buffer's; the compose bitmap is painted over next time.
+  if (compose != nullptr) std::swap(buffer, static_cast<Bitmap&>(*compose));
+
+  band.BeginDevice();
+  if (page.layoutRuns) TextPainter(page, band, registerWords).Run();
+  // What the parts painted among the text reaches the device pixels stretched.
+  band.SyncDevice();
+  PrepareHoverBoxes(page, band);
+  std::unique_ptr<Canvas> canvas = band.MakeCanvas();
+  ForEachPart(page, [&](TPagePart& part) { part.PaintIntoBuffer(page, *canvas); });
 }
 
 void PaintPage(TXPage& page) {
@@ -300,95 +433,15 @@ void RedrawChangedPicture(TXPage& page, TXPicture& picture) {
   page.changedPictures.clear();
 }
 
-void PaintPictures(TXPage& page, Bitmap& target) {
-  if (!page.layoutRuns || !page.pictures) return;
-  TXBitmap* compose = page.composeBitmap.get();
-  tFormatted_text_list& runs = *page.layoutRuns;
-  for (int i = 0; i < runs.Count(); ++i) {
-    const TXText& run = runs[i];
-    if (run.format->picture == -1) continue;
-    TXPicture* picture = page.pictures->Item(run.format->picture);
-    if (picture == nullptr) continue;
-    DrawPicture(page, target, compose, i, run, *picture);
-  }
-}
-
-void PaintText(TXPage& page, Bitmap& buffer) {
-  if (!page.layoutRuns) return;
-  TextPainter(page, buffer).Run();
-}
-
-void PrepareHoverBoxes(TXPage& page) {
-  if (!page.boxes || !page.linkRects) return;
-  Bitmap& buffer = page.Buffer();
-  for (int i = 0; i < page.boxes->Count(); ++i) {
-    const TBox& box = (*page.boxes)[i];
-    if (!box.HasOnColor() || box.hoverRect < 0 || box.hoverRect >= page.linkRects->Count()) continue;
-    tNamedRect& r = (*page.linkRects)[box.hoverRect];
-    const Rect rc = r.rect.Intersect(buffer.Bounds());
-    if (rc.IsEmpty() || !Capturable(r.rect)) continue;
-    if (!r.normal) r.normal = std::make_unique<Bitmap>();
-    if (!r.hover) r.hover = std::make_unique<Bitmap>();
-    Bitmap capture;
-    Capture(capture, buffer, r.rect);
-    // Dark pixels of the capture take the tint, light ones show the background colour.
-    TXBitmap tint(capture.Width(), capture.Height());
-    tint.SetXAlpha(255);
-    tint.FillColor(box.onBackground, false);
-    tint.SetXColor(box.onColor);
-    tint.BlendBitmap(0, 0, tmColor, capture);
-    *r.hover = static_cast<const Bitmap&>(tint);
-    if (box.HasOffColor()) {
-      tint.FillColor(box.offBackground, false);
-      tint.SetXColor(box.offColor);
-      tint.BlendBitmap(0, 0, tmColor, capture);
-      *r.normal = static_cast<const Bitmap&>(tint);
-    } else {
-      // Without an off-colour the box keeps its painted look until hovered.
-      *r.normal = capture;
-    }
-    buffer.CopyFrom(*r.normal, r.normal->Bounds(), r.rect.left, r.rect.top);
-  }
-}
-
 void RenderFullPage(TXPage& page) {
   // A render always shows the top of the page.
   page.SetScrollPosition(0);
   if (page.OnTitleChange) page.OnTitleChange(page.title);
 
-  Bitmap& buffer = page.Buffer();
-  const int clientHeight = page.Height();
-  const int docHeight = std::min(page.docHeight, kMaxBufferHeight - 16);
-  const int height = clientHeight < docHeight ? docHeight + 16 : clientHeight;
-  if (buffer.Width() != page.Width() || buffer.Height() != height)
-    buffer.SetSize(page.Width(), height, page.ColorBGR());
-
-  // Background, boxes and pictures go to the compose bitmap when the page blends.
-  Bitmap* target = &buffer;
-  TXBitmap* compose = nullptr;
-  if (page.composeMode) {
-    if (!page.composeBitmap) page.composeBitmap = MakeOwned<TXBitmap>();
-    compose = page.composeBitmap.get();
-    if (compose->Width() != buffer.Width() || compose->Height() != buffer.Height())
-      compose->SetSize(buffer.Width(), buffer.Height());
-    target = compose;
-  }
-  const Bitmap* background = page.backgroundPicture ? &page.backgroundPicture->bitmap : nullptr;
-  PaintBackground(*target, page.ColorBGR(), background);
   page.focusGiven = false;
   if (page.words) page.words->ClearWords();
-
-  const RandomFn random = [&page](int n) { return page.Random(n); };
-  if (page.boxes) DrawBoxLayer(*page.boxes, 0, *target, compose, random);
-  ForEachPart(page, [&](TPagePart& part) { part.PaintBackground(page, *target); });
-  PaintPictures(page, *target);
-  if (page.boxes) DrawBoxLayer(*page.boxes, 1, *target, compose, random);
-  if (compose != nullptr) buffer.CopyFrom(*compose, compose->Bounds(), 0, 0);
-
-  PaintText(page, buffer);
-  PrepareHoverBoxes(page);
-  Canvas bufferCanvas(buffer);
-  ForEachPart(page, [&](TPagePart& part) { part.PaintIntoBuffer(page, bufferCanvas); });
+  RegisterPictures(page);
+  PaintBand(page, ChooseBandRows(page, 0), true);
 
   if (!page.onShow.empty()) {
     if (ExtractFileExt(page.onShow) == ".mp3") {
@@ -402,6 +455,15 @@ void RenderFullPage(TXPage& page) {
   ForEachPart(page, [&](TPagePart& part) { part.ShowOverBand(page); });
 }
 
+void KeepViewInBand(TXPage& page) {
+  const TBandRows& rows = page.bandRows;
+  if (!rows.repaints) return;
+  const int view = page.scrollOffset;
+  if (view >= rows.safeTop && view + page.Height() <= rows.safeBottom && page.Buffer().Width() == page.Width())
+    return;
+  PaintBand(page, ChooseBandRows(page, view), false);
+}
+
 void LoadBackgroundPicture(TXPage& page, const std::string& path) {
   auto picture = std::make_unique<TXPicture>();
   if (!LoadImageFile(NormalizeSlashes(path), picture->bitmap) || picture->bitmap.Empty()) return;
@@ -412,6 +474,7 @@ void LoadBackgroundPicture(TXPage& page, const std::string& path) {
 // ---- TXPage: painting and scrolling ----
 
 void TXPage::Paint(Canvas& canvas) {
+  KeepViewInBand(*this);
   Bitmap& buffer = Buffer();
   if (buffer.Width() < Width() || buffer.Height() < Height()) {
     Bitmap larger(std::max(buffer.Width(), Width()), std::max(buffer.Height(), Height()), ColorBGR());
@@ -420,8 +483,14 @@ void TXPage::Paint(Canvas& canvas) {
   }
   const bool barShown = ScrollBar().Visible();
   const int visibleWidth = Width() - (barShown ? TXScrollBar::kWidth + 1 : 0);
-  canvas.CopyRect({0, 0, visibleWidth, Height()}, buffer,
-                  {0, scrollOffset, visibleWidth, scrollOffset + Height()});
+  const int row = scrollOffset - bandRows.top;
+  const Rect band{0, row, visibleWidth, row + Height()};
+  if (deviceBuffer && deviceBuffer->Serves(buffer, canvas.Scale())) {
+    deviceBuffer->Sync(buffer, band);
+    canvas.DrawDevice(0, 0, deviceBuffer->Pixels(), canvas.Scale().Map(band));
+  } else {
+    canvas.CopyRect({0, 0, visibleWidth, Height()}, buffer, band);
+  }
   // A picture that changed after the render is shown over the band, not in the buffer.
   for (TXPicture* picture : changedPictures)
     canvas.Draw(picture->drawnX, picture->drawnY - scrollOffset, picture->bitmap);
@@ -433,7 +502,7 @@ void TXPage::SetScrollPosition(int position) {
   TXScrollBar& bar = ScrollBar();
   bar.OnChange = [this] { ScrollBarChanged(); };
   const int p = std::max(0, position);
-  const int doc = std::min(docHeight, kMaxBufferHeight - 16);
+  const int doc = PageRows(*this);
   if (bar.Height() < doc || p != 0) {
     bar.SetParams(p, 0, doc - bar.Height() + 16);
     bar.SetSteps(5, bar.Height() - 16);

@@ -1,26 +1,22 @@
-// The full render of a page: background, boxes, pictures and text are painted once into
-// the page buffer (document coordinates), together with the material hover and right
-// clicks need later (link images, word rectangles). Painting the control afterwards only
-// copies the visible band of the buffer.
+// The render of a page: background, boxes, pictures and text are painted into the page
+// buffer, a band of the page's rows around the view (view/page_band.h), together with the
+// material hover and right clicks need later (link images, word rectangles). Painting the
+// control afterwards copies the visible rows of the band, painting the band again when the
+// page scrolled past it.
 #pragma once
 
+#include "view/page_band.h"
 #include "view/xpage.h"
 
 namespace kiv {
 
-class Bitmap;
 class TXPicture;
 
-// The buffer never grows beyond this height; a page that reaches further is cut there.
-constexpr int kMaxBufferHeight = 16384;
-
-// Full rebuild of the buffer and of the derived material, then painting.
+// Full rebuild of the band and of the derived material, then painting.
 void RenderFullPage(TXPage& page);
 
-// The steps of the render, also used by tests and by later parts.
-void PaintPictures(TXPage& page, Bitmap& target);
-void PaintText(TXPage& page, Bitmap& buffer);
-void PrepareHoverBoxes(TXPage& page);
+// Paints the band again when the view left the rows it may show.
+void KeepViewInBand(TXPage& page);
 
 // Shows a picture whose graphic changed after the render on the control (not the buffer).
 void RedrawChangedPicture(TXPage& page, TXPicture& picture);

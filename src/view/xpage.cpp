@@ -145,6 +145,8 @@ void TXPage::LaidOut() {
 void TXPage::ClearView() {
   // Destroying a part is its clearing step.
   parts.clear();
+  // The buffer keeps showing what it holds, but there is nothing left to paint it again.
+  bandRows.repaints = false;
   if (keptPart_) AddPart(std::move(keptPart_));
   keys.reset();
   pictures->Purge();

@@ -16,6 +16,7 @@
 #include "platform/bitmap.h"
 #include "platform/control.h"
 #include "platform/event_loop.h"
+#include "view/page_band.h"
 #include "view/page_host.h"
 #include "view/page_part.h"
 #include "view/scroll_bar.h"
@@ -24,6 +25,7 @@ namespace kiv {
 
 class TXPlayer;                 // sound player
 class TXBitmap;                 // blending bitmap (compose bitmap)
+class TDeviceBuffer;            // the buffer at the screen's scale
 class TXPicture;                // a picture (background picture)
 class tPicture_list;            // pictures of the page
 class TBoxList;                 // boxes and ellipses
@@ -101,10 +103,13 @@ class TXPage : public Control, public TPageDocument {
   OwnedPtr<TKeyList> keys;
   OwnedPtr<TXPicture> backgroundPicture;
   OwnedPtr<TXBitmap> composeBitmap;             // made by the rendering when needed
+  OwnedPtr<TDeviceBuffer> deviceBuffer;         // the buffer at the screen's scale, when it differs
   OwnedPtr<TXPlayer> ownPlayer;                 // made when a page plays without XPlayer
   OwnedPtr<TInteraction> interaction;           // made by the pointer handling on first use
   // Pictures that changed after the render, shown over the band by the next paint.
   std::vector<TXPicture*> changedPictures;
+  // The rows of the page the buffer holds (its first row is bandRows.top).
+  TBandRows bandRows;
   Bitmap dragBitmap;
   OwnedPtr<TXLabel> popupLabel;
   std::unique_ptr<Control> hintWindow;

@@ -47,47 +47,22 @@ TEST(Viewport, BarsMapOutsideTheClientArea) {
   EXPECT_EQ(v.WindowToClient({1679, 1079}), (Point{799, 599}));
 }
 
-TEST(Viewport, ScaledFrameKeepsEdgesSharpAndFillsBars) {
-  // A black vertical line on white, enlarged 1.8 times: pure black core, one blended seam at
-  // most on each side, bars in their colour.
-  Bitmap src(800, 600, kWhite);
-  src.FillRect(MakeRect(100, 0, 1, 600), kBlack);
-  Viewport v(800, 600, 1920, 1080);
-  Bitmap dst(1920, 1080, kWhite);
-  PresentScaled(v, src, dst, dst.Bounds(), kBlue);
-  EXPECT_EQ(dst.Pixel(10, 10), kBlue);
-  EXPECT_EQ(dst.Pixel(1900, 1000), kBlue);
-  int black = 0, blended = 0;
-  for (int x = 400; x < 440; ++x) {
-    TColor c = dst.Pixel(x, 500);
-    if (c == kBlack) ++black;
-    else if (c != kWhite) ++blended;
-  }
-  EXPECT_GE(black, 1);
-  EXPECT_LE(blended, 2);
-  EXPECT_EQ(black + blended, 2);  // 1.8 pixels of ink: never more than two touched
-  // Uniform areas stay exact (weights sum to one).
-  EXPECT_EQ(dst.Pixel(1000, 300), kWhite);
-}
-
-TEST(Viewport, ShrinkingAveragesThinLines) {
-  Bitmap src(800, 600, kWhite);
-  src.FillRect(MakeRect(0, 301, 800, 1), kBlack);
-  Viewport v(800, 600, 400, 300);
-  Bitmap dst(400, 300);
-  PresentScaled(v, src, dst, dst.Bounds(), kBlack);
-  const TColor grey = dst.Pixel(200, 150);
-  EXPECT_NEAR(RedOf(grey), 128, 1);
-}
-
-TEST(Viewport, PartialPresentMatchesTheWhole) {
-  Bitmap src(800, 600, kWhite);
-  for (int i = 0; i < 600; i += 7) src.FillRect(MakeRect(i, i / 2, 13, 5), RGBColor(i % 256, 40, 200));
+// The device pixels are copied into the window as they are, bars around them; a partial
+// present gives the same window as a whole one.
+TEST(Viewport, FramePlacesTheDevicePixelsAndFillsBars) {
   Viewport v(800, 600, 1366, 768);
+  ASSERT_EQ(v.Scale().Map(MakeRect(0, 0, 800, 600)), MakeRect(0, 0, 1024, 768));
+  Bitmap device(1024, 768, kWhite);
+  for (int i = 0; i < 700; i += 7) device.FillRect(MakeRect(i, i / 2, 13, 5), RGBColor(i % 256, 40, 200));
   Bitmap whole(1366, 768), parts(1366, 768);
-  PresentScaled(v, src, whole, whole.Bounds(), kBlack);
+  PresentFrame(v, device, whole, whole.Bounds(), kBlue);
+  EXPECT_EQ(whole.Pixel(0, 0), kBlue);
+  EXPECT_EQ(whole.Pixel(1365, 767), kBlue);
+  EXPECT_EQ(whole.Pixel(170, 300), kBlue);
+  for (int x : {0, 7, 500, 1023})
+    for (int y : {0, 3, 767}) ASSERT_EQ(whole.Pixel(171 + x, y), device.Pixel(x, y)) << x << "," << y;
   for (Rect r : {MakeRect(0, 0, 700, 400), MakeRect(700, 0, 666, 400), MakeRect(0, 400, 1366, 368)})
-    PresentScaled(v, src, parts, r, kBlack);
+    PresentFrame(v, device, parts, r, kBlue);
   EXPECT_TRUE(whole == parts);
   EXPECT_EQ(v.ClientRectToWindow(MakeRect(0, 0, 800, 600)), v.Dest());
 }

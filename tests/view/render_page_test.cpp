@@ -77,8 +77,9 @@ TEST_F(RenderFixture, TallPageGetsAMarginAndAScrollBar) {
   std::string markup;
   for (int i = 0; i < 60; ++i) markup += "Zeile " + std::to_string(i) + "<P>";
   Show(markup);
-  ASSERT_GT(page.docHeight, 600);
-  EXPECT_EQ(page.Buffer().Height(), page.docHeight + 16);
+  ASSERT_GT(page.docHeight, 600 + 2 * kBandMargin);
+  // The buffer holds the view and the margin below it.
+  EXPECT_EQ(page.Buffer().Height(), 600 + kBandMargin);
   EXPECT_TRUE(page.ScrollBar().Visible());
   EXPECT_EQ(page.ScrollBar().Max(), page.docHeight - 600 + 16);
   EXPECT_EQ(page.ScrollBar().LargeChange(), 600 - 16);

@@ -1,0 +1,90 @@
+// The page buffer as a band: it holds only the rows of the page around the visible ones
+// (document rows [top, bottom)), and is painted again when the page scrolls past them.
+// A page on which something draws into the buffer after the render (parts, the hint
+// display of a BOX destination) or whose painting cannot be repeated alike (random bars)
+// is held whole instead, from row 0.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/types.h"
+
+namespace kiv {
+
+class TXPage;
+class TXBitmap;
+
+// The buffer never grows beyond this height; a page held whole that reaches further is
+// cut there.
+constexpr int kMaxBufferHeight = 16384;
+
+// Rows the band holds beyond the visible ones, above and below.
+constexpr int kBandMargin = 200;
+
+// Which rows the buffer holds, and between which rows the view may move without a repaint.
+struct TBandRows {
+  int top = 0;
+  int bottom = 0;
+  // The view's rows [v, v + height) are shown from the band when safeTop <= v and
+  // v + height <= safeBottom: every link image there was captured whole.
+  int safeTop = 0;
+  int safeBottom = 0;
+  bool repaints = false;  // false: the page is held whole, or nothing was rendered yet
+};
+
+// True when the buffer holds the whole page (see above).
+bool HoldsWholePage(TXPage& page);
+
+// The page's height as the view covers it: cut at the buffer's limit when held whole.
+int PageRows(TXPage& page);
+// The rows the page reaches: what the scroll bar covers and a whole buffer holds.
+int PageExtent(TXPage& page);
+
+// The rows a band for the view at `viewTop` holds: the visible rows with the margin, grown
+// to hold every link rectangle the view meets.
+TBandRows ChooseBandRows(TXPage& page, int viewTop);
+
+// The one place where the buffer (and the compose bitmap of a blending page) is made for
+// rows [top, bottom) and where canvases that paint into it come from: they draw in
+// document coordinates.
+class TPageBand {
+ public:
+  TPageBand(TXPage& page, int top, int bottom);
+  TPageBand(const TPageBand&) = delete;
+  TPageBand& operator=(const TPageBand&) = delete;
+
+  Bitmap& Target() { return target_; }
+  // A fresh canvas on the buffer (default font, pen and brush).
+  std::unique_ptr<Canvas> MakeCanvas();
+  // On a screen of another scale the band is kept at that scale too (the page's device
+  // buffer): it starts from what the buffer holds now, before the text.
+  void BeginDevice();
+  // Canvases that draw the text on the device buffer and on the logical state it stands
+  // for, in document coordinates; none at 1:1.
+  std::vector<std::unique_ptr<Canvas>> MakeDeviceCanvases();
+  // Brings the device buffer up to date with what was painted only into the buffer.
+  void SyncDevice();
+  // The compose bitmap, band-sized; nullptr when the page does not blend.
+  TXBitmap* Compose() { return compose_; }
+  int Top() const { return top_; }
+  int Bottom() const { return top_ + target_.Height(); }
+  // A document rectangle in band coordinates.
+  Rect ToBand(Rect doc) const { return doc.Offset(0, -top_); }
+  // Whether the band holds the rows of `doc` that lie on the page, or some of them.
+  bool Holds(Rect doc) const {
+    return (doc.top >= top_ || top_ == 0) && (doc.bottom <= Bottom() || Bottom() >= extent_);
+  }
+  bool Meets(Rect doc) const { return doc.bottom > top_ && doc.top < Bottom() && !doc.IsEmpty(); }
+
+ private:
+  TXPage& page_;
+  Bitmap& target_;
+  TXBitmap* compose_ = nullptr;
+  int top_;
+  int extent_;
+};
+
+}  // namespace kiv
