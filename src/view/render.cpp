@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -399,7 +400,8 @@ void PaintBand(TXPage& page, const TBandRows& rows, bool registerWords) {
   ForEachPart(page, [&](TPagePart& part) { part.PaintBackground(page, *target); });
   PaintPictures(page, band, *target);
   if (page.boxes) DrawBoxLayer(*page.boxes, 1, *target, compose, random, band.Top());
-  if (compose != nullptr) buffer.CopyFrom(*compose, compose->Bounds(), 0, 0);
+  // The composed pixels become the buffer's; the compose bitmap is painted over next time.
+  if (compose != nullptr) std::swap(buffer, static_cast<Bitmap&>(*compose));
 
   band.BeginDevice();
   if (page.layoutRuns) TextPainter(page, band, registerWords).Run();

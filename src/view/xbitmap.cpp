@@ -335,9 +335,24 @@ void TXBitmap::SmoothEllipse(int left, int top, int right, int bottom) {
   const int dx = left - h;
   const int dy = top - h;
   const Rect visible = Bounds().Offset(-dx, -dy);
-  const CoverageMask mask(maskW, maskH, visible,
-                          [&](kiv::Canvas& c) { DrawMaskEllipse(c, p, maskW, maskH); });
+  const CoverageMask& mask = EllipseMask(maskW, maskH, p, visible);
   LayMask(mask, mask.Window(), dx, dy, p == 0 ? brush.color : pen.color);
+}
+
+const CoverageMask& TXBitmap::EllipseMask(int maskW, int maskH, int pen, Rect window) {
+  // A mask beyond this many bytes is kept alone, so that few large masks stay in memory.
+  constexpr long long kMaxKeptBytes = 256 * 1024;
+  constexpr std::size_t kKept = 8;
+  window = window.Intersect({0, 0, (maskW + 3) / 4, (maskH + 3) / 4});
+  for (const KeptMask& k : keptMasks_)
+    if (k.maskW == maskW && k.maskH == maskH && k.pen == pen && k.window == window) return *k.mask;
+  auto mask = std::make_unique<CoverageMask>(maskW, maskH, window,
+                                             [&](kiv::Canvas& c) { DrawMaskEllipse(c, pen, maskW, maskH); });
+  const long long bytes = 2LL * window.Width() * window.Height();
+  if (bytes > kMaxKeptBytes) keptMasks_.clear();
+  if (keptMasks_.size() >= kKept) keptMasks_.erase(keptMasks_.begin());
+  keptMasks_.push_back({maskW, maskH, pen, window, std::move(mask)});
+  return *keptMasks_.back().mask;
 }
 
 void TXBitmap::SmoothRoundRect(int left, int top, int right, int bottom, int cornerWidth,
@@ -381,12 +396,15 @@ void TXBitmap::SmoothRoundRect(int left, int top, int right, int bottom, int cor
         {{0, qh, qw, 2 * qh}, left - h, bottom - f - qh},
         {{qw, qh, 2 * qw, 2 * qh}, right - e - qw, bottom - f - qh},
     };
-    for (const Quarter& q : quarters) {
-      const Rect visible = q.blocks.Intersect(Bounds().Offset(-q.dx, -q.dy));
-      if (visible.IsEmpty()) continue;
-      const CoverageMask mask(maskW, maskH, visible,
-                              [&](kiv::Canvas& c) { DrawMaskEllipse(c, p, maskW, maskH); });
-      LayMask(mask, visible, q.dx, q.dy, color);
+    // One mask for the four corners: the blocks of all quarters that land on the bitmap.
+    Rect needed{};
+    for (const Quarter& q : quarters) needed = needed.Union(q.blocks.Intersect(Bounds().Offset(-q.dx, -q.dy)));
+    if (!needed.IsEmpty()) {
+      const CoverageMask& mask = EllipseMask(maskW, maskH, p, needed);
+      for (const Quarter& q : quarters) {
+        const Rect visible = q.blocks.Intersect(Bounds().Offset(-q.dx, -q.dy));
+        if (!visible.IsEmpty()) LayMask(mask, visible, q.dx, q.dy, color);
+      }
     }
   }
 

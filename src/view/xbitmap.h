@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -69,9 +70,21 @@ class TXBitmap : public Bitmap {
   // lands on (dx, dy), and `blocks` (mask block coordinates) is the part to lay.
   void LayMask(const class CoverageMask& mask, Rect blocks, int dx, int dy, TColor color);
 
+  // The coverage mask of an ellipse drawn with a pen of width `pen` into a mask of
+  // maskW x maskH, kept for `window` (mask blocks). A page paints the same smooth shapes at
+  // the same places on every render, so the last few masks are kept.
+  const class CoverageMask& EllipseMask(int maskW, int maskH, int pen, Rect window);
+
+  struct KeptMask {
+    int maskW, maskH, pen;
+    Rect window;
+    std::unique_ptr<class CoverageMask> mask;
+  };
+
   int alpha_ = 255;
   std::uint8_t tint_[3] = {0, 0, 255};  // blue, green, red: red by default
   std::unique_ptr<kiv::Canvas> canvas_;
+  std::vector<KeptMask> keptMasks_;  // oldest first; not copied with the pixels
 };
 
 }  // namespace kiv
