@@ -142,6 +142,23 @@ void BM_RepeatRender(benchmark::State& state) {
 }
 BENCHMARK(BM_RepeatRender)->Unit(benchmark::kMillisecond);
 
+// The same render on a larger screen: the band is kept at the screen's scale (stretched
+// background and pictures, text at the scaled font) and the whole window is painted.
+void BM_RepeatRenderScaled(benchmark::State& state) {
+  BenchPage& b = Shared();
+  b.form.WindowResized(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  b.page.SetXFile(b.folder + "haus.htx");
+  for (auto _ : state) {
+    b.page.scrollOffset = 0;
+    b.page.RenderPage();
+    b.form.Repaint();
+    benchmark::DoNotOptimize(b.form.Surface().Data());
+  }
+  b.form.WindowResized(800, 600);
+}
+BENCHMARK(BM_RepeatRenderScaled)->Args({800, 600})->Args({1920, 1080})->Args({1366, 768})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_HoverChange(benchmark::State& state) {
   BenchPage& b = Shared();
   b.page.SetXFile(b.folder + "haus.htx");

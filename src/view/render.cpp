@@ -475,6 +475,15 @@ void LoadBackgroundPicture(TXPage& page, const std::string& path) {
 
 void TXPage::Paint(Canvas& canvas) {
   KeepViewInBand(*this);
+  // The screen's scale changed since the band was painted (full screen, a resized window):
+  // a band that paints again alike does so, for text as sharp as the new scale allows.
+  const DeviceScale& scale = canvas.Scale();
+  if (scale.Identity()) {
+    deviceBuffer.reset();
+  } else if (!(deviceBuffer && deviceBuffer->Serves(Buffer(), scale)) && layoutRuns &&
+             bandRows.bottom > bandRows.top && !HoldsWholePage(*this)) {
+    PaintBand(*this, bandRows, false);
+  }
   Bitmap& buffer = Buffer();
   if (buffer.Width() < Width() || buffer.Height() < Height()) {
     Bitmap larger(std::max(buffer.Width(), Width()), std::max(buffer.Height(), Height()), ColorBGR());

@@ -20,11 +20,15 @@ const TXText* FirstWord(TXPage& page) {
 }
 
 // The window shows the word exactly as a canvas at that scale draws it with the scaled
-// font: not the 800 x 600 rendering enlarged.
+// font: not the 800 x 600 rendering enlarged. The same when the screen changes after the
+// page was shown.
 TEST_F(RenderFixture, TextIsDrawnAtTheScreensScale) {
-  for (auto [w, h] : {std::pair{1920, 1080}, {1366, 768}, {1280, 1024}}) {
-    form.WindowResized(w, h);
+  for (auto [w, h, before] : {std::tuple{1920, 1080, false}, {1366, 768, false}, {1280, 1024, false},
+                              {1920, 1080, true}, {1366, 768, true}}) {
+    form.WindowResized(before ? 800 : w, before ? 600 : h);
     Show("<font face=\"Arial\" size=\"4\" color=\"#000000\">Hamburg</font>");
+    form.Repaint();
+    form.WindowResized(w, h);
     form.Repaint();
     const DeviceScale scale = form.Scale();
     ASSERT_FALSE(scale.Identity());
