@@ -119,6 +119,7 @@ void Form::WindowResized(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == impl_->windowWidth && height == impl_->windowHeight) return;
+  ScaleFrame();  // under the view it was presented with
   impl_->windowWidth = width;
   impl_->windowHeight = height;
   impl_->presentAll = true;
@@ -135,13 +136,24 @@ Viewport Form::View() const {
   return Viewport(Width(), Height(), impl_->windowWidth, impl_->windowHeight);
 }
 
-const Bitmap& Form::Frame() const { return View().Identity() ? surface_ : frame_; }
+const Bitmap& Form::Frame() const {
+  if (View().Identity()) return surface_;
+  ScaleFrame();
+  return frame_;
+}
+
+void Form::ScaleFrame() const {
+  if (unscaled_.IsEmpty()) return;
+  PresentScaled(View(), surface_, frame_, unscaled_, barColor);
+  unscaled_ = {};
+}
 
 void Form::SetClientSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width != Width() || height != Height() || surface_.Width() != width ||
       surface_.Height() != height) {
+    ScaleFrame();
     bounds_ = MakeRect(0, 0, width, height);
     surface_.SetSize(width, height, color);
     Resized();
@@ -235,6 +247,7 @@ void Form::InvalidateFormRect(Rect r) {
 
 void Form::Repaint() {
   if (surface_.Width() != Width() || surface_.Height() != Height()) {
+    ScaleFrame();
     surface_.SetSize(Width(), Height(), color);
     invalid_ = ClientRect();
   }
@@ -283,7 +296,10 @@ void Form::Present(Rect r) {
       impl_->presentAll = true;
     }
     w = impl_->presentAll ? frame_.Bounds() : view.ClientRectToWindow(r);
-    PresentScaled(view, surface_, frame_, w, barColor);
+    unscaled_ = unscaled_.Union(w.Intersect(frame_.Bounds()));
+    // Scaling costs more than painting: a hidden or headless form does it when its frame
+    // is read.
+    if (impl_->window && shown_) ScaleFrame();
   } else if (impl_->presentAll) {
     w = surface_.Bounds();
   }

@@ -49,7 +49,7 @@ class Form : public Control {
 
   Bitmap& Surface() { return surface_; }
   // The window's pixels as last presented: the surface, scaled when the window's size
-  // differs (kept headless too, for screenshots).
+  // differs (kept headless too, for screenshots; scaled when asked for there).
   const Bitmap& Frame() const;
   // Client area and window pixels; WindowToClient maps a pointer position in window pixels.
   Viewport View() const;
@@ -101,11 +101,15 @@ class Form : public Control {
   void ReleaseSubtree(Control* c, bool notify);
   void UpdateHover(Control* target);
   void Present(Rect r);
+  void ScaleFrame() const;
   Point WindowPixelSize() const;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Bitmap surface_;
-  Bitmap frame_;  // the scaled window pixels, when the window differs from the client size
+  // The scaled window pixels, when the window differs from the client size; presented
+  // areas that no window shows yet are scaled only when shown or asked for.
+  mutable Bitmap frame_;
+  mutable Rect unscaled_{};
   std::string caption_;
   Rect invalid_{};
   bool shown_ = false;
