@@ -144,7 +144,11 @@ const Bitmap& Form::Frame() const {
 
 void Form::ScaleFrame() const {
   if (unscaled_.IsEmpty()) return;
-  PresentScaled(View(), surface_, frame_, unscaled_, barColor);
+  const Viewport view = View();
+  // Made with its first scaling: a window that never shows it needs none.
+  if (frame_.Width() != view.WindowWidth() || frame_.Height() != view.WindowHeight())
+    frame_.SetSize(view.WindowWidth(), view.WindowHeight(), barColor);
+  PresentScaled(view, surface_, frame_, unscaled_, barColor);
   unscaled_ = {};
 }
 
@@ -291,12 +295,10 @@ void Form::Present(Rect r) {
   const Viewport view = View();
   Rect w = r;
   if (!view.Identity()) {
-    if (frame_.Width() != view.WindowWidth() || frame_.Height() != view.WindowHeight()) {
-      frame_.SetSize(view.WindowWidth(), view.WindowHeight(), barColor);
-      impl_->presentAll = true;
-    }
-    w = impl_->presentAll ? frame_.Bounds() : view.ClientRectToWindow(r);
-    unscaled_ = unscaled_.Union(w.Intersect(frame_.Bounds()));
+    const Rect window{0, 0, view.WindowWidth(), view.WindowHeight()};
+    if (frame_.Width() != window.right || frame_.Height() != window.bottom) impl_->presentAll = true;
+    w = impl_->presentAll ? window : view.ClientRectToWindow(r);
+    unscaled_ = unscaled_.Union(w.Intersect(window));
     // Scaling costs more than painting: a hidden or headless form does it when its frame
     // is read.
     if (impl_->window && shown_) ScaleFrame();
