@@ -187,6 +187,30 @@ bool OfferComposeCache() {
   return setenv("XCOMPOSECACHE", folder.c_str(), 1) == 0;
 }
 
+// True when an executable of this name is in /usr/bin (where libdbus looks first) or on
+// the PATH.
+bool ProgramInstalled(const std::string& name) {
+  std::string dirs = "/usr/bin";
+  if (const char* path = std::getenv("PATH")) dirs += ':' + std::string(path);
+  std::size_t begin = 0;
+  while (begin <= dirs.size()) {
+    std::size_t end = dirs.find(':', begin);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = dirs.substr(begin, end - begin);
+    if (!dir.empty() && access((dir + '/' + name).c_str(), X_OK) == 0) return true;
+    begin = end + 1;
+  }
+  return false;
+}
+
+// With no session bus named, libdbus starts one through dbus-launch and forks the whole
+// program to do it; without dbus-launch installed that can only fail, after the fork.
+// An address that fails at once is offered while the video starts. True when set here.
+bool SkipFailingBusLaunch() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || ProgramInstalled("dbus-launch")) return false;
+  return setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kiv626/no-session-bus", 1) == 0;
+}
+
 }  // namespace
 
 bool InitVideo(bool headless) {
@@ -208,9 +232,11 @@ bool InitVideo(bool headless) {
   // Mesa and LLVM: a quarter of a second and about 90 MiB before the first frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const bool composeCache = !headless && OfferComposeCache();
+  const bool noBusLaunch = SkipFailingBusLaunch();
   v.available = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  // Programs started later keep the user's own setting.
+  // Programs started later keep the user's own settings.
   if (composeCache) unsetenv("XCOMPOSECACHE");
+  if (noBusLaunch) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   if (!v.available) {
     std::fprintf(stderr, "kiv626: no video (%s)\n", SDL_GetError());
     return false;
