@@ -75,6 +75,28 @@ measure() {
     printf '   CPU to exit (ms): median %s' "$(ms "$(median "${cpu[@]}")")"
   fi
   printf '   goal 60 ms: %s\n' "$([ "$med" -lt 60000 ] && echo met || echo missed)"
+  # Load-independent figures: instructions of a whole run (the second, with warm caches),
+  # and the dynamic loader's share.
+  if command -v valgrind >/dev/null; then
+    local cg="$tmp/callgrind.out"
+    for _ in 1 2; do
+      rm -f "$KIV626_SETTINGS" "$cg".*
+      valgrind --tool=callgrind --callgrind-out-file="$cg.%p" "$exe" --script "$tmp/quit.txt" "$@" \
+        >/dev/null 2>&1 || true
+    done
+    local total=0
+    for f in "$cg".*; do
+      total=$(( total + $(sed -n 's/^summary: \([0-9]*\)$/\1/p' "$f") ))
+    done
+    printf '%-9s instructions to exit (millions, callgrind): %d.%d' "$name" $(( total / 1000000 )) \
+      $(( total % 1000000 / 100000 ))
+  fi
+  rm -f "$KIV626_SETTINGS"
+  local libs relocs
+  libs=$(LD_TRACE_LOADED_OBJECTS=1 "$exe" 2>/dev/null | grep -c '=>' || true)
+  relocs=$(LD_DEBUG=statistics "$exe" --script "$tmp/quit.txt" "$@" 2>&1 >/dev/null |
+    sed -n 's/^.*final number of relocations: \([0-9]*\)$/\1/p' | tail -n1)
+  printf '   libraries loaded: %s   relocations: %s\n' "$libs" "$relocs"
 }
 
 printf 'runs: %d\n' "$runs"

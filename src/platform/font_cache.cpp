@@ -65,9 +65,23 @@ void FontAnswerCache::Load() {
   if (nextLine() != kHeader) return;
   // Answers made under another setup of the fonts are all dropped.
   if (nextLine() != fingerprint_) return;
-  while (!rest.empty() && !Full()) {
+  while (!rest.empty()) {
     const std::vector<std::string_view> f = SplitTabs(nextLine());
     long long index = 0, size = 0, mtime = 0;
+    long long ppem = 0, inkTop = 0, inkBottom = 0;
+    if (f.size() == 8 && f[0] == "size" && Storable(f[1]) && ParseNumber(f[2], ppem) &&
+        ppem > 0 && ppem < (1 << 16) && ParseNumber(f[3], inkTop) && inkTop >= 0 &&
+        inkTop < (1 << 16) && ParseNumber(f[4], inkBottom) && inkBottom >= 0 &&
+        inkBottom < (1 << 16) && ParseNumber(f[5], size) && ParseNumber(f[6], mtime) &&
+        Storable(f[7]) && f[7].front() == '/') {
+      if (sizes_.size() >= kMaxSizes) continue;
+      SizeEntry entry{std::string(f[7]),
+                      {static_cast<int>(ppem), static_cast<int>(inkTop), static_cast<int>(inkBottom)},
+                      size, mtime};
+      sizes_[entry.path + '\t' + std::string(f[1])] = std::move(entry);
+      continue;
+    }
+    if (Full()) continue;
     if (f.size() == 7 && f[0] == "face" && Storable(f[1]) && Storable(f[2]) &&
         ParseNumber(f[3], index) && index >= 0 && index < (1 << 30) && ParseNumber(f[4], size) &&
         ParseNumber(f[5], mtime) && Storable(f[6]) && f[6].front() == '/') {
@@ -91,6 +105,14 @@ void FontAnswerCache::Save() const {
             '\t' + std::to_string(e.mtime) + '\t' + e.face.path + '\n';
   }
   for (const auto& [name, on] : installed_) text += "installed\t" + name + (on ? "\t1\n" : "\t0\n");
+  for (const auto& [pathAndKey, e] : sizes_) {
+    const std::string_view key = std::string_view(pathAndKey).substr(e.path.size() + 1);
+    text += "size\t";
+    text += key;
+    text += '\t' + std::to_string(e.answer.ppem) + '\t' + std::to_string(e.answer.inkTop) + '\t' +
+            std::to_string(e.answer.inkBottom) + '\t' + std::to_string(e.size) + '\t' +
+            std::to_string(e.mtime) + '\t' + e.path + '\n';
+  }
   // A cache that cannot be written only costs the next start its time.
   if (CreateDirectories(ExtractFilePath(file_))) WriteFileAtomic(file_, text);
 }
@@ -152,8 +174,45 @@ void FontAnswerCache::PutInstalled(const std::string& name, bool installed) {
   Save();
 }
 
+std::optional<FontAnswerCache::SizeAnswer> FontAnswerCache::FindSize(const std::string& facePath,
+                                                                     const std::string& key) {
+  Load();
+  auto it = sizes_.find(facePath + '\t' + key);
+  if (it == sizes_.end()) return std::nullopt;
+  long long size = 0, mtime = 0;
+  if (!FileStamp(facePath, size, mtime) || size != it->second.size || mtime != it->second.mtime)
+    return std::nullopt;
+  return it->second.answer;
+}
+
+void FontAnswerCache::PutSize(const std::string& facePath, const std::string& key,
+                              const SizeAnswer& answer) {
+  Load();
+  SizeEntry entry{facePath, answer, 0, 0};
+  if (!Storable(facePath) || facePath.front() != '/' || !Storable(key) || answer.ppem <= 0 ||
+      answer.inkTop < 0 || answer.inkBottom < 0 || !FileStamp(facePath, entry.size, entry.mtime)) {
+    return;
+  }
+  const std::string mapKey = facePath + '\t' + key;
+  auto it = sizes_.find(mapKey);
+  if (it != sizes_.end()) {
+    const SizeEntry& old = it->second;
+    if (old.answer.ppem == answer.ppem && old.answer.inkTop == answer.inkTop &&
+        old.answer.inkBottom == answer.inkBottom && old.size == entry.size &&
+        old.mtime == entry.mtime) {
+      return;
+    }
+    it->second = std::move(entry);
+  } else {
+    if (sizes_.size() >= kMaxSizes) sizes_.clear();
+    sizes_.emplace(mapKey, std::move(entry));
+  }
+  Save();
+}
+
 std::string FontSetupFingerprint() {
-  const char* const variables[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"};
+  const char* const variables[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
+                                   "FREETYPE_PROPERTIES"};
   std::string print;
   for (const char* v : variables) {
     const char* value = std::getenv(v);

@@ -57,6 +57,8 @@ class FaceHandle {
  public:
   FT_Face face = nullptr;
   FT_Size active = nullptr;
+  std::string path;  // UTF-8 file name
+  int index = 0;
 
   void Activate(FT_Size size) {
     if (active != size) {
@@ -72,7 +74,8 @@ class FaceHandle {
 // ---------------------------------------------------------------------------------------
 
 FontInstance::FontInstance(FaceHandle& face, int height, bool bold, bool italic,
-                           bool synthBold, bool synthItalic)
+                           bool synthBold, bool synthItalic,
+                           std::optional<FontAnswerCache::SizeAnswer>& sizing)
     : face_(face), synthBold_(synthBold), synthItalic_(synthItalic) {
   FT_Face f = face.face;
   if (height == 0) height = -16;
@@ -110,24 +113,32 @@ FontInstance::FontInstance(FaceHandle& face, int height, bool bold, bool italic,
       bottom = std::max(bottom, glyphBottom);
     }
   };
+  // The cell is fixed for a positive height: take the largest size (at most a few steps
+  // below the nominal one) whose glyphs fit into it.
+  const int nominal = height < 0
+                          ? -height
+                          : std::max(1, static_cast<int>(std::lround(height * upem / (asc + desc))));
   int ppem;
   int inkTop = 0, inkBottom = 0;
-  if (height < 0) {
-    ppem = -height;
+  if (sizing && sizing->ppem <= nominal && sizing->ppem >= std::max(1, nominal - 3) &&
+      (height > 0 || sizing->ppem == nominal)) {
+    ppem = sizing->ppem;
+    inkTop = sizing->inkTop;
+    inkBottom = sizing->inkBottom;
     setPixelSize(ppem);
-    inkExtent(inkTop, inkBottom);
+  } else {
+    for (ppem = nominal;; --ppem) {
+      setPixelSize(ppem);
+      inkExtent(inkTop, inkBottom);
+      if (height < 0 || inkTop + inkBottom <= height || ppem <= 1 || nominal - ppem >= 3) break;
+    }
+  }
+  sizing = FontAnswerCache::SizeAnswer{ppem, inkTop, inkBottom};
+  if (height < 0) {
     // Rounded up so that descenders stay inside the cell.
     metrics_.ascent = std::max(inkTop, static_cast<int>(std::ceil(asc * ppem / upem - 0.05)));
     metrics_.descent = std::max(inkBottom, static_cast<int>(std::ceil(desc * ppem / upem - 0.05)));
   } else {
-    // The cell is fixed: take the largest size (at most a few steps below the nominal one)
-    // whose glyphs fit into it.
-    const int nominal = std::max(1, static_cast<int>(std::lround(height * upem / (asc + desc))));
-    for (ppem = nominal;; --ppem) {
-      setPixelSize(ppem);
-      inkExtent(inkTop, inkBottom);
-      if (inkTop + inkBottom <= height || ppem <= 1 || nominal - ppem >= 3) break;
-    }
     const int share = static_cast<int>(std::lround(height * asc / (asc + desc)));
     metrics_.ascent = std::max(inkTop, std::min(share, height - inkBottom));
     metrics_.descent = height - metrics_.ascent;
@@ -338,6 +349,8 @@ FaceHandle* FontEngine::OpenFace(const std::string& file, int index) {
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   auto handle = std::make_unique<FaceHandle>();
   handle->face = face;
+  handle->path = file;
+  handle->index = index;
   FaceHandle* result = handle.get();
   faces_.emplace(key, std::move(handle));
   return result;
@@ -428,8 +441,19 @@ FontInstance* FontEngine::Get(std::string_view name, int height, int style) {
   Resolution res = Resolve(name, bold, italic);
   std::unique_ptr<FontInstance> instance;
   if (res.face) {
+    // Everything besides the file that decides the size: the request, the styles drawn
+    // by hand, and the hinting engine.
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(library_, &major, &minor, &patch);
+    const std::string sizeKey = std::to_string(res.face->index) + ' ' + std::to_string(height) +
+                                ' ' + (res.synthBold ? 'B' : 'r') + (res.synthItalic ? 'I' : 'u') +
+                                " ft" + std::to_string(major) + '.' + std::to_string(minor) + '.' +
+                                std::to_string(patch);
+    std::optional<FontAnswerCache::SizeAnswer> sizing = Answers().FindSize(res.face->path, sizeKey);
+    const std::optional<FontAnswerCache::SizeAnswer> known = sizing;
     instance = std::make_unique<FontInstance>(*res.face, height, bold, italic, res.synthBold,
-                                              res.synthItalic);
+                                              res.synthItalic, sizing);
+    if (!known) Answers().PutSize(res.face->path, sizeKey, *sizing);
   }
   FontInstance* result = instance.get();
   instances_.emplace(key, std::move(instance));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,8 +41,10 @@ class FaceHandle;
 // One face at one pixel size and style.
 class FontInstance {
  public:
+  // sizing: the size and ink rows an earlier run chose for the same request, if known;
+  // holds this instance's own afterwards.
   FontInstance(FaceHandle& face, int height, bool bold, bool italic, bool synthBold,
-               bool synthItalic);
+               bool synthItalic, std::optional<FontAnswerCache::SizeAnswer>& sizing);
   ~FontInstance();
   FontInstance(const FontInstance&) = delete;
   FontInstance& operator=(const FontInstance&) = delete;

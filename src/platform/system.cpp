@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop_paths_internal.h"
 #include "platform/encoding.h"
 #include "platform/sdl_internal.h"
 
@@ -162,6 +164,55 @@ bool ShellOpen(const std::string& cp1252Target) {
   return true;
 }
 
+namespace {
+
+// Reading the keyboard's compose table is most of the X11 start (the locale's table has
+// thousands of lines). libX11 keeps it ready to map in a cache folder, but only in one the
+// user made (~/.compose-cache) or named in XCOMPOSECACHE, and never for root. Without
+// either, ours is offered while the video starts. True when the variable was set here.
+bool OfferComposeCache() {
+  if (geteuid() == 0 || std::getenv("XCOMPOSECACHE")) return false;
+  struct stat st;
+  const std::string home = desktop_internal::HomeUtf8();
+  if (!home.empty() && stat((home + "/.compose-cache").c_str(), &st) == 0) return false;
+  const std::string base = desktop_internal::CacheHomeUtf8();
+  if (base.empty() || base.front() != '/') return false;
+  const std::string kiv = base + "/kiv626";
+  const std::string folder = kiv + "/compose";
+  for (const std::string& dir : {base, kiv, folder}) {
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+    return false;
+  return setenv("XCOMPOSECACHE", folder.c_str(), 1) == 0;
+}
+
+// True when an executable of this name is in /usr/bin (where libdbus looks first) or on
+// the PATH.
+bool ProgramInstalled(const std::string& name) {
+  std::string dirs = "/usr/bin";
+  if (const char* path = std::getenv("PATH")) dirs += ':' + std::string(path);
+  std::size_t begin = 0;
+  while (begin <= dirs.size()) {
+    std::size_t end = dirs.find(':', begin);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = dirs.substr(begin, end - begin);
+    if (!dir.empty() && access((dir + '/' + name).c_str(), X_OK) == 0) return true;
+    begin = end + 1;
+  }
+  return false;
+}
+
+// With no session bus named, libdbus starts one through dbus-launch and forks the whole
+// program to do it; without dbus-launch installed that can only fail, after the fork.
+// An address that fails at once is offered while the video starts. True when set here.
+bool SkipFailingBusLaunch() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || ProgramInstalled("dbus-launch")) return false;
+  return setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kiv626/no-session-bus", 1) == 0;
+}
+
+}  // namespace
+
 bool InitVideo(bool headless) {
   VideoState& v = Video();
   if (v.initialised) return v.available;
@@ -180,7 +231,12 @@ bool InitVideo(bool headless) {
   // probes OpenGL to decide how to back the surface, which under a software X server loads
   // Mesa and LLVM: a quarter of a second and about 90 MiB before the first frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const bool composeCache = !headless && OfferComposeCache();
+  const bool noBusLaunch = SkipFailingBusLaunch();
   v.available = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  // Programs started later keep the user's own settings.
+  if (composeCache) unsetenv("XCOMPOSECACHE");
+  if (noBusLaunch) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   if (!v.available) {
     std::fprintf(stderr, "kiv626: no video (%s)\n", SDL_GetError());
     return false;

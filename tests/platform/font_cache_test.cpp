@@ -88,6 +88,54 @@ TEST_F(FontAnswerCacheTest, NamesThatWouldBreakALineAreNotKept) {
   EXPECT_FALSE(next.FindInstalled("two"));
 }
 
+TEST_F(FontAnswerCacheTest, SizesSurviveWhileTheirFontFileStaysTheSame) {
+  using Size = FontAnswerCache::SizeAnswer;
+  Fresh().PutSize(fontFile, "0 -16 ru ft2.12.1", Size{16, 15, 4});
+  Fresh().PutSize(fontFile, "0 20 Bu ft2.12.1", Size{17, 16, 5});
+  {
+    FontAnswerCache next = Fresh();
+    const auto small = next.FindSize(fontFile, "0 -16 ru ft2.12.1");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->ppem, 16);
+    EXPECT_EQ(small->inkTop, 15);
+    EXPECT_EQ(small->inkBottom, 4);
+    EXPECT_EQ(next.FindSize(fontFile, "0 20 Bu ft2.12.1")->ppem, 17);
+    // Another height, style or rasterizer is another answer.
+    EXPECT_FALSE(next.FindSize(fontFile, "0 -17 ru ft2.12.1"));
+    EXPECT_FALSE(next.FindSize(fontFile, "0 -16 ru ft2.13.0"));
+    // Faces and installed families are not disturbed by sizes.
+    next.PutInstalled("arial", true);
+  }
+  EXPECT_TRUE(Fresh().FindSize(fontFile, "0 -16 ru ft2.12.1"));
+  EXPECT_FALSE(Fresh("setup B").FindSize(fontFile, "0 -16 ru ft2.12.1"));
+  tmp.Write("fonts/Serif.ttf", "the font was replaced");
+  EXPECT_FALSE(Fresh().FindSize(fontFile, "0 -16 ru ft2.12.1"));
+}
+
+TEST_F(FontAnswerCacheTest, DamagedSizeLinesAreSkipped) {
+  Fresh().PutSize(fontFile, "0 -16 ru", {16, 15, 4});
+  const std::string good = *ReadWholeFile(CacheFile());
+  const std::size_t at = good.find("size\t");
+  ASSERT_NE(at, std::string::npos);
+  const std::string header = good.substr(0, at);
+  const std::string bad[] = {
+      "size\t0 -16 ru\t0\t15\t4",                 // too few fields
+      "size\t0 -16 ru\t-3\t15\t4\t1\t1\t" + fontFile,  // no size
+      "size\t0 -16 ru\t16\tx\t4\t1\t1\t" + fontFile,
+      "size\t0 -16 ru\t16\t15\t4\t1\t1\trelative.ttf",
+  };
+  for (const std::string& line : bad) {
+    std::ofstream(std::filesystem::path(CacheFile()), std::ios::binary) << header << line << "\n";
+    EXPECT_FALSE(Fresh().FindSize(fontFile, "0 -16 ru")) << line;
+    EXPECT_FALSE(Fresh().FindSize("relative.ttf", "0 -16 ru")) << line;
+  }
+  FontAnswerCache cache = Fresh();
+  cache.PutSize(fontFile, "tab\tkey", {16, 15, 4});
+  cache.PutSize("relative.ttf", "0 -16 ru", {16, 15, 4});
+  EXPECT_FALSE(Fresh().FindSize(fontFile, "tab\tkey"));
+  EXPECT_FALSE(Fresh().FindSize("relative.ttf", "0 -16 ru"));
+}
+
 TEST_F(FontAnswerCacheTest, WithoutAFileAnswersLastForTheRun) {
   FontAnswerCache cache("", "setup A");
   cache.PutInstalled("arial", true);

@@ -303,6 +303,30 @@ TEST_F(FormTest, SizeChangesReachSurfaceAndFullScreen) {
   EXPECT_EQ(GetScreenInfo().width, 1024);
 }
 
+// A hidden or headless form scales its frame only when it is read; what it shows must
+// still be what was presented, under the view it was presented with.
+TEST_F(FormTest, AScaledFrameShowsWhatWasPresentedUnderItsView) {
+  setenv("KIV626_SCREEN", "300x240x24", 1);
+  form.SetFullScreen(true);
+  form.Repaint();
+  EXPECT_EQ(form.Frame().Pixel(30, 120), kRed);
+  EXPECT_EQ(form.Frame().Pixel(200, 120), kBlue);
+
+  right.fill = kGreen;
+  right.Invalidate();
+  form.Repaint();
+  // The window grows before anyone looks: the frame keeps the old view's pixels.
+  form.WindowResized(600, 480);
+  EXPECT_EQ(form.Frame().Width(), 300);
+  EXPECT_EQ(form.Frame().Pixel(30, 120), kRed);
+  EXPECT_EQ(form.Frame().Pixel(200, 120), kGreen);  // the new view would show the left half
+  form.Repaint();
+  EXPECT_EQ(form.Frame().Width(), 600);
+  EXPECT_EQ(form.Frame().Pixel(400, 240), kGreen);
+  form.SetFullScreen(false);
+  unsetenv("KIV626_SCREEN");
+}
+
 TEST_F(FormTest, ReparentingMovesTheControl) {
   left.SetParent(&right);
   EXPECT_EQ(right.Children().back(), &left);
