@@ -199,10 +199,19 @@ void Canvas::TextOutBaseline(int x, int y, std::string_view text) {
       colour3[3 * i + 1] = static_cast<std::uint8_t>(GreenOf(font.color));
       colour3[3 * i + 2] = static_cast<std::uint8_t>(RedOf(font.color));
     }
+  // At a device scale the glyphs stand where the layout's logical advances put them, so a
+  // run keeps its scaled width: words keep even gaps and a link's hover image covers it.
+  fonts::FontInstance* logical = scale_.Identity() ? nullptr : CurrentFont();
+  int logicalX = x;
   for (unsigned char c : text) {
     const fonts::GlyphImage& g = f->Glyph(c);
     if (rowsVisible) BlendGlyph(*target_, g, penX + g.left, baseline - g.top, clip, font.color, colour3);
-    penX += g.advance + extra;
+    if (logical) {
+      logicalX += logical->Advance(c) + charExtra;
+      penX = ToDevice(Point{logicalX, y}).x;
+    } else {
+      penX += g.advance + extra;
+    }
   }
   auto line = [&](int offset, int thickness) {
     Rect r{std::min(startX, penX), baseline + offset, std::max(startX, penX), baseline + offset + thickness};

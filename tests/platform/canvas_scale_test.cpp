@@ -127,6 +127,28 @@ TEST_F(ScaledCanvas, TextIsDrawnAtTheScaledSize) {
   EXPECT_NEAR(large.left, 2 * small.left, 2);
 }
 
+// Glyphs stand where the logical advances put them: a run (and the gap after a word) keeps
+// its scaled width at any scale, so a link's hover image, captured by the logical extent,
+// covers its text and the gaps between words stay even.
+TEST(ScaledText, RunsKeepTheirScaledLogicalWidth) {
+  const std::string text = "Learn words with pictures and sounds";
+  for (int device : {1024, 1093, 1440, 1920}) {
+    SCOPED_TRACE(device);
+    const DeviceScale scale(800, 600, device, device * 3 / 4);
+    Bitmap bmp(scale.X(400), scale.Y(40), kPaper);
+    Canvas c(bmp);
+    c.SetScale(scale);
+    c.font.height = -16;
+    c.TextOut(0, 4, text);
+    const int logicalWidth = c.TextWidth(text);
+    const Rect ink = InkBox(bmp);
+    ASSERT_FALSE(ink.IsEmpty());
+    // The last glyph starts at the scaled logical pen; its ink may reach a pixel past it.
+    EXPECT_LE(ink.right, scale.X(logicalWidth) + 2);
+    EXPECT_GE(ink.right, scale.X(logicalWidth - c.TextWidth("s")));
+  }
+}
+
 TEST_F(ScaledCanvas, BitmapsStretchAndDevicePixelsCopyAsTheyAre) {
   Bitmap src(2, 2, kPaper);
   src.SetPixel(0, 0, kPen);
