@@ -78,8 +78,9 @@ bool TXPage::ShowPageAgainKeeping(std::unique_ptr<TPagePart> kept) {
   // Nothing was cleared: the part stays where it was.
   if (keptPart_) AddPart(std::move(keptPart_));
   if (!shown) return false;
-  SetScrollPosition(scroll);
+  // A render shows the top of the page; the learner stays where the answer was given.
   RenderPage();
+  SetScrollPosition(scroll);
   return true;
 }
 

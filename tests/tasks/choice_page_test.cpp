@@ -197,6 +197,19 @@ TEST_F(ChoicePage, TwoQuestionsOnOnePageKeepTheirOwnAnswers) {
   EXPECT_NE(RunOf("Katze")->format->style & kiv::fsUnderline, 0);
 }
 
+// A question far down a long page: answering it shows the page again where the learner was.
+TEST_F(ChoicePage, AnsweringKeepsTheScrollPosition) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "Zeile " + std::to_string(i) + "<br>";
+  Show("q.html", text + "Tiere<MULTIPLE COORDS=100,2000,150,40 DIM=2,2 TXT=\"Katze|Hund|Maus\">");
+  page.SetScrollPosition(1700);
+  const int scrolled = page.scrollOffset;
+  ASSERT_GT(scrolled, 0);
+  Choose(ChoiceLink("+"), false);
+  EXPECT_TRUE(Questions().Question(0).Answered());
+  EXPECT_EQ(page.scrollOffset, scrolled);
+}
+
 TEST_F(ChoicePage, DigitKeysAnswerTheCurrentQuestion) {
   const std::string animals = std::string("Tiere<MULTIPLE ") + kCats, colours = "<MULTIPLE COORDS=100,400,150,40 DIM=1,2 TXT=\"rot|blau\"";
   // The digit of an answer of a question (0 = the first).
