@@ -1,6 +1,14 @@
 # Shared by the end-to-end scripts (sourced; not a test itself): counting failures.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Prints the lines of a shot check and counts each "FAIL ..." line among them as a failure.
+count_check_failures() {  # checks-output
+  echo "$1"
+  local line
+  while IFS= read -r line; do
+    case "$line" in FAIL*) fail "${line#FAIL }" ;; esac
+  done <<< "$1"
+}
 expect_contains() {  # haystack needle what
   case "$1" in *"$2"*) ;; *) fail "$3: expected '$2' in: $1" ;; esac
 }

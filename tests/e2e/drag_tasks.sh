@@ -126,10 +126,7 @@ for fb, answered, what in (("06_choice_feedback", "07_choice_clicked", "clicked"
 say(count(shot("08_quiz"), (0, 0, 800, 600), magenta) == 0, "the series task starts unanswered")
 PY
 )
-echo "$checks"
-while IFS= read -r line; do
-  case "$line" in FAIL*) fail "${line#FAIL }" ;; esac
-done <<< "$checks"
+count_check_failures "$checks"
 [ -n "${KEEP_TMP:-}" ] && echo "shots in $tmp"
 
 if [ $failures -ne 0 ]; then

@@ -106,10 +106,7 @@ say(count(sentence, row, silver) > 500, "the sentence starts as tiles")
 say(count(solved, row, silver) == 0 and count(solved, row, dark) > 30, "the sentence stands as text")
 PY
 )
-echo "$checks"
-while IFS= read -r line; do
-  case "$line" in FAIL*) fail "${line#FAIL }" ;; esac
-done <<< "$checks"
+count_check_failures "$checks"
 [ -n "${KEEP_TMP:-}" ] && echo "shots in $tmp"
 
 if [ $failures -ne 0 ]; then
