@@ -123,6 +123,7 @@ card_xy() { echo "$((70 + 132 * ${1%/*})) $((50 + 88 * ${1#*/}))"; }
     echo "wait 300"
     echo "click $(card_xy "${pair#* }")"
     echo "wait 500"
+    [ "$pair" = "${pairs[0]}" ] && echo "shot $shots/memory_pair.png"
     echo "click 300 250"
     echo "wait 500"
     echo "print ramscore"
@@ -149,7 +150,11 @@ for ((k = 18; k < 38; k += 2)); do
 done
 expect_contains "$entry" "18" "memory: the new high score"
 expect_contains "$entry" "<inv>" "memory: the new high score is marked"
-for shot in memory_board memory_score; do
+# The pair's picture lies on its white card: right of the card the panel's colour shows
+# (one of four light greys, each channel 0xDD or 0xEE).
+beside=$(png_count "$shots/memory_pair.png" 670 130 780 430 'not {r, g, b} <= {0xDD, 0xEE}')
+[ "$beside" = "0" ] || fail "memory: the pair's picture reaches past its card ($beside pixels)"
+for shot in memory_board memory_score memory_pair; do
   [ -s "$shots/$shot.png" ] || fail "no shot $shot"
 done
 settings=$(cat "$KIV626_SETTINGS")
