@@ -70,10 +70,25 @@ expect_contains "${senso[2]:-}" "100" "senso: the best default entry"
   echo "shot $shots/super.png"
   echo "sound"
   echo "command halt"
+  echo "wait 3000"
+  echo "sound"
+  # Stopped, the show starts again from its page: a word is heard within a few seconds.
+  echo "click 430 575"
+  for k in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; do
+    echo "wait 250"
+    echo "sound"
+  done
+  echo "command halt"
   echo "wait 300"
 } > "$work/super.txt"
 mapfile -t super < <(run "$work/super.txt")
 case "${super[0]:-}" in "$voc"*) ;; *) fail "super: no word spoken: '${super[0]:-}'" ;; esac
+case "${super[1]:-}" in *" stopped") ;; *) fail "super: a word still heard once halted: '${super[1]:-}'" ;; esac
+again=""
+for line in "${super[@]:2}"; do
+  case "$line" in "$voc"*" playing") again=$line ;; esac
+done
+[ -n "$again" ] || fail "super: no word heard after starting again: ${super[*]:2}"
 
 # ---- Vegas: a few clicks, then stop; the score page lists the results ----
 {
