@@ -53,8 +53,9 @@ def learn_page_name(cls, number):
     return "learn_%s%s.htx" % (cls, "" if number == 1 else str(number))
 
 
-def learn_pages(objects, template):
-    """Generated learning pages: name -> markup text."""
+def learn_pages(objects, template, module_words=None):
+    """Generated learning pages: name -> markup text. module_words: the words of the
+    languages the build ships as modules, language -> {object id: [words]}."""
     index = {obj.ident: i for i, obj in enumerate(vocab.sorted_objects(objects))}
     members = vocab.classes_of(objects)
     pages = {}
@@ -68,7 +69,7 @@ def learn_pages(objects, template):
             chunk = items[(number - 1) * size:number * size]
             rows = (len(chunk) + COLUMNS - 1) // COLUMNS
             top = GRID_TOP + (GRID_HEIGHT - rows * ROW_PITCH + (ROW_PITCH - CELL_HEIGHT)) // 2
-            cells = [_cell(obj, index[obj.ident], i, top) for i, obj in enumerate(chunk)]
+            cells = [_cell(obj, index[obj.ident], i, top, module_words or {}) for i, obj in enumerate(chunk)]
             nav = []
             if number > 1:
                 nav.append('<a href="%s">&lt; $[#prev]</a>' % learn_page_name(cls, number - 1))
@@ -84,7 +85,7 @@ def learn_pages(objects, template):
     return pages
 
 
-def _cell(obj, object_index, position, top):
+def _cell(obj, object_index, position, top, module_words):
     col = position % COLUMNS
     row = position // COLUMNS
     x = (800 - (COLUMNS * COLUMN_PITCH - (COLUMN_PITCH - CELL_WIDTH))) // 2 + col * COLUMN_PITCH
@@ -92,7 +93,10 @@ def _cell(obj, object_index, position, top):
     # Left click speaks the word, right click starts a trip from this object; the label
     # part "*index" shows the word and symbol in the page's destination box.
     link = "\u00a7snd=%d\u00b0\u00a7obj=9%s@*%d" % (object_index, obj.ident, object_index)
-    words = "".join('<if $sprache=%s>%s</if>' % (lang, obj.words[lang][0]) for lang in vocab.LANGUAGE_NAMES)
+    firsts = [(lang, obj.words[lang][0]) for lang in vocab.LANGUAGE_NAMES]
+    firsts += [(lang, words[obj.ident][0]) for lang, words in sorted(module_words.items())
+               if words.get(obj.ident)]
+    words = "".join('<if $sprache=%s>%s</if>' % first for first in firsts)
     return ('<box coords=%d,%d,140,124 align=left color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=16>'
             '<box coords=%d,%d,132,116 align=center yo=6>'
             '<a href="%s"><img src="img/%s" scale=50%% radius=10></a><br>'
@@ -181,7 +185,8 @@ SCORE_TABLE = "".join(
     '$[highs%d]<x-86>$[highn%d]<x-256>$[highd%d]<br>\n' % (r, r, r) for r in range(1, 11))
 
 
-def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=None, feedback=""):
+def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=None, feedback="",
+          module_words=None):
     """Writes every page (and the extra files, name -> bytes, such as exercise collections);
     files this step wrote before and no longer has are removed."""
     out_dir = os.path.join(program_dir, "hkiv")
@@ -200,7 +205,7 @@ def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=
             texts[name[:-len(SOURCE_SUFFIX)] + ".htx"] = text
     if template is None or score_template is None:
         raise PageError("learn.tmpl and score.tmpl must be in %s" % source_dir)
-    generated = learn_pages(objects, template)
+    generated = learn_pages(objects, template, module_words)
     generated.update(score_pages(score_template))
     generated["trips.htx"] = trips_page(objects)
     clash = set(generated) & set(texts)
@@ -227,3 +232,16 @@ def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=
     texts.update(extra or {})
     vocab.forget_removed(state_file, list(texts) + pictures, out_dir)
     return sorted(texts)
+
+
+def module_word_lists(modules_dir):
+    """The words of the modules the build makes from word lists (modules_dir/LANGUAGE.csv):
+    language -> {object id: [words]}."""
+    import modules
+    lists = {}
+    if os.path.isdir(modules_dir):
+        for name in sorted(os.listdir(modules_dir)):
+            if name.endswith(".csv"):
+                entries = modules.read_word_list(os.path.join(modules_dir, name))
+                lists[name[:-len(".csv")]] = {ident: entry["words"] for ident, entry in entries.items()}
+    return lists

@@ -289,11 +289,14 @@ def build(objects, topics, feedback):
 
 
 def menu_markup():
-    """The exercises page's list: for each learning language its series as links."""
-    blocks = []
+    """The exercises page's list: for each learning language its series as links; a language
+    that has none (one a module brought) says so. Conditions do not nest, so the language's
+    block marks the variable "exseries" and the note is shown while it stays empty."""
+    blocks = ['<define $exseries="">']
     for language in vocab.LANGUAGE_NAMES:
         links = []
         for key, title_key, hint_key, kind, classes in SERIES:
             links.append('<a href="%s">$[%s]</a>' % (series_link(language, key), title_key))
-        blocks.append("<if $sprache=%s>%s</if>" % (language, "<br>".join(links)))
+        blocks.append('<if $sprache=%s>%s<define $exseries="+"></if>' % (language, "<br>".join(links)))
+    blocks.append("<if $exseries><else>$[#ex_none]</if>")
     return "\n".join(blocks)

@@ -21,6 +21,8 @@ for folder in hkiv interface sym sound; do ln -s "$program_dir/$folder" "$prog/$
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
 export KIV626_SETTINGS="$tmp/settings.ini"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
+# A screen of the page's size: the shots are in page coordinates.
+export KIV626_SCREEN=800x600x24
 source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 # No learning language: the nolang page, which names the module folder.
@@ -50,6 +52,9 @@ click $first_cell
 wait 50
 sound
 shot $tmp/learn.png
+show series.htx
+wait 50
+shot $tmp/series.png
 SCRIPT
 out=$("$prog/kiv626" --headless --script "$tmp/start.txt" i=english 2>"$tmp/start.err") || fail "second start"
 grep -q 'flags=0x24.*nederlands' "$tmp/start.err" || fail "no question about the module: $(cat "$tmp/start.err")"
@@ -60,6 +65,14 @@ expect_contains "$(echo "$out" | sed -n 1p)" "nederlands" "language after the in
 expect_contains "$out" "$prog/obj/nederlands/voc/" "a Dutch word's sound"
 expect_contains "$out" ".mp3" "a Dutch word's sound file"
 [ -s "$tmp/learn.png" ] || fail "no screenshot"
+# The module's word stands under its picture, in the cell's dark text colour.
+read -r cx cy <<<"$first_cell"
+dark='r < 90 and g < 110 and b < 140'
+[ "$(png_count "$tmp/learn.png" $((cx - 66)) $((cy + 38)) $((cx + 66)) $((cy + 72)) "$dark")" -gt 0 ] ||
+  fail "no word under the first picture of the Dutch learning page"
+# The exercises page says that this language has no series, rather than showing nothing.
+[ -s "$tmp/series.png" ] || fail "no screenshot of the exercises page"
+[ "$(png_count "$tmp/series.png" 40 96 470 140 "$dark")" -gt 0 ] || fail "the exercises page is empty for Dutch"
 grep -q '^apple=de appel' <(tr -d '\r' < "$prog/obj/nederlands.txt") || fail "word file content"
 
 # A third start asks nothing: the language is installed.
