@@ -53,7 +53,7 @@ def _header(title_key, hint_key, feedback):
             '%s\n'
             '<font face="Verdana,Arial">\n'
             '<box coords=0,0,800,64 align=left color=#2f5d8a>\n'
-            '<box coords=24,12,560,48 align=left><font size=6 color=#ffffff><b>$[%s]</b></font>\n'
+            '<box coords=24,18,560,42 align=left><font size=5 color=#ffffff><b>$[%s]</b></font>\n'
             '<box coords=584,22,192,36 align=right><font size=3 color=#cfe0f1>$[sprache]</font>\n'
             '<box coords=24,76,752,40 align=center><font size=3 color=#6c7a89>$[%s]</font>\n'
             '<font size=5>\n' % (feedback, title_key, hint_key))

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The title of every exercise series stands on one line in its band, in every interface
+# language: a title that wraps pushes its second line out of the band's foot, where white
+# letters then show (or are cut off below it). KEEP_SHOTS=FOLDER keeps the shots.
+# usage: content_titles.sh PROGRAM_DIR TESTS_SOURCE_DIR
+set -uo pipefail
+program_dir=${1:?program folder}
+[ -f "$program_dir/kiv.626" ] && [ -x "$program_dir/kiv626" ] && [ -d "$program_dir/interface" ] ||
+  { echo "no content built in $program_dir"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
+
+content_surroundings
+mapfile -t series < <(cd "$program_dir/hkiv" && ls series_en_*.kiv 2>/dev/null)
+[ "${#series[@]}" -gt 0 ] || { echo "no exercise series in $program_dir/hkiv"; exit 77; }
+
+checked=0
+for interface in "$program_dir"/interface/*.txt; do
+  language=$(basename "$interface" .txt)
+  script="$work/titles.txt"
+  : > "$script"
+  for file in "${series[@]}"; do
+    printf 'show %s\nwait 50\nshot %s/%s_%s.png\n' "$file" "$shots" "$language" "${file%.kiv}" >> "$script"
+  done
+  timeout 120 "$program_dir/kiv626" --headless --script "$script" "i=$language" l=english n=ANNA \
+    window >/dev/null 2>"$work/err" || fail "$language: exit code $?: $(cat "$work/err")"
+  for file in "${series[@]}"; do
+    shot="$shots/${language}_${file%.kiv}.png"
+    [ -s "$shot" ] || { fail "$language: no shot of $file"; continue; }
+    # The band is 64 pixels high; one line of title ends well above its last twelve rows.
+    light=$(png_count "$shot" 0 52 584 64 'r > 200 and g > 200 and b > 200')
+    [ "$light" = "0" ] || fail "$language: the title of $file does not fit on one line"
+    checked=$((checked + 1))
+  done
+done
+[ "$checked" -gt 0 ] || fail "no title checked"
+[ "$failures" -eq 0 ] && echo "series titles: $checked checked, all fit"
+exit "$failures"
