@@ -105,19 +105,20 @@ double HeapInUse() {
 }
 
 // What a shown page keeps on the heap: the heap with the page shown minus with a tiny
-// page shown, per byte of page text.
+// page shown, per byte of page text. A fresh page control each time: lists that keep
+// their room after a page was cleared would hide in the tiny page's figure.
 void BM_ShownPageMemory(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0));
-  kiv::TXPage page;
-  page.SetBounds(0, 0, 800, 600);
-  auto show = [&](std::string text) {
-    kiv::TXPage::EnsurePageEnding(text);
-    page.ClearPage();
-    page.ShowPageText(text);
-    page.RenderPage();
-  };
   double grown = 0;
   for (auto _ : state) {
+    kiv::TXPage page;
+    page.SetBounds(0, 0, 800, 600);
+    auto show = [&](std::string text) {
+      kiv::TXPage::EnsurePageEnding(text);
+      page.ClearPage();
+      page.ShowPageText(text);
+      page.RenderPage();
+    };
     show("<P>Kurz.");
     const double tiny = HeapInUse();
     show(benchpage::EverydayPage(bytes));
