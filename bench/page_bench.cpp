@@ -1,8 +1,11 @@
 // Scanning realistic page texts of growing size; the work must grow linearly.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <string>
 
+#include "everyday_page.h"
 #include "view/xpage.h"
 
 namespace {
@@ -74,6 +77,57 @@ BENCHMARK(BM_ShowPageText)
     ->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Arg(4 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// Everyday markup scanned, laid out and painted, as a page file is shown.
+void BM_ShowAndRender(benchmark::State& state) {
+  std::string text = benchpage::EverydayPage(static_cast<std::size_t>(state.range(0)));
+  kiv::TXPage::EnsurePageEnding(text);
+  kiv::TXPage page;
+  page.SetBounds(0, 0, 800, 600);
+  for (auto _ : state) {
+    std::string copy = text;
+    page.ClearPage();
+    page.ShowPageText(copy);
+    page.RenderPage();
+    benchmark::DoNotOptimize(page.docHeight);
+  }
+  SetPerKB(state, text.size());
+}
+BENCHMARK(BM_ShowAndRender)
+    ->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Heap bytes in use, the mapped blocks of large allocations included.
+double HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// What a shown page keeps on the heap: the heap with the page shown minus with a tiny
+// page shown, per byte of page text. A fresh page control each time: lists that keep
+// their room after a page was cleared would hide in the tiny page's figure.
+void BM_ShownPageMemory(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0));
+  double grown = 0;
+  for (auto _ : state) {
+    kiv::TXPage page;
+    page.SetBounds(0, 0, 800, 600);
+    auto show = [&](std::string text) {
+      kiv::TXPage::EnsurePageEnding(text);
+      page.ClearPage();
+      page.ShowPageText(text);
+      page.RenderPage();
+    };
+    show("<P>Kurz.");
+    const double tiny = HeapInUse();
+    show(benchpage::EverydayPage(bytes));
+    grown = HeapInUse() - tiny;
+  }
+  state.counters["heap_MB"] = grown / (1 << 20);
+  state.counters["heap_per_byte"] = grown / static_cast<double>(bytes);
+}
+BENCHMARK(BM_ShownPageMemory)->Arg(200 << 10)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

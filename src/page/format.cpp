@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 
 namespace kiv {
 
@@ -47,9 +48,80 @@ std::string DecodeEntities(std::string_view word) {
   return out;
 }
 
-TXText::TXText(FormatRef fmt, bool decodeEntities, std::string_view txt)
-    : text(decodeEntities && !txt.empty() ? DecodeEntities(txt) : std::string(txt)),
-      format(std::move(fmt)) {}
+std::ostream& operator<<(std::ostream& out, RunText text) { return out << text.view(); }
+
+RunText RunTextStore::Add(std::string_view text) {
+  if (text.empty()) return RunText();
+  if (text.size() > kBlockSize / 4) {
+    // A long text gets a block of its own; the current block stays in use.
+    auto block = std::make_unique<char[]>(text.size());
+    std::copy(text.begin(), text.end(), block.get());
+    RunText kept(block.get(), text.size());
+    blocks_.insert(blocks_.end() - (blocks_.empty() ? 0 : 1), std::move(block));
+    return kept;
+  }
+  if (kBlockSize - used_ < text.size()) {
+    blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+    used_ = 0;
+  }
+  char* at = blocks_.back().get() + used_;
+  std::copy(text.begin(), text.end(), at);
+  used_ += text.size();
+  return RunText(at, text.size());
+}
+
+tFormatted_text_list& tFormatted_text_list::operator=(const tFormatted_text_list& other) {
+  if (this == &other) return *this;
+  Clear();
+  // The texts stay where they are: the copy shares the store.
+  texts_ = other.texts_;
+  blocks_.reserve(other.blocks_.size());
+  for (const std::vector<TXText>& block : other.blocks_) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(kBlockRuns);
+    blocks_.back().assign(block.begin(), block.end());
+  }
+  count_ = other.count_;
+  return *this;
+}
+
+void tFormatted_text_list::Clear() {
+  blocks_.clear();
+  count_ = 0;
+  // A copy of the runs may still read the old texts.
+  texts_.reset();
+  recent_ = {};
+}
+
+TXText& tFormatted_text_list::Place(TXText run) {
+  if ((count_ & (kBlockRuns - 1)) == 0) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(kBlockRuns);
+  }
+  ++count_;
+  return blocks_.back().emplace_back(std::move(run));
+}
+
+TXText& tFormatted_text_list::Add(TXText run) {
+  if (!run.text.empty()) {
+    if (!texts_) texts_ = std::make_shared<RunTextStore>();
+    run.text = texts_->Add(run.text);
+  }
+  return Place(std::move(run));
+}
+
+TXText& tFormatted_text_list::AddText(const tHTML_format& fmt, bool decodeEntities, std::string_view text) {
+  TXText run(rkWord, Share(fmt));
+  if (text == " ") {
+    run.text = RunText(" ", 1);
+  } else if (!text.empty()) {
+    if (!texts_) texts_ = std::make_shared<RunTextStore>();
+    run.text = decodeEntities && text.find('&') != std::string_view::npos
+                   ? texts_->Add(DecodeEntities(text))
+                   : texts_->Add(text);
+  }
+  return Place(std::move(run));
+}
 
 FormatRef tFormatted_text_list::Share(const tHTML_format& fmt) {
   std::size_t hit = 0;

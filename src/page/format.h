@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,89 +104,165 @@ constexpr int EffectiveLineSpacing(int stored) { return stored > 1000 ? stored -
 
 // A run's format, shared with the other runs that look the same: a page has a handful of
 // formats, and a format record of its own per run (hundreds of bytes, kept for the scanned
-// and the laid-out runs) made long pages cost many times their size.
+// and the laid-out runs) made long pages cost many times their size. The count of holders
+// lives with the format; pages are built on one thread.
 class FormatRef {
  public:
-  FormatRef() : p_(std::make_shared<tHTML_format>()) {}
-  explicit FormatRef(const tHTML_format& f) : p_(std::make_shared<tHTML_format>(f)) {}
+  FormatRef() : FormatRef(tHTML_format()) {}
+  explicit FormatRef(const tHTML_format& f) : node_(new Node{f, 1}) {}
+  FormatRef(const FormatRef& other) noexcept : node_(other.node_) { ++node_->holders; }
+  FormatRef(FormatRef&& other) noexcept : node_(other.node_) { other.node_ = nullptr; }
+  FormatRef& operator=(const FormatRef& other) noexcept {
+    FormatRef copy(other);
+    std::swap(node_, copy.node_);
+    return *this;
+  }
+  FormatRef& operator=(FormatRef&& other) noexcept {
+    std::swap(node_, other.node_);
+    return *this;
+  }
+  ~FormatRef() {
+    if (node_ && --node_->holders == 0) delete node_;
+  }
 
-  const tHTML_format& operator*() const { return *p_; }
-  const tHTML_format* operator->() const { return p_.get(); }
+  const tHTML_format& operator*() const { return node_->format; }
+  const tHTML_format* operator->() const { return &node_->format; }
   // The format of this run alone, to change: shared formats are never changed.
   tHTML_format& Edit() {
-    if (p_.use_count() != 1) p_ = std::make_shared<tHTML_format>(*p_);
-    return *p_;
+    if (node_->holders != 1) *this = FormatRef(node_->format);
+    return node_->format;
   }
-  bool SameAs(const FormatRef& other) const { return p_ == other.p_; }
+  bool SameAs(const FormatRef& other) const { return node_ == other.node_; }
 
  private:
-  std::shared_ptr<tHTML_format> p_;
+  struct Node {
+    tHTML_format format;
+    int holders;
+  };
+  Node* node_;
 };
 
-// One run: a word, a blank, an inline element or a marker.
+// The text of a run: a piece of the text its run list keeps (or a constant), read like a
+// string_view. Twelve bytes, so that a run record stays small.
+struct __attribute__((packed, aligned(4))) RunText {
+  constexpr RunText() = default;
+  constexpr RunText(const char* data, std::size_t size)
+      : data_(data), size_(static_cast<std::uint32_t>(size)) {}
+
+  std::string_view view() const { return {data_, size_}; }
+  operator std::string_view() const { return view(); }
+  std::string str() const { return std::string(view()); }
+  const char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char operator[](std::size_t i) const { return data_[i]; }
+  const char* begin() const { return data_; }
+  const char* end() const { return data_ + size_; }
+  void clear() { *this = RunText(); }
+
+  friend bool operator==(RunText a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(RunText a, const char* b) { return a.view() == b; }
+  friend bool operator==(RunText a, const std::string& b) { return a.view() == b; }
+  friend bool operator==(RunText a, RunText b) { return a.view() == b.view(); }
+
+ private:
+  const char* data_ = "";
+  std::uint32_t size_ = 0;
+};
+std::ostream& operator<<(std::ostream& out, RunText text);
+
+// One run: a word, a blank, an inline element or a marker. Pages hold hundreds of
+// thousands of them, twice (scanned and laid out): keep the record small.
 struct TXText {
   TXText() = default;
-  // Entities are decoded once, here, when asked for and the text is not empty.
-  TXText(FormatRef fmt, bool decodeEntities, std::string_view txt);
-  TXText(const tHTML_format& fmt, bool decodeEntities, std::string_view txt)
-      : TXText(FormatRef(fmt), decodeEntities, txt) {}
-  TXText(std::uint8_t runKind, FormatRef fmt) : kind(runKind), format(std::move(fmt)) {}
-  TXText(std::uint8_t runKind, const tHTML_format& fmt) : kind(runKind), format(fmt) {}
+  TXText(std::uint8_t runKind, FormatRef fmt) : format(std::move(fmt)), kind(runKind) {}
+  TXText(std::uint8_t runKind, const tHTML_format& fmt) : format(fmt), kind(runKind) {}
 
-  bool selected = false;
-  std::uint8_t kind = rkWord;
-  std::string text;          // the word; " " for a blank; empty for other kinds
   FormatRef format;
+  RunText text;              // the word; " " for a blank; empty for other kinds
+  std::uint8_t kind = rkWord;
   // Filled in by the layout.
   int width = 0;
   int height = 0;
   int ascent = 0;
   int descent = 0;
-  int groupWidth = 0;
   int x = 0;
   int baseline = 0;
 };
 
-// The runs of a page, owned by value.
-class tFormatted_text_list {
+// Where the runs of a page keep their texts: blocks that never move, so that a run's text
+// stays where it is while the list grows. A laid-out copy of the runs shares the store.
+class RunTextStore {
  public:
-  int Count() const { return static_cast<int>(items_.size()); }
-  bool Empty() const { return items_.empty(); }
-  TXText& operator[](int i) { return items_[static_cast<std::size_t>(i)]; }
-  const TXText& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
-  TXText& Last() { return items_.back(); }
-  const TXText& Last() const { return items_.back(); }
-
-  TXText& Add(TXText run) { items_.push_back(std::move(run)); return items_.back(); }
-  // An empty run of the given kind (line breaks, paragraphs, box markers, check boxes).
-  TXText& AddEmpty(std::uint8_t kind, const tHTML_format& fmt) {
-    items_.emplace_back(kind, Share(fmt));
-    return items_.back();
-  }
-  // A word or blank; entities decoded as TXText does.
-  TXText& AddText(const tHTML_format& fmt, bool decodeEntities, std::string_view text) {
-    items_.emplace_back(Share(fmt), decodeEntities, text);
-    return items_.back();
-  }
-  void Clear() {
-    items_.clear();
-    recent_ = {};
-  }
-  void Reserve(std::size_t n) { items_.reserve(n); }
-
-  std::vector<TXText>& Items() { return items_; }
-  const std::vector<TXText>& Items() const { return items_; }
-  auto begin() { return items_.begin(); }
-  auto end() { return items_.end(); }
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
+  RunText Add(std::string_view text);
 
  private:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = kBlockSize;  // in the last block
+};
+
+// The runs of a page, owned by value, in blocks of a fixed count: growing never moves or
+// copies the runs already made, and a long page takes memory as it goes.
+class tFormatted_text_list {
+ public:
+  tFormatted_text_list() = default;
+  tFormatted_text_list(const tFormatted_text_list& other) { *this = other; }
+  tFormatted_text_list& operator=(const tFormatted_text_list& other);
+  tFormatted_text_list(tFormatted_text_list&&) noexcept = default;
+  tFormatted_text_list& operator=(tFormatted_text_list&&) noexcept = default;
+
+  int Count() const { return static_cast<int>(count_); }
+  bool Empty() const { return count_ == 0; }
+  TXText& operator[](int i) { return At(static_cast<std::size_t>(i)); }
+  const TXText& operator[](int i) const { return At(static_cast<std::size_t>(i)); }
+  TXText& Last() { return At(count_ - 1); }
+  const TXText& Last() const { return At(count_ - 1); }
+
+  // A run without text (pictures, line breaks, paragraphs, box markers, check boxes).
+  TXText& Add(TXText run);
+  TXText& AddEmpty(std::uint8_t kind, const tHTML_format& fmt) { return Add(TXText(kind, Share(fmt))); }
+  // A word or blank; with decodeEntities the first entity of the text is decoded.
+  TXText& AddText(const tHTML_format& fmt, bool decodeEntities, std::string_view text);
+  void Clear();
+
+  template <class List, class Run>
+  class Iterator {
+   public:
+    Iterator(List* list, std::size_t i) : list_(list), i_(i) {}
+    Run& operator*() const { return list_->At(i_); }
+    Run* operator->() const { return &list_->At(i_); }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+   private:
+    List* list_;
+    std::size_t i_;
+  };
+  using iterator = Iterator<tFormatted_text_list, TXText>;
+  using const_iterator = Iterator<const tFormatted_text_list, const TXText>;
+  iterator begin() { return {this, 0}; }
+  iterator end() { return {this, count_}; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, count_}; }
+
+ private:
+  static constexpr std::size_t kBlockShift = 8;
+  static constexpr std::size_t kBlockRuns = std::size_t{1} << kBlockShift;
+
+  TXText& At(std::size_t i) { return blocks_[i >> kBlockShift][i & (kBlockRuns - 1)]; }
+  const TXText& At(std::size_t i) const { return blocks_[i >> kBlockShift][i & (kBlockRuns - 1)]; }
+  TXText& Place(TXText run);
   // A format equal to fmt from the last few the list made, else a new one: markup switches
   // back and forth between a few formats (bold, a link, plain).
   FormatRef Share(const tHTML_format& fmt);
 
-  std::vector<TXText> items_;
+  std::vector<std::vector<TXText>> blocks_;  // each holds at most kBlockRuns
+  std::size_t count_ = 0;
+  std::shared_ptr<RunTextStore> texts_;
   std::array<std::optional<FormatRef>, 6> recent_;  // most recent first
 };
 

@@ -6,7 +6,6 @@
 #include "page/named_rects.h"
 #include "page/word_list.h"
 #include "page/page_document.h"
-#include "platform/large_block.h"
 
 namespace kiv {
 
@@ -53,7 +52,7 @@ int RoundHalfEven(long long n, int d) {
 
 namespace {
 
-bool IsGapText(const std::string& text) { return !text.empty() && text != " "; }
+bool IsGapText(std::string_view text) { return !text.empty() && text != " "; }
 
 class TPageLayouter {
  public:
@@ -65,7 +64,8 @@ class TPageLayouter {
  private:
   TXText& At(int i) { return (*runs_)[i]; }
   void Measure(TXText& run);
-  void ComputeGroupWidths();
+  // Width of the group of glued words starting at run i; 0 inside a group or for no word.
+  int GroupWidth(int i);
   void LeftIfBlock(int i);
   void TakeMaxima(const TXText& run);
   void FinishLine(int i);
@@ -144,24 +144,12 @@ void TPageLayouter::Measure(TXText& run) {
   }
 }
 
-void TPageLayouter::ComputeGroupWidths() {
-  const int n = runs_->Count();
-  for (int i = 0; i < n;) {
-    if (At(i).kind != rkWord) {
-      At(i).groupWidth = 0;
-      ++i;
-      continue;
-    }
-    int end = i;
-    int sum = 0;
-    while (end < n && At(end).kind == rkWord) {
-      sum += At(end).width;
-      At(end).groupWidth = 0;
-      ++end;
-    }
-    At(i).groupWidth = sum;
-    i = end;
-  }
+int TPageLayouter::GroupWidth(int i) {
+  // Words written without a blank between them (a word in two formats) break as one.
+  if (At(i).kind != rkWord || (i > 0 && At(i - 1).kind == rkWord)) return 0;
+  long long sum = 0;
+  for (int end = i; end < runs_->Count() && At(end).kind == rkWord; ++end) sum += At(end).width;
+  return Sat(sum);
 }
 
 void TPageLayouter::LeftIfBlock(int i) {
@@ -187,16 +175,8 @@ void TPageLayouter::Run() {
   if (!page_.layoutRuns) page_.layoutRuns = MakeOwned<tFormatted_text_list>();
   runs_ = page_.layoutRuns.get();
   // Fresh copies: the scanned runs stay as they were; entities are already decoded.
-  std::vector<TXText>& copies = runs_->Items();
-  const std::vector<TXText>& scanned = page_.runs.Items();
-  if (scanned.size() > copies.capacity()) {
-    std::vector<TXText>().swap(copies);
-    copies.reserve(scanned.size());
-    PrepareLargeBlock(copies.data(), scanned.size() * sizeof(TXText));
-  }
-  copies = scanned;
+  *runs_ = page_.runs;
   for (TXText& run : *runs_) Measure(run);
-  ComputeGroupWidths();
 
   page_.lines.assign(1, 0);
   layoutY_ = savedY_ = page_.layoutTop;
@@ -245,7 +225,7 @@ void TPageLayouter::Run() {
       advance_ = Sat(1LL * advance_ + run.width);
       continue;
     }
-    const int g = std::max(run.groupWidth, run.width);
+    const int g = std::max(GroupWidth(i), run.width);
     if (1LL * g + xIndent_ + advance_ + pendingBlank_ > areaWidth && IsGapText(run.text)) {
       FinishLine(i);
       pendingBlank_ = 0;

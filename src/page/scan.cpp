@@ -5,7 +5,6 @@
 #include "page/tags.h"
 #include "page/page_document.h"
 #include "platform/encoding.h"
-#include "platform/large_block.h"
 
 namespace kiv {
 
@@ -64,16 +63,6 @@ void TPageScanner::Run(std::string_view text, bool resetFormat) {
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   cur_.text = text;
   cur_.pos = 0;
-  // Everyday markup makes a run of every few bytes. Room reserved at once spares copying
-  // all runs each time the list grows; pages it cannot touch stay unused address space.
-  if (resetFormat) {
-    std::vector<TXText>& runs = page_.runs.Items();
-    const std::size_t wanted = runs.size() + text.size() / 4;
-    if (wanted > runs.capacity()) {
-      runs.reserve(wanted);
-      PrepareLargeBlock(runs.data(), wanted * sizeof(TXText));
-    }
-  }
 
   for (;;) {
     char c = Ch();
@@ -130,13 +119,20 @@ bool TPageScanner::AtLineStart() const {
 void TPageScanner::AddBlank(const tHTML_format& format) {
   if (AtLineStart() || page_.runs.Last().kind == rkBlank) return;
   const tHTML_format& prev = *page_.runs.Last().format;
-  // A blank between two different links belongs to neither.
+  // A blank between two different links belongs to neither. Its format is shared like any
+  // other: a page of many links would otherwise hold a format of its own per blank.
   const bool otherLink = prev.linkIndex != format.linkIndex;
   const bool otherHint = prev.hintLabel != format.hintLabel;
-  TXText& run = page_.runs.AddText(format, false, " ");
-  if (otherLink) run.format.Edit().linkIndex = -1;
-  if (otherHint) run.format.Edit().hintLabel = 0;
-  run.kind = rkBlank;
+  TXText* run;
+  if (otherLink || otherHint) {
+    tHTML_format own = format;
+    if (otherLink) own.linkIndex = -1;
+    if (otherHint) own.hintLabel = 0;
+    run = &page_.runs.AddText(own, false, " ");
+  } else {
+    run = &page_.runs.AddText(format, false, " ");
+  }
+  run->kind = rkBlank;
 }
 
 void TPageScanner::EmitPendingBlank() {

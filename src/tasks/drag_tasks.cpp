@@ -139,7 +139,7 @@ void tDragAufgabenListe::AfterLayout(TXPage& page) {
   for (const TXText& run : runs) {
     if (!IsHoleRun(run)) continue;
     AddHole({run.x, run.baseline - run.ascent, run.x + blockWidth_, run.baseline + run.descent},
-            run.text);
+            run.text.str());
   }
 }
 

@@ -134,7 +134,8 @@ void tTippAufgabenListe::AfterLayout(TXPage& page) {
     f.SetColor(kWhite);
     SetFieldFont(f, *run.format);
     f.SetMargin(0);
-    words[i] += words[i].empty() ? run.text : " " + run.text;
+    if (!words[i].empty()) words[i] += ' ';
+    words[i] += run.text.view();
   }
   // A gap written without LSG takes its own words as the answer.
   for (std::size_t i = 0; i < fields_.size(); ++i)

@@ -27,7 +27,7 @@ namespace {
 
 constexpr unsigned char kInvisibleChar = 255;
 
-bool IsInvisible(const std::string& text) {
+bool IsInvisible(std::string_view text) {
   return text.size() == 1 && static_cast<unsigned char>(text[0]) == kInvisibleChar;
 }
 
@@ -38,7 +38,7 @@ Rect RunRect(const TXText& run) {
 }
 
 // Text with its reference point on the baseline; an opaque brush fills the text cell first.
-void DrawRunText(Canvas& canvas, int x, int baseline, const std::string& text) {
+void DrawRunText(Canvas& canvas, int x, int baseline, std::string_view text) {
   if (!canvas.brush.clear && !text.empty()) {
     FontMetrics m = canvas.Metrics();
     int w = canvas.TextWidth(text);
@@ -118,7 +118,7 @@ class TextPainter {
 
  private:
   // Text that stays on the page: drawn on the buffer and on its device pixels alike.
-  void DrawText(int x, int baseline, const std::string& text) {
+  void DrawText(int x, int baseline, std::string_view text) {
     DrawRunText(*canvas_, x, baseline, text);
     for (const auto& mirror : mirrors_) {
       mirror->font = canvas_->font;

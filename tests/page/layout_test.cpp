@@ -63,9 +63,8 @@ class LayoutTest : public ::testing::Test {
   }
 
   int Add(std::uint8_t kind, std::string text = {}) {
-    TXText run(fmt, false, text);
+    TXText& run = text.empty() ? page.runs.AddEmpty(kind, fmt) : page.runs.AddText(fmt, false, text);
     run.kind = kind;
-    page.runs.Add(std::move(run));
     return page.runs.Count() - 1;
   }
   int Word(std::string text) { return Add(rkWord, std::move(text)); }
@@ -210,12 +209,24 @@ TEST_F(LayoutTest, GluedRunsMoveToTheNextLineTogether) {
   Word("bbb");  // would fit alone: 50 + 4 + 30
   Word("ccc");  // glued: the group needs 60
   Layout();
-  EXPECT_EQ(L(2).groupWidth, 60);
-  EXPECT_EQ(L(3).groupWidth, 0);
   EXPECT_EQ(page.lines, (std::vector<int>{0, 2}));
   EXPECT_EQ(L(2).x, 8);
   EXPECT_EQ(L(3).x, 38);
   EXPECT_EQ(L(3).baseline, L(2).baseline);
+  EXPECT_GT(L(2).baseline, L(0).baseline);
+}
+
+TEST_F(LayoutTest, GluedRunsWiderThanAnIntStillBreakAsOne) {
+  // Each letter is 2^28 + 10 wide: eight glued words together pass the largest int, and
+  // do not fit after the first word.
+  fmt.areaWidth = 1 << 30;
+  fmt.tracking = 1 << 28;
+  Word("a");
+  Blank();
+  for (int i = 0; i < 8; ++i) Word("b");
+  Layout();
+  EXPECT_EQ(page.lines, (std::vector<int>{0, 2}));
+  EXPECT_EQ(L(2).x, 8);
   EXPECT_GT(L(2).baseline, L(0).baseline);
 }
 

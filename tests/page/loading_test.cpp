@@ -201,7 +201,7 @@ TEST_F(LoadingTest, CollectionShowsAnExercise) {
   EXPECT_EQ(page.exercisesLeft, 4);  // the file's count, one shown
   ASSERT_EQ(page.runs.Count(), 4);
   EXPECT_EQ(page.runs[0].text, "ex:");
-  std::string shown = page.runs[1].text;
+  std::string shown = page.runs[1].text.str();
   EXPECT_TRUE(shown == "a" || shown == "b" || shown == "c");
   EXPECT_EQ(page.runs[3].text, ".");
   ASSERT_TRUE(page.aliases);

@@ -10,7 +10,7 @@
 namespace {
 
 struct SeriesTest : kivtest::InteractionFixture {
-  std::string Shown() { return page.runs.Count() > 0 ? page.runs[0].text : ""; }
+  std::string Shown() { return page.runs.Count() > 0 ? page.runs[0].text.str() : ""; }
 };
 
 TEST_F(SeriesTest, FiveTasksThreePicks) {

@@ -50,12 +50,8 @@ Rect RunRectOf(const TXText& run) {
 // it out and renders it.
 struct RunPage {
   explicit RunPage(TXPage& p) : page(p) { page.ClearPage(); }
-  void Word(const tHTML_format& f, const std::string& text) { page.runs.Add(TXText(f, false, text)); }
-  void Blank(const tHTML_format& f) {
-    TXText t(f, false, " ");
-    t.kind = rkBlank;
-    page.runs.Add(t);
-  }
+  void Word(const tHTML_format& f, const std::string& text) { page.runs.AddText(f, false, text); }
+  void Blank(const tHTML_format& f) { page.runs.AddText(f, false, " ").kind = rkBlank; }
   void Finish() {
     page.LayoutPage();
     FinishPageLayout(page);
