@@ -28,26 +28,6 @@ Control* HitTest(Control* c, Point p) {
   return c;
 }
 
-// Rows of B, G, R bytes into the window surface's format. The usual 32-bit formats with
-// one byte per channel are written directly; any other goes through SDL's converter.
-void ConvertToWindowPixels(const std::uint8_t* src, int srcPitch, const SDL_PixelFormat& format,
-                           std::uint8_t* dst, int dstPitch, int width, int height) {
-  auto byteShift = [](Uint32 mask, int shift) { return mask == (0xFFu << shift) && shift % 8 == 0; };
-  if (format.BytesPerPixel == 4 && byteShift(format.Rmask, format.Rshift) &&
-      byteShift(format.Gmask, format.Gshift) && byteShift(format.Bmask, format.Bshift)) {
-    const int rs = format.Rshift, gs = format.Gshift, bs = format.Bshift;
-    const Uint32 alpha = format.Amask;
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
-      Uint32* d = reinterpret_cast<Uint32*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
-      for (int x = 0; x < width; ++x, s += 3)
-        d[x] = (Uint32{s[2]} << rs) | (Uint32{s[1]} << gs) | (Uint32{s[0]} << bs) | alpha;
-    }
-    return;
-  }
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_BGR24, src, srcPitch, format.format, dst, dstPitch);
-}
-
 }  // namespace
 
 struct Form::Impl {
@@ -346,7 +326,8 @@ void Form::Present(Rect r) {
     auto* dst = static_cast<std::uint8_t*>(ws->pixels) + inside.top * ws->pitch + inside.left * bpp;
     const std::uint8_t* src =
         surface_.Row(inside.top - view.Dest().top) + (inside.left - view.Dest().left) * 3;
-    ConvertToWindowPixels(src, surface_.Stride(), *format, dst, ws->pitch, inside.Width(), inside.Height());
+    SDL_ConvertPixels(inside.Width(), inside.Height(), SDL_PIXELFORMAT_BGR24, src, surface_.Stride(),
+                      format->format, dst, ws->pitch);
     if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
   }
   SDL_Rect rect{w.left, w.top, w.Width(), w.Height()};
