@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up: time from exec to the first frame presented, and peak memory (RSS), as medians
-# over several runs; headless, and in a real window under Xvfb with openbox when they are
-# installed (a private display, so nothing else on the screen disturbs it).
+# over several runs; headless, and in a real window (800 x 600) and full screen (1280 x 1024)
+# under Xvfb with openbox when they are installed (a private display, so nothing else on the
+# screen disturbs it).
 # Usage: bench/startup.sh [PROGRAM] [RUNS] [program switches...]
 #   PROGRAM defaults to build/kiv626/kiv626; its folder is the program folder used.
 # The program prints the wall-clock time of its first present when KIV626_REPORT_FIRST_FRAME
@@ -32,7 +33,7 @@ ms() { printf '%d.%03d' $(( $1 / 1000 )) $(( $1 % 1000 )); }
 measure() {
   local name=$1
   shift
-  local times=() rss=() cpu=()
+  local times=() rss=() cpu=() faults=()
   for ((i = 0; i < runs; i++)); do
     rm -f "$KIV626_SETTINGS"
     local start=${EPOCHREALTIME/./}
@@ -56,9 +57,10 @@ measure() {
   if [ -x /usr/bin/time ]; then
     for ((i = 0; i < (runs + 2) / 3; i++)); do
       rm -f "$KIV626_SETTINGS"
-      /usr/bin/time -f 'peak-rss-kib %M cpu-s %U %S' -o "$tmp/rss" timeout 60 "$exe" --script "$tmp/quit.txt" "$@" \
+      /usr/bin/time -f 'peak-rss-kib %M cpu-s %U %S faults %R' -o "$tmp/rss" timeout 60 "$exe" --script "$tmp/quit.txt" "$@" \
         2>/dev/null >/dev/null || true
       rss+=($(sed -n 's/^peak-rss-kib \([0-9]*\) .*$/\1/p' "$tmp/rss"))
+      faults+=($(sed -n 's/^peak-rss-kib .* faults \([0-9]*\)$/\1/p' "$tmp/rss"))
       # CPU time of the whole run (to its end): on a busy machine it says more than wall time.
       cpu+=($(awk '/^peak-rss-kib/ { printf "%d", ($4 + $5) * 1000000 }' "$tmp/rss"))
     done
@@ -73,6 +75,7 @@ measure() {
     r=$(median "${rss[@]}")
     printf '   peak RSS (MiB): median %d.%d' $(( r / 1024 )) $(( r % 1024 * 10 / 1024 ))
     printf '   CPU to exit (ms): median %s' "$(ms "$(median "${cpu[@]}")")"
+    printf '   page faults: median %s' "$(median "${faults[@]}")"
   fi
   printf '   goal 60 ms: %s\n' "$([ "$med" -lt 60000 ] && echo met || echo missed)"
   # Load-independent figures: instructions of a whole run (the second, with warm caches),
@@ -123,6 +126,8 @@ if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
     done
     sleep 0.2
     DISPLAY=$display measure windowed window "$@"
+    # The default: full screen, the page scaled to the screen with bars at the sides.
+    DISPLAY=$display measure fullscr "$@"
   fi
 else
   echo "windowed: skipped (Xvfb and openbox are not installed)"

@@ -10,17 +10,21 @@ namespace kiv {
 Bitmap::Bitmap(int width, int height, TColor fill) { SetSize(width, height, fill); }
 
 void Bitmap::SetSize(int width, int height, TColor fill) {
+  Allocate(width, height);
+  Fill(fill);
+}
+
+void Bitmap::Allocate(int width, int height) {
   width_ = width > 0 ? width : 0;
   height_ = height > 0 ? height : 0;
   const std::size_t bytes = static_cast<std::size_t>(width_) * height_ * 3;
   if (bytes > data_.capacity()) {
     // A fresh block: prepared before anything touches it, and filled only once.
-    std::vector<std::uint8_t>().swap(data_);
+    decltype(data_)().swap(data_);
     data_.reserve(bytes);
     PrepareLargeBlock(data_.data(), bytes);
   }
   data_.resize(bytes);
-  Fill(fill);
 }
 
 TColor Bitmap::Pixel(int x, int y) const {

@@ -2,11 +2,35 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
 
 namespace kiv {
+
+// Bytes a vector adds are left unset rather than zeroed: pixels are painted before they
+// are read, and zeroing a screen-sized buffer first only touches its memory once more.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 class Bitmap {
  public:
@@ -15,6 +39,9 @@ class Bitmap {
 
   // Resizes; the contents are filled with `fill`.
   void SetSize(int width, int height, TColor fill = kWhite);
+  // Resizes without painting: the pixels are unset until written. For buffers that are
+  // painted whole before anything reads them; their memory is first touched by that paint.
+  void Allocate(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
@@ -44,7 +71,7 @@ class Bitmap {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> data_;
+  std::vector<std::uint8_t, UnsetAllocator<std::uint8_t>> data_;
 };
 
 }  // namespace kiv

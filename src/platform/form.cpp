@@ -60,7 +60,8 @@ Form::Form(int clientWidth, int clientHeight, bool headless)
   clientWidth = std::max(clientWidth, 0);
   clientHeight = std::max(clientHeight, 0);
   bounds_ = MakeRect(0, 0, clientWidth, clientHeight);
-  surface_.SetSize(clientWidth, clientHeight, color);
+  // Painted whole (the form fills what no child paints) before it is first presented.
+  surface_.Allocate(clientWidth, clientHeight);
   impl_->windowWidth = clientWidth;
   impl_->windowHeight = clientHeight;
   if (!headless && VideoAvailable()) {
@@ -135,7 +136,15 @@ Viewport Form::View() const {
   return Viewport(Width(), Height(), impl_->windowWidth, impl_->windowHeight);
 }
 
-const Bitmap& Form::Frame() const { return View().Identity() ? surface_ : frame_; }
+const Bitmap& Form::Frame() const {
+  if (presentedView_.Identity()) return surface_;
+  if (frameStale_) {
+    frame_.Allocate(presentedView_.WindowWidth(), presentedView_.WindowHeight());
+    PresentFrame(presentedView_, surface_, frame_, frame_.Bounds(), presentedBars_);
+    frameStale_ = false;
+  }
+  return frame_;
+}
 
 void Form::SetClientSize(int width, int height) {
   width = std::max(width, 0);
@@ -153,8 +162,10 @@ void Form::SetClientSize(int width, int height) {
     WindowResized(width, height);
   }
   const Rect device = Scale().Map(ClientRect());
-  if (surface_.Width() != device.Width() || surface_.Height() != device.Height())
-    surface_.SetSize(device.Width(), device.Height(), color);
+  if (surface_.Width() != device.Width() || surface_.Height() != device.Height()) {
+    surface_.Allocate(device.Width(), device.Height());
+    InvalidateFormRect(ClientRect());
+  }
 }
 
 Point Form::WindowPixelSize() const {
@@ -244,7 +255,7 @@ void Form::Repaint() {
   const DeviceScale scale = Scale();
   const Rect device = scale.Map(ClientRect());
   if (surface_.Width() != device.Width() || surface_.Height() != device.Height()) {
-    surface_.SetSize(device.Width(), device.Height(), color);
+    surface_.Allocate(device.Width(), device.Height());
     invalid_ = ClientRect();
   }
   Rect r = invalid_.Intersect(ClientRect());
@@ -287,31 +298,38 @@ void Form::Present(Rect r) {
   ++presentCount_;
   const Viewport view = View();
   // The invalid client rectangle in window pixels.
-  const DeviceScale scale = Scale();
-  Rect w = scale.Map(r);
-  if (!view.Identity()) {
-    if (frame_.Width() != view.WindowWidth() || frame_.Height() != view.WindowHeight()) {
-      frame_.SetSize(view.WindowWidth(), view.WindowHeight(), barColor);
-      impl_->presentAll = true;
-    }
-    w = impl_->presentAll ? frame_.Bounds() : w.Offset(view.Dest().left, view.Dest().top);
-    PresentFrame(view, surface_, frame_, w, barColor);
-  } else if (impl_->presentAll) {
-    w = surface_.Bounds();
-  }
+  Rect w = Scale().Map(r).Offset(view.Dest().left, view.Dest().top);
+  if (impl_->presentAll) w = {0, 0, view.WindowWidth(), view.WindowHeight()};
   impl_->presentAll = false;
-  const Bitmap& shown = view.Identity() ? surface_ : frame_;
+  presentedView_ = view;
+  presentedBars_ = barColor;
+  frameStale_ = true;
   if (!impl_->window || !shown_) return;
   SDL_Surface* ws = SDL_GetWindowSurface(impl_->window);
   if (!ws) return;
-  w = w.Intersect(shown.Bounds()).Intersect({0, 0, ws->w, ws->h});
+  w = w.Intersect({0, 0, std::min(ws->w, view.WindowWidth()), std::min(ws->h, view.WindowHeight())});
   if (w.IsEmpty()) return;
-  if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
-  const int bpp = ws->format->BytesPerPixel;
-  auto* dst = static_cast<std::uint8_t*>(ws->pixels) + w.top * ws->pitch + w.left * bpp;
-  SDL_ConvertPixels(w.Width(), w.Height(), SDL_PIXELFORMAT_BGR24, shown.Row(w.top) + w.left * 3,
-                    shown.Stride(), ws->format->format, dst, ws->pitch);
-  if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  // Straight into the window's pixels: the bars filled, the surface converted beside them.
+  const SDL_PixelFormat* format = ws->format;
+  const Uint32 bars = SDL_MapRGB(format, static_cast<Uint8>(RedOf(barColor)),
+                                 static_cast<Uint8>(GreenOf(barColor)), static_cast<Uint8>(BlueOf(barColor)));
+  for (const Rect& bar : BarRects(view, w)) {
+    if (bar.IsEmpty()) continue;
+    SDL_Rect b{bar.left, bar.top, bar.Width(), bar.Height()};
+    SDL_FillRect(ws, &b, bars);
+  }
+  const Rect inside = w.Intersect(view.Dest()).Intersect(
+      Rect{view.Dest().left, view.Dest().top, view.Dest().left + surface_.Width(), view.Dest().top + surface_.Height()});
+  if (!inside.IsEmpty()) {
+    if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
+    const int bpp = format->BytesPerPixel;
+    auto* dst = static_cast<std::uint8_t*>(ws->pixels) + inside.top * ws->pitch + inside.left * bpp;
+    const std::uint8_t* src =
+        surface_.Row(inside.top - view.Dest().top) + (inside.left - view.Dest().left) * 3;
+    SDL_ConvertPixels(inside.Width(), inside.Height(), SDL_PIXELFORMAT_BGR24, src, surface_.Stride(),
+                      format->format, dst, ws->pitch);
+    if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  }
   SDL_Rect rect{w.left, w.top, w.Width(), w.Height()};
   SDL_UpdateWindowSurfaceRects(impl_->window, &rect, 1);
 }

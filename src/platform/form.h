@@ -50,7 +50,7 @@ class Form : public Control {
   // The client area's pixels, at the device scale when the window is larger or smaller.
   Bitmap& Surface() { return surface_; }
   // The window's pixels as last presented: the surface, with bars when the window's size
-  // differs (kept headless too, for screenshots).
+  // differs (headless too, for screenshots). A scaled frame is put together when read.
   const Bitmap& Frame() const;
   // Client pixels to surface pixels: controls paint through a canvas of this scale.
   DeviceScale Scale() const;
@@ -108,7 +108,12 @@ class Form : public Control {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Bitmap surface_;
-  Bitmap frame_;  // the window pixels, when the window differs from the client size
+  // The window pixels, when the window differs from the client size: made from the surface
+  // under the view and bar colour it was presented with, when someone reads them.
+  mutable Bitmap frame_;
+  mutable bool frameStale_ = false;
+  Viewport presentedView_;
+  TColor presentedBars_ = kBlack;
   std::string caption_;
   Rect invalid_{};
   bool shown_ = false;

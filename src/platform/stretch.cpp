@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace kiv {
@@ -63,39 +64,60 @@ void StretchFiltered(const Bitmap& src, Rect srcRect, Bitmap& dst, Rect dstRect,
       columns[static_cast<std::size_t>(u)] =
           3 * std::clamp(sx0 + (u - xs.offset[static_cast<std::size_t>(i)]), 0, src.Width() - 1);
   }
-  // One source row blended horizontally into a row of the area's width, then the rows of
-  // a destination pixel blended vertically.
-  std::vector<std::uint32_t> acc(static_cast<std::size_t>(width) * 3);
+  // Each source row is blended horizontally once, into a row of the area's width, and kept
+  // while the destination rows it reaches are made: enlarging, most source rows serve two.
+  // The rows a destination row needs are consecutive, so a ring of as many rows as the
+  // largest vertical footprint holds them all.
+  int ringSize = 1;
+  for (std::size_t j = 0; j + 1 < ys.offset.size(); ++j) ringSize = std::max(ringSize, ys.offset[j + 1] - ys.offset[j]);
+  const std::size_t rowValues = static_cast<std::size_t>(width) * 3;
+  std::vector<std::uint16_t> ring(rowValues * static_cast<std::size_t>(ringSize));
+  std::vector<int> ringRow(static_cast<std::size_t>(ringSize), std::numeric_limits<int>::min());
+  auto blendedRow = [&](int sy) -> const std::uint16_t* {
+    const std::size_t slot = static_cast<std::size_t>(((sy % ringSize) + ringSize) % ringSize);
+    std::uint16_t* h = ring.data() + slot * rowValues;
+    if (ringRow[slot] == sy) return h;
+    ringRow[slot] = sy;
+    const std::uint8_t* row = src.Row(std::clamp(sy, 0, src.Height() - 1));
+    for (int i = 0; i < width; ++i, h += 3) {
+      const int xBegin = xs.offset[static_cast<std::size_t>(i)];
+      const int xEnd = xs.offset[static_cast<std::size_t>(i) + 1];
+      std::uint32_t b = 0, g = 0, r = 0;
+      for (int u = xBegin; u < xEnd; ++u) {
+        const std::uint32_t wx = static_cast<std::uint32_t>(xs.weights[static_cast<std::size_t>(u)]);
+        const std::uint8_t* p = row + columns[static_cast<std::size_t>(u)];
+        b += p[0] * wx;
+        g += p[1] * wx;
+        r += p[2] * wx;
+      }
+      // Rows of 8-bit values times 2^14 fit; kept at 2^7 (15 bits) for the vertical blend.
+      h[0] = static_cast<std::uint16_t>(b >> 7);
+      h[1] = static_cast<std::uint16_t>(g >> 7);
+      h[2] = static_cast<std::uint16_t>(r >> 7);
+    }
+    return ring.data() + slot * rowValues;
+  };
+  std::vector<std::uint32_t> acc(rowValues);
   for (int j = 0; j < area.Height(); ++j) {
-    std::fill(acc.begin(), acc.end(), 0u);
     const int sy0 = srcRect.top + ys.first[static_cast<std::size_t>(j)];
     const int yBegin = ys.offset[static_cast<std::size_t>(j)];
     const int yEnd = ys.offset[static_cast<std::size_t>(j) + 1];
+    std::uint8_t* out = dst.Row(area.top + j) + 3 * area.left;
+    if (yEnd - yBegin == 1) {
+      // A whole source row: its weight is one.
+      const std::uint16_t* h = blendedRow(sy0);
+      for (std::size_t k = 0; k < rowValues; ++k)
+        out[k] = static_cast<std::uint8_t>(std::min<std::uint32_t>((std::uint32_t{h[k]} + 64u) >> 7, 255u));
+      continue;
+    }
+    std::fill(acc.begin(), acc.end(), 0u);
     for (int t = yBegin; t < yEnd; ++t) {
       const std::uint32_t wy = static_cast<std::uint32_t>(ys.weights[static_cast<std::size_t>(t)]);
-      const std::uint8_t* row = src.Row(std::clamp(sy0 + (t - yBegin), 0, src.Height() - 1));
-      std::uint32_t* a = acc.data();
-      for (int i = 0; i < width; ++i, a += 3) {
-        const int xBegin = xs.offset[static_cast<std::size_t>(i)];
-        const int xEnd = xs.offset[static_cast<std::size_t>(i) + 1];
-        std::uint32_t b = 0, g = 0, r = 0;
-        for (int u = xBegin; u < xEnd; ++u) {
-          const std::uint32_t wx = static_cast<std::uint32_t>(xs.weights[static_cast<std::size_t>(u)]);
-          const std::uint8_t* p = row + columns[static_cast<std::size_t>(u)];
-          b += p[0] * wx;
-          g += p[1] * wx;
-          r += p[2] * wx;
-        }
-        // Rows of 8-bit values times 2^14 fit; the vertical weight scales back down first.
-        a[0] += ((b >> 7) * wy) >> 7;
-        a[1] += ((g >> 7) * wy) >> 7;
-        a[2] += ((r >> 7) * wy) >> 7;
-      }
+      const std::uint16_t* h = blendedRow(sy0 + (t - yBegin));
+      for (std::size_t k = 0; k < rowValues; ++k) acc[k] += (std::uint32_t{h[k]} * wy) >> 7;
     }
-    std::uint8_t* out = dst.Row(area.top + j) + 3 * area.left;
-    for (int k = 0; k < width * 3; ++k) {
-      out[k] = static_cast<std::uint8_t>(std::min<std::uint32_t>((acc[static_cast<std::size_t>(k)] + (1u << 13)) >> 14, 255u));
-    }
+    for (std::size_t k = 0; k < rowValues; ++k)
+      out[k] = static_cast<std::uint8_t>(std::min<std::uint32_t>((acc[k] + (1u << 13)) >> 14, 255u));
   }
 }
 

@@ -69,15 +69,20 @@ Rect Viewport::ClientRectToWindow(Rect r) const {
           hi(r.bottom, client_.bottom, dest_.top, dest_.Height())};
 }
 
+std::array<Rect, 4> BarRects(const Viewport& viewport, Rect region) {
+  const Rect full = viewport.Dest();
+  return {Rect{region.left, region.top, region.right, std::min(region.bottom, full.top)},
+          Rect{region.left, std::max(region.top, full.bottom), region.right, region.bottom},
+          Rect{region.left, region.top, std::min(region.right, full.left), region.bottom},
+          Rect{std::max(region.left, full.right), region.top, region.right, region.bottom}};
+}
+
 void PresentFrame(const Viewport& viewport, const Bitmap& device, Bitmap& frame, Rect region,
                   TColor bars) {
   region = region.Intersect(frame.Bounds());
   if (region.IsEmpty()) return;
   const Rect full = viewport.Dest();
-  frame.FillRect({region.left, region.top, region.right, std::min(region.bottom, full.top)}, bars);
-  frame.FillRect({region.left, std::max(region.top, full.bottom), region.right, region.bottom}, bars);
-  frame.FillRect({region.left, region.top, std::min(region.right, full.left), region.bottom}, bars);
-  frame.FillRect({std::max(region.left, full.right), region.top, region.right, region.bottom}, bars);
+  for (const Rect& bar : BarRects(viewport, region)) frame.FillRect(bar, bars);
   const Rect inside = full.Intersect(region);
   if (inside.IsEmpty()) return;
   frame.CopyFrom(device, inside.Offset(-full.left, -full.top), inside.left, inside.top);

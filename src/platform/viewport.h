@@ -3,6 +3,8 @@
 // pointer over a presented pixel reaches exactly the client pixel shown there.
 #pragma once
 
+#include <array>
+
 #include "platform/bitmap.h"
 #include "platform/device_scale.h"
 #include "platform/types.h"
@@ -40,6 +42,10 @@ class Viewport {
   int windowWidth_ = 0;
   int windowHeight_ = 0;
 };
+
+// The parts of `region` (window pixels) that lie in the bars: above, below, left and right
+// of the client area; some or all of them empty.
+std::array<Rect, 4> BarRects(const Viewport& viewport, Rect region);
 
 // Fills `region` of `frame` (window pixels) with what the viewport shows there: the
 // client area painted at the device scale, `device`, pixel for pixel, and `bars` around it.

@@ -183,8 +183,11 @@ void DrawBoxLayer(const TBoxList& boxes, int layer, Bitmap& target, TXBitmap* co
 }
 
 void PaintBackground(Bitmap& target, TColor color, const Bitmap* picture, int top) {
-  target.Fill(color);
-  if (picture == nullptr || picture->Empty()) return;
+  if (picture == nullptr || picture->Empty()) {
+    target.Fill(color);
+    return;
+  }
+  // The tiles cover every pixel.
   const int pw = picture->Width();
   const int ph = picture->Height();
   for (int y = -(top % ph); y < target.Height(); y += ph) {

@@ -10,7 +10,7 @@ void TDeviceBuffer::Begin(const Bitmap& logical, const DeviceScale& scale) {
   scale_ = scale;
   const Rect device = scale.Map(logical.Bounds());
   if (pixels_.Width() != device.Width() || pixels_.Height() != device.Height())
-    pixels_.SetSize(device.Width(), device.Height());
+    pixels_.Allocate(device.Width(), device.Height());  // the stretch below writes every pixel
   shown_ = logical;
   StretchFiltered(logical, logical.Bounds(), pixels_, device, device);
   valid_ = true;

@@ -77,12 +77,16 @@ TPageBand::TPageBand(TXPage& page, int top, int bottom)
     : page_(page), target_(page.Buffer()), top_(top), extent_(PageExtent(page)) {
   const int width = page.Width();
   const int height = std::max(0, bottom - top);
-  // A fresh bitmap, so that a smaller band gives the memory of a larger one back.
-  if (target_.Width() != width || target_.Height() != height) target_ = Bitmap(width, height, page.ColorBGR());
+  // The render paints the background over every pixel first, so neither bitmap is filled
+  // here. A fresh bitmap, so that a smaller band gives the memory of a larger one back.
+  if (target_.Width() != width || target_.Height() != height) {
+    target_ = Bitmap();
+    target_.Allocate(width, height);
+  }
   if (page.composeMode) {
     if (!page.composeBitmap) page.composeBitmap = MakeOwned<TXBitmap>();
     compose_ = page.composeBitmap.get();
-    if (compose_->Width() != width || compose_->Height() != height) compose_->SetSize(width, height);
+    if (compose_->Width() != width || compose_->Height() != height) compose_->Allocate(width, height);
   }
 }
 
