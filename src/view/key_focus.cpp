@@ -166,6 +166,13 @@ void Activate(TXPage& page, const TFocusStop& stop, MouseButton button = MouseBu
   ClickLink(page, name.substr(0, name.find('@')), rects[stop.linkRect].rect, button);
 }
 
+bool IsCheckBoxStop(TXPage& page, const TFocusStop& stop) {
+  if (stop.linkRect < 0) return false;
+  const tNamed_rectangle_list& rects = *page.linkRects;
+  const std::string name = rects.Name(rects[stop.linkRect].nameIndex);
+  return IsCheckBoxLink(name.substr(0, name.find('@')));
+}
+
 enum class Direction { Left, Right, Up, Down };
 
 // The nearest stop that way: left and right stay in the row, up and down go to the
@@ -347,11 +354,14 @@ bool FocusKey(TXPage& page, int key, int shift) {
       if (stops[static_cast<std::size_t>(current)].linkRect < 0) return false;
       Activate(page, stops[static_cast<std::size_t>(current)], MouseButton::Right);
       return true;
-    case VK_SPACE:
-      // Space picks up, as on the toolkits' drag lists; elsewhere it stays the page's.
-      if (!stops[static_cast<std::size_t>(current)].part) return false;
-      Activate(page, stops[static_cast<std::size_t>(current)]);
+    case VK_SPACE: {
+      // Space picks up, as on the toolkits' drag lists, and switches a check box, as on
+      // their check boxes; elsewhere it stays the page's.
+      const TFocusStop& stop = stops[static_cast<std::size_t>(current)];
+      if (!stop.part && !IsCheckBoxStop(page, stop)) return false;
+      Activate(page, stop);
       return true;
+    }
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:

@@ -195,6 +195,8 @@ bool IsSpecialTarget(std::string_view t) {
          (t.size() >= 2 && t.substr(0, 2) == "EX");
 }
 
+bool IsCheckBoxLink(std::string_view name) { return name.size() > 1 && name.front() == '+'; }
+
 std::string AliasValue(TXPage& page, const std::string& name) {
   if (!name.empty() && name.front() == '#' && page.aliases) return page.aliases->Get(name, "");
   return name;
@@ -215,7 +217,7 @@ void ClickLink(TXPage& page, std::string target, const Rect& rect, MouseButton b
 void TXPage::ExecuteLink(const std::string& nameIn, const Rect& rect) {
   std::string name = nameIn;
   if (name.empty()) return;
-  if (name.size() > 1 && name.front() == '+') {
+  if (IsCheckBoxLink(name)) {
     ToggleCheckBox(*this, name.substr(1));
     return;
   }

@@ -25,6 +25,9 @@ std::string LinkExtension(std::string_view name);
 // sounds: it begins with "@", is "+", "%", "-" or "ex", or begins with "EX".
 bool IsSpecialTarget(std::string_view target);
 
+// A check-box link: "+" and the box's name ("+" alone is an exercise series' continue link).
+bool IsCheckBoxLink(std::string_view name);
+
 // Link names whose "#" alias has to be looked up: the alias value, or the name unchanged
 // when the page has no aliases.
 std::string AliasValue(TXPage& page, const std::string& name);

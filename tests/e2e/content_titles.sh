@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The title of every exercise series stands on one line in its band, in every interface
 # language: a title that wraps pushes its second line out of the band's foot, where white
-# letters then show (or are cut off below it). KEEP_SHOTS=FOLDER keeps the shots.
+# letters then show (or are cut off below it). The menu's greeting keeps a name of thirty
+# letters (the longest the name page takes) inside its band. KEEP_SHOTS=FOLDER keeps the shots.
 # usage: content_titles.sh PROGRAM_DIR TESTS_SOURCE_DIR
 set -uo pipefail
 program_dir=${1:?program folder}
@@ -18,11 +19,16 @@ for interface in "$program_dir"/interface/*.txt; do
   language=$(basename "$interface" .txt)
   script="$work/titles.txt"
   : > "$script"
+  printf 'shot %s/%s_menu.png\n' "$shots" "$language" >> "$script"
   for file in "${series[@]}"; do
     printf 'show %s\nwait 50\nshot %s/%s_%s.png\n' "$file" "$shots" "$language" "${file%.kiv}" >> "$script"
   done
-  timeout 120 "$program_dir/kiv626" --headless --script "$script" "i=$language" l=english n=ANNA \
-    window >/dev/null 2>"$work/err" || fail "$language: exit code $?: $(cat "$work/err")"
+  timeout 120 "$program_dir/kiv626" --headless --script "$script" "i=$language" l=english \
+    n=MAXIMILIANO-ALEJANDRO-GONZALEZ window >/dev/null 2>"$work/err" ||
+    fail "$language: exit code $?: $(cat "$work/err")"
+  # The menu's band is 72 pixels high; below it, white letters would stand on the light page.
+  spilled=$(png_count "$shots/${language}_menu.png" 0 72 500 86 'min(r, g, b) > 250')
+  [ "$spilled" = "0" ] || fail "$language: the menu's greeting runs out of its band"
   for file in "${series[@]}"; do
     shot="$shots/${language}_${file%.kiv}.png"
     [ -s "$shot" ] || { fail "$language: no shot of $file"; continue; }
@@ -33,5 +39,5 @@ for interface in "$program_dir"/interface/*.txt; do
   done
 done
 [ "$checked" -gt 0 ] || fail "no title checked"
-[ "$failures" -eq 0 ] && echo "series titles: $checked checked, all fit"
+[ "$failures" -eq 0 ] && echo "titles: the greeting and $checked series titles fit"
 exit "$failures"

@@ -15,6 +15,7 @@ using kiv::VK_NEXT;
 using kiv::VK_PRIOR;
 using kiv::VK_RETURN;
 using kiv::VK_RIGHT;
+using kiv::VK_SPACE;
 using kiv::VK_TAB;
 using kiv::VK_UP;
 
@@ -257,6 +258,20 @@ TEST_F(Keyboard, FieldsTakeTheKeysButTabAndButtonsArePressed) {
   field.SetFocus();
   EXPECT_TRUE(Press(VK_TAB));
   EXPECT_EQ(RingName(), "button");
+}
+
+TEST_F(Keyboard, SpaceSwitchesACheckBoxButLeavesOtherLinksToThePage) {
+  Show("start.html", "<A HREF=\"+remember\">remember</A> <A HREF=\"" + kSection + "go\">go</A>");
+  EXPECT_FALSE(Press(VK_SPACE));  // no ring yet: Space is the page's
+  EXPECT_TRUE(Press(VK_TAB));
+  ASSERT_EQ(RingName(), "+remember");
+  EXPECT_TRUE(Press(VK_SPACE));
+  EXPECT_TRUE(Press(VK_SPACE));
+  EXPECT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(RingName(), kSection + "go");
+  EXPECT_FALSE(Press(VK_SPACE));
+  // No check-box part on this page: each switch reports the box as off.
+  EXPECT_EQ(commands, (std::vector<std::string>{"-remember", "-remember"}));
 }
 
 TEST_F(Keyboard, ScrollingKeysAndTheRingScrollALongPage) {
