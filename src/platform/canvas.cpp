@@ -41,14 +41,8 @@ void BlendGlyph(Bitmap& bmp, const fonts::GlyphImage& g, int x, int y, Rect clip
     }
     std::uint8_t* d = bmp.Row(ty) + left * 3;
     if (!g.coverage3.empty()) {
-      // The same sum as below for every byte: coverage 0 keeps it, 255 gives the colour.
       const std::uint8_t* a3 = g.coverage3.data() + (static_cast<std::size_t>(gy) * g.width + (left - x)) * 3;
-      const int bytes = (right - left) * 3;
-      for (int i = 0; i < bytes; ++i) {
-        const std::uint16_t a = a3[i];
-        d[i] = static_cast<std::uint8_t>(
-            static_cast<std::uint16_t>(d[i] * (255 - a) + colour3[i] * a + 127) / 255);
-      }
+      raster::BlendCoverageRow(d, colour3, a3, static_cast<std::size_t>(right - left) * 3);
       continue;
     }
     const std::uint8_t* src = g.coverage.data() + static_cast<std::size_t>(gy) * g.width + (left - x);

@@ -9,6 +9,60 @@ namespace kiv::raster {
 
 namespace {
 
+typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef std::uint16_t Wide8 __attribute__((vector_size(16)));
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint16_t Wide16 __attribute__((vector_size(32)));
+
+// Blends the bytes of one vector from the values at d, writing them to out; out may be d.
+template <typename Bytes, typename Wide>
+inline void BlendCoverageStep(std::uint8_t* out, const std::uint8_t* d, const std::uint8_t* colour,
+                              const std::uint8_t* cover) {
+  Bytes vd, vc, va;
+  std::memcpy(&vd, d, sizeof(Bytes));
+  std::memcpy(&vc, colour, sizeof(Bytes));
+  std::memcpy(&va, cover, sizeof(Bytes));
+  const Wide a = __builtin_convertvector(va, Wide);
+  // At most 255 * 255 + 127: the sum fits 16 bits, and for such x,
+  // x / 255 == (x + 1 + (x >> 8)) >> 8 without leaving 16 bits (x / 255 itself would not
+  // stay in vector registers).
+  const Wide x = __builtin_convertvector(vd, Wide) * (255 - a) + __builtin_convertvector(vc, Wide) * a + 127;
+  const Bytes r = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, Bytes);
+  std::memcpy(out, &r, sizeof(Bytes));
+}
+
+}  // namespace
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendCoverageRow(std::uint8_t* d, const std::uint8_t* colour, const std::uint8_t* cover,
+                      std::size_t bytes) {
+  if (bytes >= 16) {
+    // The last 16 bytes first, from the old values; then the steps from the start.
+    std::uint8_t last[16];
+    const std::size_t end = bytes - 16;
+    BlendCoverageStep<Bytes16, Wide16>(last, d + end, colour + end, cover + end);
+    for (std::size_t i = 0; i < end; i += 16) BlendCoverageStep<Bytes16, Wide16>(d + i, d + i, colour + i, cover + i);
+    std::memcpy(d + end, last, 16);
+    return;
+  }
+  if (bytes >= 8) {
+    std::uint8_t last[8];
+    const std::size_t end = bytes - 8;
+    BlendCoverageStep<Bytes8, Wide8>(last, d + end, colour + end, cover + end);
+    BlendCoverageStep<Bytes8, Wide8>(d, d, colour, cover);
+    std::memcpy(d + end, last, 8);
+    return;
+  }
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const std::uint16_t a = cover[i];
+    d[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(d[i] * (255 - a) + colour[i] * a + 127) / 255);
+  }
+}
+
+namespace {
+
 using Int128 = __int128;
 
 // Coordinates are kept in a range where the products below cannot overflow.

@@ -13,6 +13,13 @@ namespace kiv::raster {
 // Writes `count` pixels of one colour (blue, green, red bytes) from `row` on.
 void FillPixels(std::uint8_t* row, std::size_t count, std::uint8_t b, std::uint8_t g, std::uint8_t r);
 
+// Text ink: d = (d * (255 - a) + c * a + 127) / 255 for each of `bytes` bytes, with a from
+// `cover` and c from `colour`. Coverage 0 leaves a byte as it was, 255 gives the colour.
+// Works in 16-byte steps; the last step may overlap the one before it, which is harmless
+// because both compute the overlapped bytes from the same old values.
+void BlendCoverageRow(std::uint8_t* d, const std::uint8_t* colour, const std::uint8_t* cover,
+                      std::size_t bytes);
+
 // Writes solid spans given in logical coordinates: adds the origin, clips to the clip
 // rectangle (already inside the bitmap).
 class Painter {

@@ -48,44 +48,73 @@ void AddSaturateRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s
   }
 }
 
-inline int Brightness(const std::uint8_t* p) { return (p[0] + p[1] + p[2]) / 3; }
-
-template <WeightFrom W, Effect E>
-void WeightedLoop(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha,
-                  const std::uint8_t* tint) {
-  for (int i = 0; i < pixels; ++i, d += 3, s += 3) {
-    const int l = Brightness(s);
-    const int a = W == WeightFrom::Light ? (l * alpha) >> 8 : (alpha * (255 - l)) >> 8;
-    for (int c = 0; c < 3; ++c) {
-      int v = d[c];
-      if constexpr (E == Effect::Source) v += (a * (s[c] - v)) >> 8;
-      if constexpr (E == Effect::Lighten) v += ((255 - v) * a) >> 8;
-      if constexpr (E == Effect::Darken) v -= (a * v) >> 8;
-      if constexpr (E == Effect::Tint) v += ((tint[c] - v) * a) >> 8;
-      d[c] = static_cast<std::uint8_t>(v);
-    }
+// One weight per byte, from a3: with s the source or the tint,
+// Source and Tint: d + (a * (s - d) >> 8), computed as (d * (256 - a) + s * a) >> 8;
+// Lighten: d + ((255 - d) * a >> 8); Darken: d - (a * d >> 8).
+KIV_ROW_CLONES
+void WeightedBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s,
+                   const std::uint8_t* __restrict a3, std::size_t bytes, Effect effect) {
+  switch (effect) {
+    case Effect::Source:
+    case Effect::Tint:
+      for (std::size_t i = 0; i < bytes; ++i) {
+        const std::uint16_t a = a3[i];
+        d[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(d[i] * (256 - a) + s[i] * a) >> 8);
+      }
+      break;
+    case Effect::Lighten:
+      for (std::size_t i = 0; i < bytes; ++i)
+        d[i] = static_cast<std::uint8_t>(d[i] + (static_cast<std::uint16_t>((255 - d[i]) * a3[i]) >> 8));
+      break;
+    case Effect::Darken:
+      for (std::size_t i = 0; i < bytes; ++i)
+        d[i] = static_cast<std::uint8_t>(d[i] - (static_cast<std::uint16_t>(d[i] * a3[i]) >> 8));
+      break;
   }
 }
 
+// The weight of each pixel from its brightness L = (r + g + b) div 3, written once per
+// channel.
 template <WeightFrom W>
-void WeightedByEffect(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha,
-                      Effect effect, const std::uint8_t* tint) {
-  switch (effect) {
-    case Effect::Source: WeightedLoop<W, Effect::Source>(d, s, pixels, alpha, tint); break;
-    case Effect::Lighten: WeightedLoop<W, Effect::Lighten>(d, s, pixels, alpha, tint); break;
-    case Effect::Darken: WeightedLoop<W, Effect::Darken>(d, s, pixels, alpha, tint); break;
-    case Effect::Tint: WeightedLoop<W, Effect::Tint>(d, s, pixels, alpha, tint); break;
+inline void PixelWeights(std::uint8_t* __restrict a3, const std::uint8_t* __restrict s, int pixels,
+                         int alpha) {
+  for (int i = 0; i < pixels; ++i) {
+    const int l = (s[3 * i] + s[3 * i + 1] + s[3 * i + 2]) / 3;
+    const int a = W == WeightFrom::Light ? (l * alpha) >> 8 : (alpha * (255 - l)) >> 8;
+    a3[3 * i] = a3[3 * i + 1] = a3[3 * i + 2] = static_cast<std::uint8_t>(a);
   }
+}
+
+KIV_ROW_CLONES
+void LightWeights(std::uint8_t* a3, const std::uint8_t* s, int pixels, int alpha) {
+  PixelWeights<WeightFrom::Light>(a3, s, pixels, alpha);
+}
+
+KIV_ROW_CLONES
+void DarkWeights(std::uint8_t* a3, const std::uint8_t* s, int pixels, int alpha) {
+  PixelWeights<WeightFrom::Dark>(a3, s, pixels, alpha);
 }
 
 }  // namespace
 
 void BlendRowWeighted(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha,
                       WeightFrom weight, Effect effect, const std::uint8_t tintBgr[3]) {
-  if (weight == WeightFrom::Light) {
-    WeightedByEffect<WeightFrom::Light>(d, s, pixels, alpha, effect, tintBgr);
-  } else {
-    WeightedByEffect<WeightFrom::Dark>(d, s, pixels, alpha, effect, tintBgr);
+  // A piece of the row at a time: its weights, then its bytes in one vectorised pass.
+  constexpr int kPiece = 128;
+  std::uint8_t a3[kPiece * 3];
+  std::uint8_t tint[kPiece * 3];
+  if (effect == Effect::Tint)
+    for (int i = 0; i < std::min(pixels, kPiece); ++i) std::copy(tintBgr, tintBgr + 3, tint + 3 * i);
+  alpha = std::clamp(alpha, 0, 255);
+  for (int done = 0; done < pixels; done += kPiece) {
+    const int n = std::min(kPiece, pixels - done);
+    const std::size_t at = static_cast<std::size_t>(done) * 3;
+    if (weight == WeightFrom::Light) {
+      LightWeights(a3, s + at, n, alpha);
+    } else {
+      DarkWeights(a3, s + at, n, alpha);
+    }
+    WeightedBytes(d + at, effect == Effect::Tint ? tint : s + at, a3, static_cast<std::size_t>(n) * 3, effect);
   }
 }
 

@@ -13,7 +13,8 @@ namespace kiv {
 void BlendRowConst(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes, int a);
 
 // Per-pixel weight from the source brightness L = (r + g + b) div 3:
-// a = L * alpha >> 8 (bright source opaque) or alpha * (255 - L) >> 8 (dark source opaque).
+// a = L * alpha >> 8 (bright source opaque) or alpha * (255 - L) >> 8 (dark source opaque);
+// alpha is taken in 0..255.
 enum class WeightFrom { Light, Dark };
 // How the weight acts on a destination channel d.
 enum class Effect {
