@@ -219,7 +219,7 @@ class tFormatted_text_list {
   TXText& Last() { return At(count_ - 1); }
   const TXText& Last() const { return At(count_ - 1); }
 
-  // A run without text (pictures, line breaks, paragraphs, box markers, check boxes).
+  // Any run; its text, if it has one, is copied into the list's store.
   TXText& Add(TXText run);
   TXText& AddEmpty(std::uint8_t kind, const tHTML_format& fmt) { return Add(TXText(kind, Share(fmt))); }
   // A word or blank; with decodeEntities the first entity of the text is decoded.

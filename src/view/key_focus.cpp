@@ -150,6 +150,13 @@ void MoveRing(TXPage& page, const std::vector<TFocusStop>& stops, int index) {
 constexpr int kMenuKey = 93;
 constexpr int kF10 = VK_F1 + 9;
 
+// The link a stop shows, without its "@" part.
+std::string StopTarget(TXPage& page, const TFocusStop& stop) {
+  const tNamed_rectangle_list& rects = *page.linkRects;
+  const std::string name = rects.Name(rects[stop.linkRect].nameIndex);
+  return name.substr(0, name.find('@'));
+}
+
 // Return follows a link as a left click; the context keys take the part a right click
 // takes (the trip moves to an object that way).
 void Activate(TXPage& page, const TFocusStop& stop, MouseButton button = MouseButton::Left) {
@@ -161,16 +168,11 @@ void Activate(TXPage& page, const TFocusStop& stop, MouseButton button = MouseBu
     if (stop.control->Pressable()) stop.control->Press();
     return;
   }
-  const tNamed_rectangle_list& rects = *page.linkRects;
-  const std::string name = rects.Name(rects[stop.linkRect].nameIndex);
-  ClickLink(page, name.substr(0, name.find('@')), rects[stop.linkRect].rect, button);
+  ClickLink(page, StopTarget(page, stop), (*page.linkRects)[stop.linkRect].rect, button);
 }
 
 bool IsCheckBoxStop(TXPage& page, const TFocusStop& stop) {
-  if (stop.linkRect < 0) return false;
-  const tNamed_rectangle_list& rects = *page.linkRects;
-  const std::string name = rects.Name(rects[stop.linkRect].nameIndex);
-  return IsCheckBoxLink(name.substr(0, name.find('@')));
+  return stop.linkRect >= 0 && IsCheckBoxLink(StopTarget(page, stop));
 }
 
 enum class Direction { Left, Right, Up, Down };

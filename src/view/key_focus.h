@@ -3,9 +3,9 @@
 // Shift+F10 and the menu key do what a right click on the link does), the arrow
 // keys move to the neighbour in the ring's line or column, Page Up/Down and Home/End
 // scroll. Space switches a check box, as Return does. Drag blocks and sentence tiles are
-// stops too: Return or Space picks one up and the keys then carry it (view/key_drag.h). The keys the page binds itself keep their
-// meaning: the arrows and Return act on the ring only while it shows, and a focused field
-// keeps every key but Tab.
+// stops too: Return or Space picks one up and the keys then carry it (view/key_drag.h).
+// The keys the page binds itself keep their meaning: the arrows and Return act on the ring
+// only while it shows, and a focused field keeps every key but Tab.
 #pragma once
 
 #include <algorithm>
