@@ -180,9 +180,15 @@ def score_pages(template):
 # The ranks in a column of their own; score, name and date in three columns beside them (X tags
 # with negative values are pixels). Each score starts its line, so the blanks that pad the score
 # field are dropped: behind the rank they would be a blank run in the new entry's inverse colours.
-SCORE_RANKS = "".join('%d.<br>\n' % r for r in range(1, 11))
-SCORE_TABLE = "".join(
-    '$[highs%d]<x-86>$[highn%d]<x-256>$[highd%d]<br>\n' % (r, r, r) for r in range(1, 11))
+# The score table's rows: rank, score, name and date, each cell in a box of its own.
+SCORE_ROW_TOP, SCORE_ROW_HEIGHT = 144, 30
+SCORE_CELL = '<box coords=%d,%d,%d,%d align=left><font size=3 bcolor=#ffffff><clear>%s</font>\n'
+SCORE_COLUMNS = ((100, 44, "%d."), (144, 86, "$[highs%d]"), (230, 380, "$[highn%d]"),
+                 (610, 110, "$[highd%d]"))
+SCORE_ROWS = "".join(
+    SCORE_CELL % (left, SCORE_ROW_TOP + (rank - 1) * SCORE_ROW_HEIGHT, width, SCORE_ROW_HEIGHT,
+                  text % rank)
+    for rank in range(1, 11) for left, width, text in SCORE_COLUMNS)
 
 
 def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=None, feedback="",
@@ -218,8 +224,7 @@ def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=
         "{LOMO}": lab.lomo_variables(topics) if topics else "",
         "{SERIES}": series.menu_markup(),
         "{FEEDBACK}": feedback,
-        "{RANKS}": SCORE_RANKS,
-        "{SCORES}": SCORE_TABLE,
+        "{SCORE_ROWS}": SCORE_ROWS,
     }
     for name, text in texts.items():
         for mark, value in fills.items():

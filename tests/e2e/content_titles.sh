@@ -2,7 +2,8 @@
 # The title of every exercise series stands on one line in its band, in every interface
 # language: a title that wraps pushes its second line out of the band's foot, where white
 # letters then show (or are cut off below it). The menu's greeting keeps a name of thirty
-# letters (the longest the name page takes) inside its band. KEEP_SHOTS=FOLDER keeps the shots.
+# letters (the longest the name page takes) inside its band, and a score table keeps such a
+# name on its row, clear of the date. KEEP_SHOTS=FOLDER keeps the shots.
 # usage: content_titles.sh PROGRAM_DIR TESTS_SOURCE_DIR
 set -uo pipefail
 program_dir=${1:?program folder}
@@ -39,5 +40,29 @@ for interface in "$program_dir"/interface/*.txt; do
   done
 done
 [ "$checked" -gt 0 ] || fail "no title checked"
-[ "$failures" -eq 0 ] && echo "titles: the greeting and $checked series titles fit"
+
+# A score table with a thirty-letter name on the third row (the values a game publishes),
+# the other rows as a fresh installation has them.
+long_name="Anna Lena Maria Sophie Mueller"
+{
+  printf '<html><define'
+  for rank in 1 2 3 4 5 6 7 8 9 10; do
+    name="*kiv" date="&nbsp;"
+    [ "$rank" = 3 ] && name=$long_name date="15.12.2026"
+    printf ' $highs%d="%d" $highn%d="%s" $highd%d="%s"' "$rank" $((110 - rank * 10)) "$rank" "$name" "$rank" "$date"
+  done
+  printf '></html>\n'
+} > "$work/scores.htm"
+printf 'show %s\nshow ramscore.htx\nwait 50\nshot %s/score.png\n' "$work/scores.htm" "$shots" > "$work/score.txt"
+timeout 120 "$program_dir/kiv626" --headless --script "$work/score.txt" i=english l=english n=Anna \
+  window >/dev/null 2>"$work/err" || fail "score table: exit code $?: $(cat "$work/err")"
+# Rows are 30 pixels apart from y 144 in a white card that ends at y 504: the ten rows end
+# above y 440, and the date column starts at x 610.
+pushed=$(png_count "$shots/score.png" 80 444 720 500 'max(r, g, b) < 128')
+[ "$pushed" = "0" ] || fail "score table: a long name pushes rows below the tenth"
+into_date=$(png_count "$shots/score.png" 590 204 609 230 'max(r, g, b) < 128')
+[ "$into_date" = "0" ] || fail "score table: a thirty-letter name runs into the date column"
+dated=$(png_count "$shots/score.png" 610 204 720 230 'max(r, g, b) < 128')
+[ "$dated" != "0" ] || fail "score table: the date of the third row is missing"
+[ "$failures" -eq 0 ] && echo "titles: the greeting, $checked series titles and a long score name fit"
 exit "$failures"
