@@ -30,12 +30,26 @@ struct ButtonTexts {
   const char* no;
 };
 
-// Like the system's own boxes, the buttons speak the desktop's language.
+// Like the system's own boxes, the buttons speak the desktop's language (its first two
+// letters; Windows-1252 text).
 ButtonTexts SystemButtonTexts() {
   const char* lang = std::getenv("LC_ALL");
   if (!lang || !*lang) lang = std::getenv("LC_MESSAGES");
   if (!lang || !*lang) lang = std::getenv("LANG");
-  if (lang && lang[0] == 'd' && lang[1] == 'e') return {"OK", "Abbrechen", "Ja", "Nein"};
+  static constexpr struct {
+    char code[3];
+    ButtonTexts texts;
+  } kTexts[] = {
+      {"de", {"OK", "Abbrechen", "Ja", "Nein"}},
+      {"fr", {"OK", "Annuler", "Oui", "Non"}},
+      {"es", {"Aceptar", "Cancelar", "S\xED", "No"}},
+      {"it", {"OK", "Annulla", "S\xEC", "No"}},
+      {"nl", {"OK", "Annuleren", "Ja", "Nee"}},
+  };
+  if (lang && lang[0] && lang[1]) {
+    for (const auto& entry : kTexts)
+      if (lang[0] == entry.code[0] && lang[1] == entry.code[1]) return entry.texts;
+  }
   return {"OK", "Cancel", "Yes", "No"};
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -183,6 +184,41 @@ TEST(MessageBoxViewAlone, NoShownWindowNoBox) {
   Form hidden(100, 100, true);
   int answer = 0;
   EXPECT_FALSE(ShowBoxInWindow({"x", "y", MB_OK}, answer));
+}
+
+// The buttons speak the desktop's language; LC_ALL comes before LANG, and a language
+// without texts of its own gets the English ones.
+TEST(MessageBoxViewAlone, ButtonsSpeakTheDesktopsLanguage) {
+  struct Case {
+    const char* lcAll;
+    const char* lang;
+    std::vector<std::string> texts;  // Yes/No/Cancel
+  };
+  const Case cases[] = {
+      {"", "de_DE.UTF-8", {"Ja", "Nein", "Abbrechen"}},
+      {"fr_FR.UTF-8", "de_DE.UTF-8", {"Oui", "Non", "Annuler"}},
+      {"", "es_ES.UTF-8", {"S\xED", "No", "Cancelar"}},
+      {"", "it_IT.UTF-8", {"S\xEC", "No", "Annulla"}},
+      {"", "nl_NL.UTF-8", {"Ja", "Nee", "Annuleren"}},
+      {"", "pt_BR.UTF-8", {"Yes", "No", "Cancel"}},
+      {"", "C", {"Yes", "No", "Cancel"}},
+      {"", "", {"Yes", "No", "Cancel"}},
+  };
+  const char* keep[3] = {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
+  const std::string saved[3] = {keep[0] ? keep[0] : "", keep[1] ? keep[1] : "", keep[2] ? keep[2] : ""};
+  unsetenv("LC_MESSAGES");
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.lcAll, 1);
+    setenv("LANG", c.lang, 1);
+    std::vector<std::string> texts;
+    for (const MessageBoxButton& b : MessageBoxButtons(MB_YESNOCANCEL)) texts.push_back(b.text);
+    EXPECT_EQ(texts, c.texts) << c.lcAll << " / " << c.lang;
+  }
+  const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 3; ++i) {
+    if (keep[i]) setenv(names[i], saved[i].c_str(), 1);
+    else unsetenv(names[i]);
+  }
 }
 
 }  // namespace
