@@ -116,8 +116,7 @@ def main():
             feedback = pages.feedback_markup(os.path.join(args.content, "interface"))
             extra = series.build(objects, topics, feedback)
             names = pages.build(os.path.join(args.content, "pages"), objects, program, state,
-                                topics=topics, extra=extra, feedback=feedback,
-                                module_words=pages.module_word_lists(os.path.join(args.content, "modules")))
+                                topics=topics, extra=extra, feedback=feedback)
             print("pages: %d" % len(names))
         elif args.step == "interface":
             source = os.path.join(args.content, "interface")

@@ -53,9 +53,8 @@ def learn_page_name(cls, number):
     return "learn_%s%s.htx" % (cls, "" if number == 1 else str(number))
 
 
-def learn_pages(objects, template, module_words=None):
-    """Generated learning pages: name -> markup text. module_words: the words of the
-    languages the build ships as modules, language -> {object id: [words]}."""
+def learn_pages(objects, template):
+    """Generated learning pages: name -> markup text."""
     index = {obj.ident: i for i, obj in enumerate(vocab.sorted_objects(objects))}
     members = vocab.classes_of(objects)
     pages = {}
@@ -69,7 +68,7 @@ def learn_pages(objects, template, module_words=None):
             chunk = items[(number - 1) * size:number * size]
             rows = (len(chunk) + COLUMNS - 1) // COLUMNS
             top = GRID_TOP + (GRID_HEIGHT - rows * ROW_PITCH + (ROW_PITCH - CELL_HEIGHT)) // 2
-            cells = [_cell(obj, index[obj.ident], i, top, module_words or {}) for i, obj in enumerate(chunk)]
+            cells = [_cell(obj, index[obj.ident], i, top) for i, obj in enumerate(chunk)]
             nav = []
             if number > 1:
                 nav.append('<a href="%s">&lt; $[#prev]</a>' % learn_page_name(cls, number - 1))
@@ -85,7 +84,7 @@ def learn_pages(objects, template, module_words=None):
     return pages
 
 
-def _cell(obj, object_index, position, top, module_words):
+def _cell(obj, object_index, position, top):
     col = position % COLUMNS
     row = position // COLUMNS
     x = (800 - (COLUMNS * COLUMN_PITCH - (COLUMN_PITCH - CELL_WIDTH))) // 2 + col * COLUMN_PITCH
@@ -93,10 +92,9 @@ def _cell(obj, object_index, position, top, module_words):
     # Left click speaks the word, right click starts a trip from this object; the label
     # part "*index" shows the word and symbol in the page's destination box.
     link = "\u00a7snd=%d\u00b0\u00a7obj=9%s@*%d" % (object_index, obj.ident, object_index)
-    firsts = [(lang, obj.words[lang][0]) for lang in vocab.LANGUAGE_NAMES]
-    firsts += [(lang, words[obj.ident][0]) for lang, words in sorted(module_words.items())
-               if words.get(obj.ident)]
-    words = "".join('<if $sprache=%s>%s</if>' % first for first in firsts)
+    # "$[*index]" asks the program for the object's first word in the learning language,
+    # so that every language shows its words here, one the learner imported too.
+    words = "$[*%d]" % object_index
     return ('<box coords=%d,%d,140,124 align=left color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=16>'
             '<box coords=%d,%d,132,116 align=center yo=6>'
             '<a href="%s"><img src="img/%s" scale=50%% radius=10></a><br>'
@@ -191,8 +189,7 @@ SCORE_ROWS = "".join(
     for rank in range(1, 11) for left, width, text in SCORE_COLUMNS)
 
 
-def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=None, feedback="",
-          module_words=None):
+def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=None, feedback=""):
     """Writes every page (and the extra files, name -> bytes, such as exercise collections);
     files this step wrote before and no longer has are removed."""
     out_dir = os.path.join(program_dir, "hkiv")
@@ -211,7 +208,7 @@ def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=
             texts[name[:-len(SOURCE_SUFFIX)] + ".htx"] = text
     if template is None or score_template is None:
         raise PageError("learn.tmpl and score.tmpl must be in %s" % source_dir)
-    generated = learn_pages(objects, template, module_words)
+    generated = learn_pages(objects, template)
     generated.update(score_pages(score_template))
     generated["trips.htx"] = trips_page(objects)
     clash = set(generated) & set(texts)
@@ -237,16 +234,3 @@ def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=
     texts.update(extra or {})
     vocab.forget_removed(state_file, list(texts) + pictures, out_dir)
     return sorted(texts)
-
-
-def module_word_lists(modules_dir):
-    """The words of the modules the build makes from word lists (modules_dir/LANGUAGE.csv):
-    language -> {object id: [words]}."""
-    import modules
-    lists = {}
-    if os.path.isdir(modules_dir):
-        for name in sorted(os.listdir(modules_dir)):
-            if name.endswith(".csv"):
-                entries = modules.read_word_list(os.path.join(modules_dir, name))
-                lists[name[:-len(".csv")]] = {ident: entry["words"] for ident, entry in entries.items()}
-    return lists

@@ -87,6 +87,11 @@ void TFX::XPSpecialCode(std::string& code) {
     code = app_.settings.programFolder;
   } else if (code == "version") {
     code = VersionString();
+  } else if (std::optional<int> index = HintObjectIndex(code)) {
+    // "*" and an object's number: its first word in the learning language, so that a
+    // learning page shows the words of every language, an imported one's too.
+    const bool known = objectbase_ && *index >= 0 && *index < objectbase_->Count();
+    code = known ? objectbase_->Object(*index).Words[0] : std::string();
   }
 }
 

@@ -239,6 +239,21 @@ TEST_F(Commands, NameAndSettings) {
   EXPECT_EQ(code, "Hallo");
 }
 
+// A learning page asks for an object's word with "*" and its number: the first word in the
+// learning language, nothing for a number without an object.
+TEST_F(Commands, ObjectNumberCodesGiveTheWordInTheLearningLanguage) {
+  Run("lang=Spanish");
+  ASSERT_EQ(app->settings.learningLanguage, "Spanish");
+  const std::pair<std::string, std::string> cases[] = {
+      {"*0", "gato"}, {"*1", "perro"}, {"*2", ""}, {"*-1", ""}, {"*x", "*x"}, {"*", "*"},
+  };
+  for (const auto& [asked, answer] : cases) {
+    std::string code = asked;
+    fx->XPSpecialCode(code);
+    EXPECT_EQ(code, answer) << asked;
+  }
+}
+
 TEST_F(Commands, UnshortAsksAndRemovesBothShortcuts) {
   std::string home = prog.Root() + "home/";
   testing::ScopedHome scoped(home);
