@@ -44,6 +44,16 @@ class Topic:
         return ["%s%d.jpg" % (self.key, i + 1) for i in range(len(self.emoji))]
 
 
+def source_lines(path):
+    """(line number, "file:line" for messages, line) of every line of a UTF-8 source file
+    that is neither blank nor a comment."""
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.rstrip("\r\n")
+            if line.strip() and not line.startswith("#"):
+                yield number, "%s:%d" % (os.path.basename(path), number), line
+
+
 def sentence_problems(where, language, text, sounds):
     """What keeps a sentence out of a lab file; sounds (lower-case sound name -> sentence)
     collects the language's sentences so that two of them cannot share a sound file."""
@@ -72,41 +82,36 @@ def read_sentences(path):
     problems = []
     keys = {}
     sounds = {lang: {} for lang in vocab.LANGUAGE_NAMES}
-    with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\r\n")
-            where = "%s:%d" % (os.path.basename(path), number)
-            if not line.strip() or line.startswith("#"):
-                continue
-            if line.startswith(TOPIC_MARK):
-                key, _, emoji = line[len(TOPIC_MARK):].partition("|")
-                key = key.strip()
-                try:
-                    codes = [[int(cp, 16)] for cp in emoji.split()]
-                except ValueError:
-                    problems.append("%s: bad code points" % where)
-                    codes = []
-                if not key.isascii() or not key.replace("_", "").isalnum():
-                    problems.append("%s: topic key %r must be letters, digits and _" % (where, key))
-                if not codes:
-                    problems.append("%s: topic %s has no photo-wall pictures" % (where, key))
-                topics.append(Topic(key, codes))
-                continue
-            if not topics:
-                problems.append("%s: a sentence before the first topic" % where)
-                continue
-            cells = [vocab.trim(c) for c in line.split("\t")]
-            if len(cells) != len(vocab.LANGUAGE_NAMES) or not all(cells):
-                problems.append("%s: expected %d sentences" % (where, len(vocab.LANGUAGE_NAMES)))
-                continue
-            sentence = dict(zip(vocab.LANGUAGE_NAMES, cells))
-            for lang, text in sentence.items():
-                problems += sentence_problems(where, lang, text, sounds[lang])
-            key = sentence["english"]
-            if key in keys:
-                problems.append("%s: the sentence %r is already at line %d" % (where, key, keys[key]))
-            keys[key] = number
-            topics[-1].sentences.append(sentence)
+    for number, where, line in source_lines(path):
+        if line.startswith(TOPIC_MARK):
+            key, _, emoji = line[len(TOPIC_MARK):].partition("|")
+            key = key.strip()
+            try:
+                codes = [[int(cp, 16)] for cp in emoji.split()]
+            except ValueError:
+                problems.append("%s: bad code points" % where)
+                codes = []
+            if not key.isascii() or not key.replace("_", "").isalnum():
+                problems.append("%s: topic key %r must be letters, digits and _" % (where, key))
+            if not codes:
+                problems.append("%s: topic %s has no photo-wall pictures" % (where, key))
+            topics.append(Topic(key, codes))
+            continue
+        if not topics:
+            problems.append("%s: a sentence before the first topic" % where)
+            continue
+        cells = [vocab.trim(c) for c in line.split("\t")]
+        if len(cells) != len(vocab.LANGUAGE_NAMES) or not all(cells):
+            problems.append("%s: expected %d sentences" % (where, len(vocab.LANGUAGE_NAMES)))
+            continue
+        sentence = dict(zip(vocab.LANGUAGE_NAMES, cells))
+        for lang, text in sentence.items():
+            problems += sentence_problems(where, lang, text, sounds[lang])
+        key = sentence["english"]
+        if key in keys:
+            problems.append("%s: the sentence %r is already at line %d" % (where, key, keys[key]))
+        keys[key] = number
+        topics[-1].sentences.append(sentence)
     if len(topics) < MIN_TOPICS:
         problems.append("%d topics; the lab needs at least %d" % (len(topics), MIN_TOPICS))
     for topic in topics:
@@ -126,33 +131,28 @@ def read_translation(path, topics, language):
     problems = []
     sounds = {}
     topic = None
-    with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\r\n")
-            where = "%s:%d" % (os.path.basename(path), number)
-            if not line.strip() or line.startswith("#"):
-                continue
-            if line.startswith(TOPIC_MARK):
-                topic = line[len(TOPIC_MARK):].partition("|")[0].strip()
-                if topic not in topic_of.values():
-                    problems.append("%s: %s is no lab topic" % (where, topic))
-                continue
-            if topic is None:
-                problems.append("%s: a sentence before the first topic" % where)
-                continue
-            cells = [vocab.trim(c) for c in line.split("\t")]
-            if len(cells) != 2 or not all(cells):
-                problems.append("%s: expected the english sentence and its translation" % where)
-                continue
-            english, text = cells
-            if english not in topic_of:
-                problems.append("%s: %r is no lab sentence" % (where, english))
-            elif topic_of[english] != topic:
-                problems.append("%s: %r belongs to the topic %s" % (where, english, topic_of[english]))
-            if english in found:
-                problems.append("%s: the sentence %r is already at line %d" % (where, english, found[english][1]))
-            problems += sentence_problems(where, language, text, sounds)
-            found.setdefault(english, (text, number))
+    for number, where, line in source_lines(path):
+        if line.startswith(TOPIC_MARK):
+            topic = line[len(TOPIC_MARK):].partition("|")[0].strip()
+            if topic not in topic_of.values():
+                problems.append("%s: %s is no lab topic" % (where, topic))
+            continue
+        if topic is None:
+            problems.append("%s: a sentence before the first topic" % where)
+            continue
+        cells = [vocab.trim(c) for c in line.split("\t")]
+        if len(cells) != 2 or not all(cells):
+            problems.append("%s: expected the english sentence and its translation" % where)
+            continue
+        english, text = cells
+        if english not in topic_of:
+            problems.append("%s: %r is no lab sentence" % (where, english))
+        elif topic_of[english] != topic:
+            problems.append("%s: %r belongs to the topic %s" % (where, english, topic_of[english]))
+        if english in found:
+            problems.append("%s: the sentence %r is already at line %d" % (where, english, found[english][1]))
+        problems += sentence_problems(where, language, text, sounds)
+        found.setdefault(english, (text, number))
     for english, key in topic_of.items():
         if english not in found:
             problems.append("%s: no %s sentence for %r (topic %s)"
