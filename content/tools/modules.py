@@ -7,9 +7,12 @@ usage:
       packs obj/NAME.txt, obj/NAME/voc/, obj/NAME/lab/ and interface/NAME.lab of a
       program folder.
   modules.py import --csv FILE --language NAME --voice VOICE --out FILE [--work DIR] [--jobs N]
+                    [--lab FILE --sentences FILE]
       makes a module from a word list: rows of id, word, article, picture, sound (the last two
       may be empty; a missing sound is spoken by espeak-ng with VOICE). Rows with the same id
-      give up to three synonyms; lines beginning with "#" are skipped.
+      give up to three synonyms; lines beginning with "#" are skipped. With --lab the module
+      brings the language lab: the topic file interface/NAME.lab, built from the translation
+      of every sentence of the --sentences file, and each sentence spoken by espeak-ng.
 
 Module layout: "kiv", then entries that each begin with a counted name (one length byte,
 Windows-1252 text). "?NAME" entries carry a 32-bit little-endian integer; "delete" a counted
@@ -171,31 +174,26 @@ def read_word_list(path):
     return objects
 
 
-def speak_missing(objects, voice, work, jobs):
-    """Sound file per word: the given one, or espeak-ng's, kept in work between builds."""
+def speak(wanted, work, jobs):
+    """Speaks every sound of wanted (path -> (voice, text, recipe)) that is missing or was
+    made from another text or recipe; work/spoken.json keeps the record between builds.
+    Returns the number spoken now."""
     import sounds
     from concurrent.futures import ProcessPoolExecutor
 
-    voc = os.path.join(work, "voc")
-    os.makedirs(voc, exist_ok=True)
     record_path = os.path.join(work, "spoken.json")
     try:
         with open(record_path, encoding="utf-8") as f:
             record = json.load(f)
     except (OSError, ValueError):
         record = {}
-    files, todo = {}, []
-    for entry in objects.values():
-        for word in entry["words"]:
-            if word in entry["sounds"]:
-                files[word] = entry["sounds"][word]
-                continue
-            path = os.path.join(voc, vocab.sound_name(word) + ".mp3")
-            files[word] = path
-            key = sounds.WORD.key(voice, word)
-            if record.get(path) != key or not os.path.isfile(path):
-                todo.append((voice, word, path, sounds.WORD.kind))
-                record[path] = key
+    todo = []
+    for path, (voice, text, recipe) in wanted.items():
+        key = recipe.key(voice, text)
+        if record.get(path) != key or not os.path.isfile(path):
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            todo.append((voice, text, path, recipe.kind))
+            record[path] = key
     errors = []
     if todo:
         with ProcessPoolExecutor(max_workers=max(1, jobs), initializer=sounds._init_worker) as pool:
@@ -203,39 +201,91 @@ def speak_missing(objects, voice, work, jobs):
                 if error:
                     errors.append(error)
                     record.pop(path, None)
+    os.makedirs(work, exist_ok=True)
     with open(record_path + ".part", "w", encoding="utf-8") as f:
         json.dump(record, f, ensure_ascii=False, indent=0)
     os.replace(record_path + ".part", record_path)
     if errors:
         raise ModuleError("\n".join(errors))
-    return files, len(todo)
+    return len(todo)
 
 
-def import_word_list(csv_path, language, voice, out, work, jobs):
+def word_sounds(objects, voice, work):
+    """Sound file per word: the given one, or the one espeak-ng speaks into work/voc.
+    Returns (word -> path, the sounds to speak for speak())."""
+    import sounds
+
+    files, wanted = {}, {}
+    for entry in objects.values():
+        for word in entry["words"]:
+            if word in entry["sounds"]:
+                files[word] = entry["sounds"][word]
+                continue
+            path = os.path.join(work, "voc", vocab.sound_name(word) + ".mp3")
+            files[word] = path
+            wanted[path] = (voice, word, sounds.WORD)
+    return files, wanted
+
+
+def read_lab(lab_path, sentences_path, language, voice, work):
+    """The lab topics with the module's sentences, and their sounds in work/lab for speak()."""
+    import lab
+    import sounds
+
+    try:
+        topics = lab.read_translation(lab_path, lab.read_sentences(sentences_path), language)
+    except lab.LabError as error:
+        raise ModuleError(str(error))
+    plan = lab.sentence_sounds(topics, language, voice, os.path.join(work, "lab"))
+    return topics, {path: (v, text, sounds.SENTENCE) for path, (v, text) in plan.items()}
+
+
+def add_sounds(writer, named_paths, folder):
+    """Packs (name, path) pairs into folder, each name once (compared without case)."""
+    added = set()
+    for name, path in named_paths:
+        if name.lower() in added:
+            continue
+        added.add(name.lower())
+        with open(path, "rb") as f:
+            writer.add_file(name, folder, f.read(), os.path.getmtime(path))
+    return len(added)
+
+
+def import_word_list(csv_path, language, voice, out, work, jobs, lab_files=None):
+    """lab_files: (translation file, sentences file) when the module brings its lab."""
+    import lab
+
     objects = read_word_list(csv_path)
-    sound_files, spoken = speak_missing(objects, voice, work, jobs)
+    sound_files, wanted = word_sounds(objects, voice, work)
+    topics = None
+    if lab_files:
+        topics, lab_sounds = read_lab(lab_files[0], lab_files[1], language, voice, work)
+        wanted.update(lab_sounds)
+    spoken = speak(wanted, work, jobs)
     writer = ModuleWriter(language)
     lines = ["%s=%s" % (ident, vocab.SYNONYM_SEPARATOR.join(entry["words"]))
              for ident, entry in objects.items()]
     word_file = ("\r\n".join(lines) + "\r\n").encode(vocab.CODEPAGE)
     writer.add_file(language + ".txt", "<PROGRAMM>obj\\", word_file, os.path.getmtime(csv_path))
-    added = set()
+    # A given sound is packed under the name the program looks for, the word's sound name.
+    sound_count = add_sounds(writer, ((vocab.sound_name(word) + ".mp3", sound_files[word])
+                                      for entry in objects.values() for word in entry["words"]),
+                             "<SPRACHE>voc\\")
     for entry in objects.values():
-        for word in entry["words"]:
-            name = vocab.sound_name(word) + ".mp3"
-            if name.lower() in added:
-                continue
-            added.add(name.lower())
-            path = sound_files[word]
-            with open(path, "rb") as f:
-                writer.add_file(name, "<SPRACHE>voc\\", f.read(), os.path.getmtime(path))
         if entry["picture"]:
             path = entry["picture"]
             with open(path, "rb") as f:
                 writer.add_file(os.path.basename(path), "<PROGRAMM>hkiv\\img\\", f.read(),
                                 os.path.getmtime(path))
+    sentences = 0
+    if topics:
+        writer.add_file(language + ".lab", "<PROGRAMM>interface\\", lab.lab_file_bytes(topics, language),
+                        max(os.path.getmtime(path) for path in lab_files))
+        sentences = add_sounds(writer, ((os.path.basename(path), path) for path in sorted(lab_sounds)),
+                               "<SPRACHE>lab\\")
     write_atomically(out, writer.to_bytes())
-    return len(objects), len(added), spoken
+    return len(objects), sound_count, sentences, spoken
 
 
 def main():
@@ -250,18 +300,25 @@ def main():
     imp.add_argument("--language", required=True)
     imp.add_argument("--voice", required=True, help="espeak-ng voice for words without a sound")
     imp.add_argument("--out", required=True)
-    imp.add_argument("--work", help="folder that keeps spoken words between builds")
+    imp.add_argument("--lab", help="the module's lab sentences: topics and english TAB translation")
+    imp.add_argument("--sentences", help="the lab sentences the --lab file translates (lab/sentences.txt)")
+    imp.add_argument("--work", help="folder that keeps spoken words and sentences between builds")
     imp.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = parser.parse_args()
+    if args.command == "import" and bool(args.lab) != bool(args.sentences):
+        parser.error("--lab and --sentences go together")
     try:
         if args.command == "pack":
             count = pack_language(args.program, args.language, args.out)
             print("module %s: %d files" % (args.out, count))
         else:
             work = args.work or os.path.join(os.path.dirname(os.path.abspath(args.out)), ".spoken")
-            objects, sound_count, spoken = import_word_list(args.csv, args.language, args.voice,
-                                                            args.out, work, args.jobs)
-            print("module %s: %d objects, %d sounds, spoken now: %d" % (args.out, objects, sound_count, spoken))
+            lab_files = (args.lab, args.sentences) if args.lab else None
+            objects, sound_count, sentences, spoken = import_word_list(
+                args.csv, args.language, args.voice, args.out, work, args.jobs, lab_files)
+            lab_part = ", %d lab sentences" % sentences if lab_files else ""
+            print("module %s: %d objects, %d sounds%s, spoken now: %d"
+                  % (args.out, objects, sound_count, lab_part, spoken))
     except (ModuleError, OSError) as error:
         print("modules.py: %s" % error, file=sys.stderr)
         return 1

@@ -79,5 +79,25 @@ bad $',word\n' "id and word are needed"
 bad $'a,word,,,missing.mp3\n' "no sound file missing.mp3"
 bad $'# nothing\n' "holds no words"
 
+# A lab file that does not match the lab sentences: refused with the sentence named, before
+# anything is spoken.
+bad_lab() {  # sed-script expected-message
+  sed -e "$1" "$tests_dir/../content/modules/nederlands_lab.txt" > "$tmp/lab.txt"
+  local msg
+  if msg=$("$python" "$tool" import --csv "$tmp/words.csv" --language nederlands --voice nl --out "$tmp/bad.kiv" \
+             --work "$tmp/work" --lab "$tmp/lab.txt" --sentences "$tests_dir/../content/lab/sentences.txt" 2>&1); then
+    fail "lab accepted after: $1"
+  else
+    expect_contains "$msg" "$2" "lab refusal after $1"
+  fi
+  [ ! -e "$tmp/bad.kiv" ] || fail "a module was written after: $1"
+}
+bad_lab '/^Hello!\t/d' "no nederlands sentence for 'Hello!' (topic lab_greeting)"
+bad_lab 's/^Goodbye!\t.*/&\nBye!\tDoei!/' "'Bye!' is no lab sentence"
+bad_lab $'/^Hello!\t/d\n$a Hello!\tHallo!' "'Hello!' belongs to the topic lab_greeting"
+bad_lab 's/^Hello!\t.*/Hello!\tHall\xc3\xb8!/' "an answer field cannot type: "$'\xc3\xb8'
+bad_lab 's/^Good evening!\t.*/Good evening!\tHallo./' "share the sound"
+bad_lab 's/^== lab_food/== lab_cooking/' "lab_cooking is no lab topic"
+
 [ "$failures" -eq 0 ] && echo "module tool: all passed"
 exit "$failures"
