@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "page/layout.h"
 #include "page/named_rects.h"
-#include "page/word_list.h"
 #include "page/page_document.h"
 
 namespace kiv {
@@ -12,11 +12,6 @@ namespace kiv {
 tNamed_rectangle_list& LinkRectsOf(TPageDocument& page) {
   if (!page.linkRects) page.linkRects = MakeOwned<tNamed_rectangle_list>();
   return *page.linkRects;
-}
-
-TWordList& WordsOf(TPageDocument& page) {
-  if (!page.words) page.words = MakeOwned<TWordList>();
-  return *page.words;
 }
 
 int PageTextWidth(const TPageDocument& page) { return page.ClientWidth() - kScrollBarWidth - 16; }
@@ -174,8 +169,9 @@ void TPageLayouter::TakeMaxima(const TXText& run) {
 void TPageLayouter::Run() {
   if (!page_.layoutRuns) page_.layoutRuns = MakeOwned<tFormatted_text_list>();
   runs_ = page_.layoutRuns.get();
-  // Fresh copies: the scanned runs stay as they were; entities are already decoded.
-  *runs_ = page_.runs;
+  // The scanned runs are laid out where they are, not copied: a long page holds its runs
+  // once. Entities are already decoded.
+  *runs_ = std::move(page_.runs);
   for (TXText& run : *runs_) Measure(run);
 
   page_.lines.assign(1, 0);
