@@ -69,13 +69,19 @@ void LayoutBench(benchmark::State& state, bool realFonts) {
   kiv::TXPage::EnsurePageEnding(text);
   page.ClearPage();
   page.ScanText(text, true);
+  // The layout takes the scanned runs: every round lays out a copy made outside the timing.
+  const kiv::tFormatted_text_list scanned = page.runs;
   for (auto _ : state) {
+    state.PauseTiming();
+    page.runs = scanned;
+    page.layoutRuns.reset();
     page.layoutTop = 16;
     kiv::LinkRectsOf(page).ClearRects(true);
+    state.ResumeTiming();
     page.LayoutPage();
     benchmark::DoNotOptimize(page.docHeight);
   }
-  state.counters["runs"] = page.runs.Count();
+  state.counters["runs"] = scanned.Count();
   state.counters["lines"] = static_cast<double>(page.lines.size());
   state.counters["per_KB"] = benchmark::Counter(
       static_cast<double>(kb) * static_cast<double>(state.iterations()),

@@ -69,7 +69,7 @@ void BM_ShowPageText(benchmark::State& state) {
     std::string copy = text;
     page.ClearPage();
     page.ShowPageText(copy);
-    benchmark::DoNotOptimize(page.runs.Count());
+    benchmark::DoNotOptimize(page.layoutRuns->Count());
   }
   SetPerKB(state, text.size());
 }

@@ -246,7 +246,7 @@ void BM_BigPageMemory(benchmark::State& state) {
   state.counters["held_MB"] = held / (1 << 20);
   state.counters["buffer_MB"] = buffer / (1 << 20);
   state.counters["rest_per_page_byte"] = (held - buffer) / static_cast<double>(text.size());
-  state.counters["runs"] = b.page.runs.Count();
+  state.counters["runs"] = b.page.layoutRuns->Count();
   state.counters["run_bytes"] = sizeof(TXText);
 }
 BENCHMARK(BM_BigPageMemory)->Arg(200 << 10)->Iterations(3)->Unit(benchmark::kMillisecond);

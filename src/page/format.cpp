@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <ostream>
+#include <utility>
 
 namespace kiv {
 
@@ -82,6 +83,16 @@ tFormatted_text_list& tFormatted_text_list::operator=(const tFormatted_text_list
     blocks_.back().assign(block.begin(), block.end());
   }
   count_ = other.count_;
+  return *this;
+}
+
+tFormatted_text_list& tFormatted_text_list::operator=(tFormatted_text_list&& other) noexcept {
+  if (this == &other) return *this;
+  blocks_ = std::move(other.blocks_);
+  count_ = std::exchange(other.count_, 0);
+  texts_ = std::move(other.texts_);
+  recent_ = std::exchange(other.recent_, {});
+  other.blocks_.clear();
   return *this;
 }
 

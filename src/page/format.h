@@ -1,5 +1,6 @@
 // The format record every run carries, the runs themselves and the run list.
-// Runs and formats are plain values: layout copies them and measures the copies.
+// Runs and formats are plain values: the layout takes over the scanned runs and measures
+// and places them where they are.
 #pragma once
 
 #include <array>
@@ -172,7 +173,7 @@ struct __attribute__((packed, aligned(4))) RunText {
 std::ostream& operator<<(std::ostream& out, RunText text);
 
 // One run: a word, a blank, an inline element or a marker. Pages hold hundreds of
-// thousands of them, twice (scanned and laid out): keep the record small.
+// thousands of them: keep the record small.
 struct TXText {
   TXText() = default;
   TXText(std::uint8_t runKind, FormatRef fmt) : format(std::move(fmt)), kind(runKind) {}
@@ -191,7 +192,7 @@ struct TXText {
 };
 
 // Where the runs of a page keep their texts: blocks that never move, so that a run's text
-// stays where it is while the list grows. A laid-out copy of the runs shares the store.
+// stays where it is while the list grows. A copy of the runs shares the store.
 class RunTextStore {
  public:
   RunText Add(std::string_view text);
@@ -209,8 +210,9 @@ class tFormatted_text_list {
   tFormatted_text_list() = default;
   tFormatted_text_list(const tFormatted_text_list& other) { *this = other; }
   tFormatted_text_list& operator=(const tFormatted_text_list& other);
-  tFormatted_text_list(tFormatted_text_list&&) noexcept = default;
-  tFormatted_text_list& operator=(tFormatted_text_list&&) noexcept = default;
+  // A list moved from is empty.
+  tFormatted_text_list(tFormatted_text_list&& other) noexcept { *this = std::move(other); }
+  tFormatted_text_list& operator=(tFormatted_text_list&& other) noexcept;
 
   int Count() const { return static_cast<int>(count_); }
   bool Empty() const { return count_ == 0; }

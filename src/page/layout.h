@@ -20,11 +20,9 @@ namespace kiv {
 
 class TPageDocument;
 class tNamed_rectangle_list;
-class TWordList;
 
-// The page's link rectangles and word list, made on first use.
+// The page's link rectangles, made on first use.
 tNamed_rectangle_list& LinkRectsOf(TPageDocument& page);
-TWordList& WordsOf(TPageDocument& page);
 
 // Width of the text area of runs that name none: client width - scroll bar - 16.
 int PageTextWidth(const TPageDocument& page);

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "page/layout.h"
 #include "page/named_rects.h"
-#include "page/word_list.h"
 #include "page/page_document.h"
 
 namespace kiv {
@@ -12,11 +12,6 @@ namespace kiv {
 tNamed_rectangle_list& LinkRectsOf(TPageDocument& page) {
   if (!page.linkRects) page.linkRects = MakeOwned<tNamed_rectangle_list>();
   return *page.linkRects;
-}
-
-TWordList& WordsOf(TPageDocument& page) {
-  if (!page.words) page.words = MakeOwned<TWordList>();
-  return *page.words;
 }
 
 int PageTextWidth(const TPageDocument& page) { return page.ClientWidth() - kScrollBarWidth - 16; }
@@ -64,6 +59,11 @@ class TPageLayouter {
  private:
   TXText& At(int i) { return (*runs_)[i]; }
   void Measure(TXText& run);
+  // Runs are measured when the line breaking reaches them (the words of a group a little
+  // ahead): a long page's runs are walked once, not once to measure and again to break.
+  void MeasureTo(int end) {
+    for (; measured_ < end; ++measured_) Measure(At(measured_));
+  }
   // Width of the group of glued words starting at run i; 0 inside a group or for no word.
   int GroupWidth(int i);
   void LeftIfBlock(int i);
@@ -81,6 +81,7 @@ class TPageLayouter {
   TextMeasurer& measurer_;
   tNamed_rectangle_list& rects_;
   tFormatted_text_list* runs_ = nullptr;
+  int measured_ = 0;  // runs before this one are measured
   int textWidth_ = 0;
   std::optional<FormatRef> leftFrom_, left_;  // the last justified format set left
 
@@ -148,7 +149,10 @@ int TPageLayouter::GroupWidth(int i) {
   // Words written without a blank between them (a word in two formats) break as one.
   if (At(i).kind != rkWord || (i > 0 && At(i - 1).kind == rkWord)) return 0;
   long long sum = 0;
-  for (int end = i; end < runs_->Count() && At(end).kind == rkWord; ++end) sum += At(end).width;
+  for (int end = i; end < runs_->Count() && At(end).kind == rkWord; ++end) {
+    MeasureTo(end + 1);
+    sum += At(end).width;
+  }
   return Sat(sum);
 }
 
@@ -174,9 +178,9 @@ void TPageLayouter::TakeMaxima(const TXText& run) {
 void TPageLayouter::Run() {
   if (!page_.layoutRuns) page_.layoutRuns = MakeOwned<tFormatted_text_list>();
   runs_ = page_.layoutRuns.get();
-  // Fresh copies: the scanned runs stay as they were; entities are already decoded.
-  *runs_ = page_.runs;
-  for (TXText& run : *runs_) Measure(run);
+  // The scanned runs are laid out where they are, not copied: a long page holds its runs
+  // once. Entities are already decoded.
+  *runs_ = std::move(page_.runs);
 
   page_.lines.assign(1, 0);
   layoutY_ = savedY_ = page_.layoutTop;
@@ -184,6 +188,7 @@ void TPageLayouter::Run() {
   const int count = runs_->Count();
 
   for (int i = 0; i < count; ++i) {
+    MeasureTo(i + 1);
     TXText& run = At(i);
     const tHTML_format& f = *run.format;
     const int areaWidth = AreaWidth(f);

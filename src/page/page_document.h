@@ -107,6 +107,7 @@ class TPageDocument {
   void ClearPage();
   // Scans a page text (up to its first NUL) into the page.
   void ScanText(std::string_view text, bool resetFormat);
+  // Measures and places the scanned runs: they move to layoutRuns, runs is left empty.
   void LayoutPage();
   // Name -> file path, relative to XPath ("..\" steps, leading "\", "*", "@", "ex ... file=").
   std::string ResolvePath(std::string_view name) const;
@@ -215,15 +216,15 @@ class TPageDocument {
   tStylePart preSlot;
 
   // Element lists of the page.
-  tFormatted_text_list runs;                    // runs produced by the scan
-  OwnedPtr<tFormatted_text_list> layoutRuns;    // laid-out copies
+  tFormatted_text_list runs;                    // runs produced by the scan, until the layout
+  OwnedPtr<tFormatted_text_list> layoutRuns;    // the same runs laid out (LayoutPage takes them)
   std::vector<int> lines;                       // first laid-out run of every line
   tMapList maps;
   TXStyleList styles;                           // survive page changes
   std::vector<std::pair<std::string, std::string>> colourNames;  // COLORS name=value
   std::unique_ptr<TXAliasList> aliases;         // created on first use
   OwnedPtr<tNamed_rectangle_list> linkRects;
-  OwnedPtr<TWordList> words;
+  OwnedPtr<TWordList> words;                    // made when asked for (view/render.h)
   // Measures text for the layout; without one, a canvas over the page buffer measures it.
   std::unique_ptr<TextMeasurer> measurer;
 

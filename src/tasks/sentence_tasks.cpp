@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "page/layout.h"
 #include "page/word_list.h"
 #include "platform/encoding.h"
 #include "page/parser.h"

@@ -11,6 +11,7 @@
 #include "view/interaction.h"
 #include "view/key_focus.h"
 #include "view/links.h"
+#include "view/render.h"
 #include "view/key_list.h"
 #include "view/xlabel.h"
 
@@ -212,9 +213,10 @@ void TXPage::MouseDown(MouseButton button, int shift, int x, int y) {
 
   if (button == MouseButton::Right) {
     // Words are kept in page coordinates.
-    std::string word = words ? words->HitWord(x, y + scrollOffset) : std::string();
+    TWordList& shown = WordsOf(*this);
+    std::string word = shown.HitWord(x, y + scrollOffset);
     if (!word.empty() && OnRightClick) {
-      OnRightClick(words->LastHit(), word);
+      OnRightClick(shown.LastHit(), word);
     }
     return;
   }

@@ -82,38 +82,104 @@ bool Near(const TPageBand& band, Rect r) {
   return band.Meets({r.left, r.top - slack, r.right, r.bottom + slack});
 }
 
-// Paints the text runs into the band; with `registerWords` the words of every run of the
-// page (in the band or not) go to the word list, in the order of the runs.
+// A hole of a drag task: the word is the answer, the page shows a block-coloured hole.
+bool IsDragHole(const TXText& run) { return run.format->taskIndex > 254 && run.text != " "; }
+
+// A typing gap: the page keeps the gap; its word belongs to the answer field's part.
+bool IsTypingGap(const TXText& run) {
+  return run.format->taskIndex >= 0 && run.format->taskIndex <= 254 && run.text != " ";
+}
+
+// The laid-out text runs in the pieces the painting takes them in: a check box, which its
+// part paints; a group of linked runs with a hover colour, whose link images are captured
+// together; or a single run that shows something. Runs that show nothing are left out.
+class TextRuns {
+ public:
+  enum Piece { kCheckBox, kGroup, kSingle };
+
+  explicit TextRuns(TXPage& page) : page_(page), runs_(*page.layoutRuns) {}
+
+  // fn(piece, first run, count of runs) for every piece, in the order of the runs.
+  template <class F>
+  void ForEachPiece(F&& fn) {
+    const int count = runs_.Count();
+    for (int i = 0; i < count;) {
+      const TXText& run = runs_[i];
+      if (run.kind == rkCheckBox) {
+        fn(kCheckBox, i, 1);
+        ++i;
+      } else if (!Painted(run)) {
+        ++i;
+      } else if (const int n = GroupLength(i); n > 0) {
+        fn(kGroup, i, n);
+        i += n;
+      } else {
+        fn(kSingle, i, 1);
+        ++i;
+      }
+    }
+  }
+
+  TXText& operator[](int i) { return runs_[i]; }
+
+  // The first link rectangle of run i, -1 for none. Indexed once: looking it up by a walk
+  // over all rectangles per run made pages with many links quadratic.
+  int RectOfRun(int i) {
+    if (!page_.linkRects) return -1;
+    if (rectOfRun_.empty()) {
+      const tNamed_rectangle_list& rects = *page_.linkRects;
+      rectOfRun_.assign(static_cast<std::size_t>(runs_.Count()), -1);
+      for (int k = rects.Count() - 1; k >= 0; --k) {
+        const int j = rects[k].runIndex;
+        if (j >= 0 && j < static_cast<int>(rectOfRun_.size())) rectOfRun_[static_cast<std::size_t>(j)] = k;
+      }
+    }
+    return i >= 0 && i < static_cast<int>(rectOfRun_.size()) ? rectOfRun_[static_cast<std::size_t>(i)] : -1;
+  }
+
+ private:
+  static bool Painted(const TXText& run) {
+    const tHTML_format& f = *run.format;
+    if (run.kind == rkWord) return !run.text.empty();
+    if (run.kind == rkBlank)
+      return f.picture == -1 && ((f.style & stUnderline) || f.hintLabel || !f.transparent);
+    return false;
+  }
+
+  int GroupLength(int start) {
+    int n = 0;
+    for (int i = start; i < runs_.Count(); ++i) {
+      const tHTML_format& f = *runs_[i].format;
+      if (!HasHoverColour(f) || f.linkIndex == -1 || RectOfRun(i) == -1) break;
+      ++n;
+    }
+    return n;
+  }
+
+  TXPage& page_;
+  tFormatted_text_list& runs_;
+  std::vector<int> rectOfRun_;
+};
+
+// Paints the text runs into the band.
 class TextPainter {
  public:
-  TextPainter(TXPage& page, TPageBand& band, bool registerWords)
+  TextPainter(TXPage& page, TPageBand& band)
       : page_(page), band_(band), canvas_(band.MakeCanvas()), mirrors_(band.MakeDeviceCanvases()),
-        registerWords_(registerWords) {}
+        runs_(page) {}
 
   void Run() {
-    tFormatted_text_list& runs = *page_.layoutRuns;
-    const int count = runs.Count();
-    for (int i = 0; i < count;) {
-      TXText& run = runs[i];
-      if (run.kind == rkCheckBox) {
-        // Only the check-box part knows how its box looks.
-        if (Near(band_, RunRect(run))) PartPaints(i, run);
-        ++i;
-        continue;
+    runs_.ForEachPiece([&](TextRuns::Piece piece, int start, int n) {
+      TXText& run = runs_[start];
+      switch (piece) {
+        case TextRuns::kCheckBox:
+          // Only the check-box part knows how its box looks.
+          if (Near(band_, RunRect(run))) PartPaints(start, run);
+          break;
+        case TextRuns::kGroup: PaintGroup(start, n); break;
+        case TextRuns::kSingle: PaintSingle(start, run); break;
       }
-      if (!Painted(run)) {
-        ++i;
-        continue;
-      }
-      int n = GroupLength(i);
-      if (n > 0) {
-        PaintGroup(i, n);
-        i += n;
-        continue;
-      }
-      PaintSingle(i, run);
-      ++i;
-    }
+    });
   }
 
  private:
@@ -133,76 +199,27 @@ class TextPainter {
     return FirstPart(page_, [&](TPagePart& part) { return part.PaintRun(page_, *canvas_, index, run); });
   }
 
-  static bool Painted(const TXText& run) {
-    const tHTML_format& f = *run.format;
-    if (run.kind == rkWord) return !run.text.empty();
-    if (run.kind == rkBlank)
-      return f.picture == -1 && ((f.style & stUnderline) || f.hintLabel || !f.transparent);
-    return false;
-  }
-
-  // The first link rectangle of run i, -1 for none. Indexed once: looking it up by a walk
-  // over all rectangles per run made pages with many links quadratic.
-  int RectOfRun(int i) {
-    if (!page_.linkRects) return -1;
-    if (rectOfRun_.empty()) {
-      const tNamed_rectangle_list& rects = *page_.linkRects;
-      rectOfRun_.assign(static_cast<std::size_t>(page_.layoutRuns->Count()), -1);
-      for (int k = rects.Count() - 1; k >= 0; --k) {
-        const int j = rects[k].runIndex;
-        if (j >= 0 && j < static_cast<int>(rectOfRun_.size())) rectOfRun_[static_cast<std::size_t>(j)] = k;
-      }
-    }
-    return i >= 0 && i < static_cast<int>(rectOfRun_.size()) ? rectOfRun_[static_cast<std::size_t>(i)] : -1;
-  }
-
-  int GroupLength(int start) {
-    tFormatted_text_list& runs = *page_.layoutRuns;
-    int n = 0;
-    for (int i = start; i < runs.Count(); ++i) {
-      const tHTML_format& f = *runs[i].format;
-      if (!HasHoverColour(f) || f.linkIndex == -1 || RectOfRun(i) == -1) break;
-      ++n;
-    }
-    return n;
-  }
-
-  void Register(const TXText& run, bool newPhrase) {
-    if (registerWords_) WordsOf(page_).AddWord(run.text, RunRect(run), newPhrase);
-  }
-
   void PaintSingle(int index, TXText& run) {
-    const tHTML_format& fmt = *run.format;
-    const bool near = Near(band_, RunRect(run));
-    if (near) SetRunFont(page_, *canvas_, fmt);
-    if (fmt.taskIndex > 254 && run.text != " ") {
-      // A hole of a drag task: a block-coloured rectangle, the word is the answer. The drag
-      // part sees it first (the blocks take the hole's font and height).
-      if (near && !PartPaints(index, run)) band_.Target().FillRect(band_.ToBand(RunRect(run)), page_.klotzColor);
-      return;
+    if (!Near(band_, RunRect(run))) return;
+    SetRunFont(page_, *canvas_, *run.format);
+    if (IsDragHole(run)) {
+      // The drag part sees it first (the blocks take the hole's font and height).
+      if (!PartPaints(index, run)) band_.Target().FillRect(band_.ToBand(RunRect(run)), page_.klotzColor);
+    } else if (IsTypingGap(run)) {
+      PartPaints(index, run);
+    } else if (!IsInvisible(run.text)) {
+      DrawText(run.x, run.baseline, run.text);
     }
-    if (fmt.taskIndex >= 0 && fmt.taskIndex <= 254 && run.text != " ") {
-      // A typing gap: the page keeps the gap; its word belongs to the answer field's part.
-      if (near) PartPaints(index, run);
-      return;
-    }
-    if (IsInvisible(run.text)) return;
-    if (near) DrawText(run.x, run.baseline, run.text);
-    const bool newPhrase = fmt.phrase == -1 || fmt.phrase != phrase_;
-    Register(run, newPhrase);
-    phrase_ = fmt.phrase;
   }
 
   // Linked runs with a hover colour: normal and hover images are captured here so that
   // hovering costs two copies later. Only links the band holds whole are captured.
   void PaintGroup(int start, int n) {
-    tFormatted_text_list& runs = *page_.layoutRuns;
     tNamed_rectangle_list& rects = *page_.linkRects;
-    const tHTML_format& first = *runs[start].format;
-    const bool newPhrase = first.phrase == -1 || first.phrase != phrase_;
+    const tHTML_format& first = *runs_[start].format;
     Bitmap& target = band_.Target();
     auto each = [&](auto&& fn) {
-      for (int i = start; i < start + n; ++i) fn(runs[i], rects[RectOfRun(i)]);
+      for (int i = start; i < start + n; ++i) fn(runs_[i], rects[runs_.RectOfRun(i)]);
     };
     auto held = [&](const tNamedRect& r) { return band_.Meets(r.rect) && band_.Holds(r.rect); };
     // 1: the background without the text.
@@ -211,9 +228,7 @@ class TextPainter {
     });
     // 2: the text in the hover colour.
     each([&](TXText& run, tNamedRect& r) {
-      if (IsInvisible(run.text)) return;
-      Register(run, newPhrase);
-      if (!held(r)) return;
+      if (IsInvisible(run.text) || !held(r)) return;
       SetRunFont(page_, *canvas_, *run.format);
       canvas_->charExtra = first.tracking;
       canvas_->font.color = run.format->hoverColor;
@@ -252,9 +267,7 @@ class TextPainter {
   TPageBand& band_;
   std::unique_ptr<Canvas> canvas_;
   std::vector<std::unique_ptr<Canvas>> mirrors_;
-  bool registerWords_;
-  int phrase_ = -1;  // the phrase of the last registered word
-  std::vector<int> rectOfRun_;
+  TextRuns runs_;
 };
 
 // Where a picture run's picture goes in document coordinates; nothing for a picture placed
@@ -293,14 +306,40 @@ void ForEachPicture(TXPage& page, F&& fn) {
   }
 }
 
-// What the pictures give the page besides their pixels: where they are, their alt texts
-// as words, and their redraw when they change.
+// What the pictures give the page besides their pixels: where they are and their redraw
+// when they change.
 void RegisterPictures(TXPage& page) {
-  ForEachPicture(page, [&](int, const TXText& run, TXPicture& picture, Rect place) {
+  ForEachPicture(page, [&](int, const TXText&, TXPicture& picture, Rect place) {
     picture.drawnX = place.left;
     picture.drawnY = place.top;
     picture.OnChange = [&page](TXPicture& changed) { RedrawChangedPicture(page, changed); };
-    if (!run.format->altText.empty()) WordsOf(page).AddWord(run.format->altText, place, true);
+  });
+}
+
+// The words the page shows, for the right click: the alt texts of the pictures, then the
+// words of the text runs in their order. A W phrase is one phrase; the runs of a hover link
+// share the phrase decision of the link's first run. Holes, gaps and placeholders are no
+// words.
+void CollectWords(TXPage& page, TWordList& words) {
+  ForEachPicture(page, [&](int, const TXText& run, TXPicture&, Rect place) {
+    if (!run.format->altText.empty()) words.AddWord(run.format->altText, place, true);
+  });
+  if (!page.layoutRuns) return;
+  TextRuns runs(page);
+  int phrase = -1;  // the phrase of the last single word
+  runs.ForEachPiece([&](TextRuns::Piece piece, int start, int n) {
+    const tHTML_format& first = *runs[start].format;
+    const bool newPhrase = first.phrase == -1 || first.phrase != phrase;
+    if (piece == TextRuns::kGroup) {
+      for (int i = start; i < start + n; ++i) {
+        if (!IsInvisible(runs[i].text)) words.AddWord(runs[i].text, RunRect(runs[i]), newPhrase);
+      }
+    } else if (piece == TextRuns::kSingle) {
+      const TXText& run = runs[start];
+      if (IsDragHole(run) || IsTypingGap(run) || IsInvisible(run.text)) return;
+      words.AddWord(run.text, RunRect(run), newPhrase);
+      phrase = first.phrase;
+    }
   });
 }
 
@@ -383,9 +422,8 @@ void PrepareHoverBoxes(TXPage& page, TPageBand& band) {
 }
 
 // Paints the rows of the page the band holds: background, boxes, pictures, text, hover
-// boxes and the parts' own drawing. The first paint after the render also gives the word
-// list the words of the whole page.
-void PaintBand(TXPage& page, const TBandRows& rows, bool registerWords) {
+// boxes and the parts' own drawing.
+void PaintBand(TXPage& page, const TBandRows& rows) {
   page.bandRows = rows;
   TPageBand band(page, rows.top, rows.bottom);
   Bitmap& buffer = band.Target();
@@ -404,7 +442,7 @@ void PaintBand(TXPage& page, const TBandRows& rows, bool registerWords) {
   if (compose != nullptr) std::swap(buffer, static_cast<Bitmap&>(*compose));
 
   band.BeginDevice();
-  if (page.layoutRuns) TextPainter(page, band, registerWords).Run();
+  if (page.layoutRuns) TextPainter(page, band).Run();
   // What the parts painted among the text reaches the device pixels stretched.
   band.SyncDevice();
   PrepareHoverBoxes(page, band);
@@ -418,6 +456,14 @@ void PaintPage(TXPage& page) {
 }
 
 }  // namespace
+
+TWordList& WordsOf(TXPage& page) {
+  if (!page.words) {
+    page.words = MakeOwned<TWordList>();
+    CollectWords(page, *page.words);
+  }
+  return *page.words;
+}
 
 TColor ResolveRunColor(const TXPage& page, TColor color) {
   if (color == kColorPageText) return page.ColorTXT();
@@ -439,9 +485,10 @@ void RenderFullPage(TXPage& page) {
   if (page.OnTitleChange) page.OnTitleChange(page.title);
 
   page.focusGiven = false;
-  if (page.words) page.words->ClearWords();
+  // The word list is made again from the runs when it is next asked for.
+  page.words.reset();
   RegisterPictures(page);
-  PaintBand(page, ChooseBandRows(page, 0), true);
+  PaintBand(page, ChooseBandRows(page, 0));
 
   if (!page.onShow.empty()) {
     if (ExtractFileExt(page.onShow) == ".mp3") {
@@ -461,7 +508,7 @@ void KeepViewInBand(TXPage& page) {
   const int view = page.scrollOffset;
   if (view >= rows.safeTop && view + page.Height() <= rows.safeBottom && page.Buffer().Width() == page.Width())
     return;
-  PaintBand(page, ChooseBandRows(page, view), false);
+  PaintBand(page, ChooseBandRows(page, view));
 }
 
 void LoadBackgroundPicture(TXPage& page, const std::string& path) {
@@ -482,7 +529,7 @@ void TXPage::Paint(Canvas& canvas) {
     deviceBuffer.reset();
   } else if (!(deviceBuffer && deviceBuffer->Serves(Buffer(), scale)) && layoutRuns &&
              bandRows.bottom > bandRows.top && !HoldsWholePage(*this)) {
-    PaintBand(*this, bandRows, false);
+    PaintBand(*this, bandRows);
   }
   Bitmap& buffer = Buffer();
   if (buffer.Width() < Width() || buffer.Height() < Height()) {

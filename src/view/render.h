@@ -11,6 +11,7 @@
 namespace kiv {
 
 class TXPicture;
+class TWordList;
 
 // Full rebuild of the band and of the derived material, then painting.
 void RenderFullPage(TXPage& page);
@@ -20,6 +21,10 @@ void KeepViewInBand(TXPage& page);
 
 // Shows a picture whose graphic changed after the render on the control (not the buffer).
 void RedrawChangedPicture(TXPage& page, TXPicture& picture);
+
+// The words the page shows, for the right click (pieces in page coordinates). Made from the
+// laid-out runs when first asked for after a render; a task may add words to it.
+TWordList& WordsOf(TXPage& page);
 
 // The colour a run is painted in: the page text and link placeholders resolved.
 TColor ResolveRunColor(const TXPage& page, TColor color);

@@ -136,8 +136,9 @@ TEST_F(LayoutTest, MeasuresCheckBoxesAndGaps) {
   EXPECT_EQ(L(1).width, 85);  // g = 30 + 40 = 70; 70 + 7 + 8
   EXPECT_EQ(L(2).width, 77);
   EXPECT_EQ(L(3).width, 24);
-  // The scanned runs stay unmeasured.
-  EXPECT_EQ(page.runs[1].width, 0);
+  // The layout took the scanned runs over.
+  EXPECT_TRUE(page.runs.Empty());
+  EXPECT_EQ(page.layoutRuns->Count(), 4);
 }
 
 TEST_F(LayoutTest, PicturesScaleAndTakeTheirAscentFromTheAlignment) {
@@ -246,7 +247,6 @@ TEST_F(LayoutTest, JustifiedLinesGiveTheExtraSpaceToTheLaterBlanks) {
   // The last line of the paragraph and of the page stay left-aligned.
   EXPECT_EQ(L(8).x, 8);
   EXPECT_EQ(L(8).format->alignment, alLeft);
-  EXPECT_EQ(page.runs[8].format->alignment, alBlock);  // the scanned runs stay as they were
   EXPECT_EQ(L(7).format->alignment, alBlock);
   EXPECT_EQ(L(10).x, 8);
   EXPECT_EQ(L(12).x, 8 + 20 + 4);

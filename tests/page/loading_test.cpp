@@ -5,6 +5,7 @@
 #include "platform/event_loop.h"
 
 using kivtest::Dump;
+using kivtest::ShownRuns;
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(LoadingTest, FileKindsByExactExtension) {
   dir.Write("d.HTX", markup);  // upper case: plain text
   for (const char* name : {"a.htx", "b.hkiv", "c.html", "d.HTX"}) {
     page.SetXFile(name);
-    EXPECT_EQ(Dump(page.runs), "bold|_|text") << name;
+    EXPECT_EQ(Dump(ShownRuns(page)), "bold|_|text") << name;
     EXPECT_EQ(page.XFile(), name);
     EXPECT_EQ(page.XPath(), dir.Folder());
   }
@@ -46,11 +47,11 @@ TEST_F(LoadingTest, FileKindsByExactExtension) {
 TEST_F(LoadingTest, EmptyFileAndFileEndingInCr) {
   dir.Write("empty.html", "");
   page.SetXFile("empty.html");
-  EXPECT_EQ(page.runs.Count(), 0);
+  EXPECT_EQ(ShownRuns(page).Count(), 0);
   EXPECT_TRUE(messages.calls.empty());
   dir.Write("cr.html", "a\r");
   page.SetXFile("cr.html");
-  EXPECT_EQ(Dump(page.runs), "a");
+  EXPECT_EQ(Dump(ShownRuns(page)), "a");
 }
 
 TEST_F(LoadingTest, MissingAndDamagedFiles) {
@@ -68,7 +69,7 @@ TEST_F(LoadingTest, MissingAndDamagedFiles) {
     EXPECT_EQ(messages.calls[0].caption, "*kiv");
     EXPECT_EQ(messages.calls[0].flags, kiv::MB_OK | kiv::MB_ICONERROR);
     EXPECT_TRUE(page.InputEnabled());
-    EXPECT_EQ(Dump(page.runs), "shown");  // the current page stays
+    EXPECT_EQ(Dump(ShownRuns(page)), "shown");  // the current page stays
     EXPECT_EQ(page.XFile(), "shown.html");
   }
   EXPECT_EQ(page.History().size(), 1u);
@@ -79,7 +80,7 @@ TEST_F(LoadingTest, RelativeNamesUseTheProgramFolderWithoutAPage) {
   fresh.SetProgramFolder(dir.Folder());
   dir.Write("hkiv/start.html", "start");
   fresh.SetXFile("hkiv/start.html");
-  EXPECT_EQ(Dump(fresh.runs), "start");
+  EXPECT_EQ(Dump(ShownRuns(fresh)), "start");
   EXPECT_EQ(fresh.XPath(), dir.Folder() + "hkiv/");
 }
 
@@ -105,7 +106,7 @@ TEST_F(LoadingTest, EmptyXFileShowsAnEmptyPage) {
   dir.Write("one.html", "one");
   page.SetXFile("one.html");
   page.SetXFile("");
-  EXPECT_EQ(page.runs.Count(), 0);
+  EXPECT_EQ(ShownRuns(page).Count(), 0);
   EXPECT_EQ(page.XFile(), "");
   EXPECT_TRUE(page.InputEnabled());
 }
@@ -113,10 +114,10 @@ TEST_F(LoadingTest, EmptyXFileShowsAnEmptyPage) {
 TEST_F(LoadingTest, ShowPageStream) {
   std::string s = "generated <B>page";
   page.ShowPageStream(s);
-  EXPECT_EQ(Dump(page.runs), "generated|_|page");
+  EXPECT_EQ(Dump(ShownRuns(page)), "generated|_|page");
   std::string empty;
   page.ShowPageStream(empty);
-  EXPECT_EQ(Dump(page.runs), "generated|_|page");
+  EXPECT_EQ(Dump(ShownRuns(page)), "generated|_|page");
 }
 
 TEST_F(LoadingTest, Include) {
@@ -124,10 +125,10 @@ TEST_F(LoadingTest, Include) {
   dir.Write("main.html", "before <INCLUDE HREF=\"inc/part.html\">after");
   page.SetXFile("main.html");
   // Blank state belongs to one scan: the blank before the tag waits in the including scan.
-  EXPECT_EQ(Dump(page.runs), "before|in|side|_|after");
-  EXPECT_EQ(page.runs[0].format->style, 0);
-  EXPECT_EQ(page.runs[1].format->style, kiv::stBold);
-  EXPECT_EQ(page.runs.Last().format->style, kiv::stItalic);  // the included page's end format
+  EXPECT_EQ(Dump(ShownRuns(page)), "before|in|side|_|after");
+  EXPECT_EQ(ShownRuns(page)[0].format->style, 0);
+  EXPECT_EQ(ShownRuns(page)[1].format->style, kiv::stBold);
+  EXPECT_EQ(ShownRuns(page).Last().format->style, kiv::stItalic);  // the included page's end format
   EXPECT_TRUE(messages.calls.empty());
 }
 
@@ -162,12 +163,12 @@ TEST_F(LoadingTest, IncludeFailures) {
     ASSERT_EQ(messages.calls.size(), 1u) << c.markup;
     EXPECT_EQ(messages.calls[0].text, c.message);
     EXPECT_EQ(messages.calls[0].flags, c.flags);
-    EXPECT_EQ(page.runs.Last().text, "z") << c.markup;  // the including page goes on
+    EXPECT_EQ(ShownRuns(page).Last().text, "z") << c.markup;  // the including page goes on
   }
   // A page that includes itself stops at once; the page itself still shows.
   messages.calls.clear();
   page.SetXFile("self.html");
-  EXPECT_EQ(Dump(page.runs), "x|y");
+  EXPECT_EQ(Dump(ShownRuns(page)), "x|y");
   EXPECT_EQ(messages.calls.size(), 1u);
 }
 
@@ -199,11 +200,11 @@ TEST_F(LoadingTest, CollectionShowsAnExercise) {
   page.exercisesLeft = -1;
   page.SetXFile("set.kiv");
   EXPECT_EQ(page.exercisesLeft, 4);  // the file's count, one shown
-  ASSERT_EQ(page.runs.Count(), 4);
-  EXPECT_EQ(page.runs[0].text, "ex:");
-  std::string shown = page.runs[1].text.str();
+  ASSERT_EQ(ShownRuns(page).Count(), 4);
+  EXPECT_EQ(ShownRuns(page)[0].text, "ex:");
+  std::string shown = ShownRuns(page)[1].text.str();
   EXPECT_TRUE(shown == "a" || shown == "b" || shown == "c");
-  EXPECT_EQ(page.runs[3].text, ".");
+  EXPECT_EQ(ShownRuns(page)[3].text, ".");
   ASSERT_TRUE(page.aliases);
   EXPECT_EQ(page.aliases->Get("#next", "-"), "ex");
   EXPECT_FALSE(page.exerciseMode);
@@ -233,7 +234,7 @@ TEST_F(LoadingTest, CollectionWithWrongIdOrCount) {
   ASSERT_EQ(messages.calls.size(), 1u);
   EXPECT_EQ(messages.calls[0].text, "Falsches Format (ID)");
   EXPECT_EQ(messages.calls[0].flags, kiv::MB_OK | kiv::MB_ICONWARNING);
-  EXPECT_EQ(Dump(page.runs), "shown");
+  EXPECT_EQ(Dump(ShownRuns(page)), "shown");
   EXPECT_EQ(page.XFile(), "shown.html");
   EXPECT_EQ(page.History().size(), 1u);
 

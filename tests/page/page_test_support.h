@@ -1,5 +1,5 @@
 // Shared helpers of the page tests: a page control without a display and a compact dump of
-// the scanned runs.
+// runs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,6 +34,12 @@ struct PageFixture : ::testing::Test {
     page.ScanText(text, true);
   }
 };
+
+// The laid-out runs of the page in view; none when no page is laid out.
+inline const kiv::tFormatted_text_list& ShownRuns(const kiv::TPageDocument& page) {
+  static const kiv::tFormatted_text_list none;
+  return page.layoutRuns ? *page.layoutRuns : none;
+}
 
 // Runs as "word|_|<BR>|<P>|<BOX>|<CHK>|<IMG>", words as written.
 inline std::string Dump(const kiv::tFormatted_text_list& runs) {

@@ -105,7 +105,7 @@ TEST_F(RobustnessTest, BinaryJunkFiles) {
   // A page is shown after all that junk.
   dir.Write("gut.html", "gut");
   page.SetXFile("gut.html");
-  EXPECT_EQ(kivtest::Dump(page.runs), "gut");
+  EXPECT_EQ(kivtest::Dump(kivtest::ShownRuns(page)), "gut");
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST_F(BadInput, BrokenCollections) {
     EXPECT_EQ(messages.Texts(), c.messages);
     if (!c.messages.empty()) {
       // The learner stays where he was, and "EX" says there is nothing to show.
-      EXPECT_EQ(page.runs.Count() > 0 ? page.runs[0].text.str() : "", "los");
+      ASSERT_TRUE(page.layoutRuns);
+      EXPECT_EQ(page.layoutRuns->Count() > 0 ? (*page.layoutRuns)[0].text.str() : "", "los");
       messages.calls.clear();
       page.ExecuteLink("EX", page.ClientRect());
       EXPECT_EQ(messages.Texts(), std::vector<std::string>{none});

@@ -137,7 +137,7 @@ TEST_F(ChoicePage, ChoosingShowsTheAnswerAndTheFeedbackOrRaisesTheReaction) {
     EXPECT_FALSE(kiv::InteractionOf(page).blocked);
     // The same task again: the answers in their cells as before, none a link any more, the
     // right one underlined with the magenta marks running to its cell.
-    EXPECT_EQ(page.runs[0].text, "Frage");
+    EXPECT_EQ((*page.layoutRuns)[0].text, "Frage");
     EXPECT_EQ(Answers(0), order);
     EXPECT_EQ(ChoiceLinks(), 0);
     for (int i = 0; i < 3; ++i) {
@@ -284,7 +284,7 @@ TEST_F(ChoicePage, APageAfterASeriesIsShownAgainItselfNotTheSeriesTask) {
   Show("q.html", std::string("Frage<MULTIPLE ") + kCats + ">");
   EXPECT_FALSE(page.ShowsExercise());
   Choose(ChoiceLink("+"), false);
-  EXPECT_EQ(page.runs[0].text, "Frage");
+  EXPECT_EQ((*page.layoutRuns)[0].text, "Frage");
   EXPECT_EQ(ChoiceLinks(), 0);
   // The next pick of the series opens its question again.
   ShowSeries(std::string("Frage<MULTIPLE ") + kCats + ">");

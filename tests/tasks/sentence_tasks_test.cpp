@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "page/layout.h"
 #include "page/word_list.h"
 #include "tasks/task_page_fixture.h"
+#include "view/render.h"
 
 namespace kivtest {
 namespace {

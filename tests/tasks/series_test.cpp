@@ -10,7 +10,9 @@
 namespace {
 
 struct SeriesTest : kivtest::InteractionFixture {
-  std::string Shown() { return page.runs.Count() > 0 ? page.runs[0].text.str() : ""; }
+  std::string Shown() {
+    return page.layoutRuns && page.layoutRuns->Count() > 0 ? (*page.layoutRuns)[0].text.str() : "";
+  }
 };
 
 TEST_F(SeriesTest, FiveTasksThreePicks) {
@@ -44,8 +46,7 @@ TEST_F(SeriesTest, LinkBackToTheListThatOpenedTheSeries) {
   ClickLink("EX PICK=2 FILE=set.kiv WEITER=list.html");
   EXPECT_EQ(page.XFile(), "list.html");
   ASSERT_EQ(LinkNames(), (std::vector<std::string>{"list.html", "list.html"}));
-  for (int i = 0; i < page.runs.Count(); ++i) {
-    const kiv::TXText& run = page.runs[i];
+  for (const kiv::TXText& run : *page.layoutRuns) {
     if (run.kind != kiv::rkWord) continue;
     SCOPED_TRACE(run.text);
     if (run.text == "<" || run.text == "back" || run.text == "all") {

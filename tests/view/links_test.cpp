@@ -29,8 +29,8 @@ TEST_F(Links, TargetAndLabelPartsOfALink) {
 TEST_F(Links, ALabelOnlyLinkIsUnderlinedAndDoesNothing) {
   Show("start.html", "<A HREF=\"@Baum\">Baum</A>");
   EXPECT_EQ(LinkNames(), std::vector<std::string>{"%@Baum"});
-  ASSERT_GE(page.runs.Count(), 1);
-  EXPECT_TRUE(page.runs[0].format->hintLabel);
+  ASSERT_GE(page.layoutRuns->Count(), 1);
+  EXPECT_TRUE((*page.layoutRuns)[0].format->hintLabel);
   ClickLink("%@Baum");
   EXPECT_EQ(page.XFile(), "start.html");
   EXPECT_TRUE(commands.empty());
@@ -90,8 +90,8 @@ TEST_F(Links, ALinkToThePageItselfIsNoLink) {
   EXPECT_FALSE(page.keys);
   EXPECT_TRUE(page.enterTarget.empty());
   // The text keeps the format it had: no link colour, no underline.
-  EXPECT_EQ(page.runs[0].format->linkIndex, -1);
-  EXPECT_FALSE(page.runs[0].format->style & kiv::stUnderline);
+  EXPECT_EQ((*page.layoutRuns)[0].format->linkIndex, -1);
+  EXPECT_FALSE((*page.layoutRuns)[0].format->style & kiv::stUnderline);
 }
 
 TEST_F(Links, CommandForms) {

@@ -100,15 +100,15 @@ TEST_F(BandFixture, ScrollingPastTheBandShowsThePageAlike) {
 
 TEST_F(BandFixture, WordsAndLinksOfTheWholePageAreThereWithoutScrolling) {
   Show(LongPage(30));
-  ASSERT_TRUE(page.words);
   // The last heading lies far below the band, yet right clicks find its words.
+  TWordList& words = WordsOf(page);
   int lastHeading = -1;
-  const auto& pieces = page.words->Pieces();
+  const auto& pieces = words.Pieces();
   for (std::size_t i = 0; i < pieces.size(); ++i)
     if (pieces[i].rect.top > page.bandRows.top + page.Buffer().Height()) lastHeading = static_cast<int>(i);
   ASSERT_GE(lastHeading, 0);
   const Rect far = pieces[static_cast<std::size_t>(lastHeading)].rect;
-  EXPECT_FALSE(page.words->HitWord(far.left + 1, far.top + 1).empty());
+  EXPECT_FALSE(words.HitWord(far.left + 1, far.top + 1).empty());
 
   // A link far down gets its images once its rows are painted, and lights up red.
   const tNamed_rectangle_list& rects = *page.linkRects;

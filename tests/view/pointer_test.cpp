@@ -192,10 +192,11 @@ TEST_F(Pointer, RightClickOnAWordAsksTheOwner) {
     got = r;
     texts.push_back(t);
   };
-  ASSERT_TRUE(page.words);
+  // The click itself makes the word list.
+  ASSERT_FALSE(page.words);
   kiv::Rect haus{};
-  for (const auto& piece : page.words->Pieces())
-    if (page.words->Phrases()[static_cast<std::size_t>(piece.phrase)] == "Haus") haus = piece.rect;
+  for (const kiv::TXText& run : *page.layoutRuns)
+    if (run.text == "Haus") haus = {run.x, run.baseline - run.ascent, run.x + run.width, run.baseline + run.descent};
   ASSERT_FALSE(haus.IsEmpty());
   Click({(haus.left + haus.right) / 2, (haus.top + haus.bottom) / 2}, MouseButton::Right);
   EXPECT_EQ(texts, std::vector<std::string>{"Haus"});

@@ -176,8 +176,8 @@ TEST_F(RecorderPage, EveryRecorderComesFromThePagesHost) {
   Show("t.html", std::string(kPage) + "Weiter");
   EXPECT_EQ(made, 2);
   EXPECT_EQ(Part(), nullptr);
-  ASSERT_FALSE(page.runs.Empty());
-  EXPECT_EQ(page.runs.Last().text, "Weiter");
+  ASSERT_FALSE(page.layoutRuns->Empty());
+  EXPECT_EQ(page.layoutRuns->Last().text, "Weiter");
   page.SetHost(&host);
 }
 

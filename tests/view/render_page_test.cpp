@@ -12,6 +12,8 @@
 #include "view/interaction.h"
 #include "view/render.h"
 #include "support/message_recorder.h"
+#include "tasks/drag_tags.h"
+#include "tasks/typing_tags.h"
 #include "view/render_support.h"
 
 namespace kiv {
@@ -368,6 +370,55 @@ TEST_F(RenderFixture, GrowingBoxEndsBelowItsText) {
   EXPECT_EQ(box.height, lastBaseline - box.y + 4);
   EXPECT_GT(box.height, 20);
   EXPECT_EQ(BufferPixel(101, 50 + box.height - 1), RGBColor(255, 255, 0));
+}
+
+// Every piece of the word list as "phrase@left,top,right,bottom", in its order.
+std::string WordPieces(TXPage& page) {
+  std::string out;
+  const TWordList& words = WordsOf(page);
+  for (const tWordPiece& piece : words.Pieces()) {
+    const Rect& r = piece.rect;
+    out += words.Phrases()[static_cast<std::size_t>(piece.phrase)] + "@" + std::to_string(r.left) + "," +
+           std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) + "\n";
+  }
+  return out;
+}
+
+// The right click offers what the page shows: alt texts of the pictures, then the words in
+// the order of the runs, W phrases and hover links as one phrase, punctuation around a phrase
+// left out, and neither gaps, holes nor placeholders.
+TEST_F(RenderFixture, TheWordListHoldsTheWordsThePageShows) {
+  RegisterTypingTags();
+  RegisterDragTags();
+  pictures.AddPicture("b.png", render_test::GradientPicture(40, 30, 10));
+  Show("<W>ein ganzer Satz</W> Der <B>Hund</B>, \"lief\" (schnell).<BR>"
+       "<A HREF=\"ziel.htx\" FLASH=#FF0000>zwei W\xF6rter</A> und <A HREF=\"b.htx\">Link</A> &yuml; "
+       "<U>unter strichen</U> <FONT BCOLOR=#FFFF00>gelb hinterlegt</FONT><BR>"
+       "<IMG SRC=\"b.png\" ALT=\"Baum\"> <IMG SRC=\"b.png\" ALIGN=CENTER ALT=\"(Mitte)\"><BR>"
+       "Ein langer Satz, der nicht in eine Zeile passt, weil er immer weiter und weiter geht "
+       "und noch viel weiter als das Fenster breit ist, bis er umbricht.<P>"
+       "<A GAP LSG=\"Haus\">Haus</A> ist <A DRAG>der</A> Hund<KLOTZ FALSCH=\"das\" Y=500> "
+       "<CHECKBOX COORDS=12,6 NAME=\"x\"> Haus<I>t\xFCr</I>"
+       "<BOX COORDS=400,300,200,100>im Kasten steht Text");
+  const std::string expected =
+      "Baum@8,56,48,86\nMitte@372,56,412,86\nein ganzer Satz@8,16,27,35\n"
+      "ein ganzer Satz@31,16,73,35\nein ganzer Satz@77,16,104,35\nDer@108,16,132,35\n"
+      "Hund@136,16,179,35\nlief@183,16,217,35\nschnell@221,16,279,35\nzwei@8,36,38,55\n"
+      "W\xF6" "rter@42,36,86,55\nund@90,36,114,55\nLink@118,36,148,55\nunter@164,36,196,55\n"
+      "strichen@200,36,249,55\ngelb@253,36,280,55\nhinterlegt@284,36,343,55\nEin@8,91,30,110\n"
+      "langer@34,91,73,110\nSatz@77,91,108,110\nder@112,91,132,110\nnicht@136,91,167,110\n"
+      "in@171,91,183,110\neine@187,91,213,110\nZeile@217,91,249,110\npasst@253,91,288,110\n"
+      "weil@292,91,319,110\ner@323,91,335,110\nimmer@339,91,379,110\nweiter@383,91,422,110\n"
+      "und@426,91,450,110\nweiter@454,91,493,110\ngeht@497,91,524,110\nund@528,91,552,110\n"
+      "noch@556,91,587,110\nviel@591,91,614,110\nweiter@618,91,657,110\nals@661,91,678,110\n"
+      "das@682,91,703,110\nFenster@707,91,757,110\nbreit@8,111,36,130\nist@40,111,58,130\n"
+      "bis@62,111,80,130\ner@84,111,96,130\numbricht@100,111,160,130\nist@80,150,94,169\n"
+      "Hund@222,150,258,169\nHaust\xFC" "r@280,150,331,169\nim@400,300,416,319\n"
+      "Kasten@420,300,464,319\nsteht@468,300,497,319\nText@501,300,530,319\n";
+  EXPECT_EQ(WordPieces(page), expected);
+  // A second render makes the same list, not a second copy.
+  page.RenderPage();
+  EXPECT_EQ(WordPieces(page), expected);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ const TBox& FirstBox(TXPage& page) {
 }
 
 const tHTML_format* FirstPicture(TXPage& page) {
-  for (const TXText& run : page.runs)
+  for (const TXText& run : *page.layoutRuns)
     if (run.kind == rkPicture) return &*run.format;
   return nullptr;
 }
@@ -86,11 +86,11 @@ TEST_F(RenderFixture, BoxMarksTheTextAreaAndThePageRectangles) {
   Show("<BOX COORDS=100,50,300,80 DEST SPECIAL YO=10 ALIGN=M>Mitte");
   EXPECT_EQ(page.destRect, (Rect{100, 50, 400, 130}));
   EXPECT_EQ(page.specialRect, (Rect{100, 50, 400, 130}));
-  const TXText& marker = page.runs[0];
+  const TXText& marker = (*page.layoutRuns)[0];
   EXPECT_EQ(marker.kind, rkBoxMarker);
   EXPECT_EQ(marker.format->lineTop, 60);
   EXPECT_EQ(marker.format->box, 0);
-  const TXText& word = page.runs[1];
+  const TXText& word = (*page.layoutRuns)[1];
   EXPECT_EQ(word.format->areaLeft, 100);
   EXPECT_EQ(word.format->areaWidth, 300);
   EXPECT_EQ(word.format->alignment, alCenter);
