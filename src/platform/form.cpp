@@ -4,6 +4,7 @@
 #include "platform/event_loop.h"
 #include "platform/sdl_internal.h"
 #include "platform/system.h"
+#include "platform/window_pixels.h"
 
 namespace kiv {
 
@@ -52,6 +53,26 @@ namespace platform_internal {
 SDL_Window* SdlWindowOf(Form& form) {
   std::uint32_t id = form.WindowId();
   return id ? SDL_GetWindowFromID(id) : nullptr;
+}
+
+std::optional<FourBytePixel> FourBytePixelOf(const SDL_PixelFormat& format) {
+  if (format.BytesPerPixel != 4) return std::nullopt;
+  // The byte in memory that holds a whole 8-bit channel, or -1.
+  auto position = [](Uint32 mask, Uint8 shift) {
+    if (shift % 8 != 0 || shift > 24 || mask != 0xFFu << shift) return -1;
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
+  };
+  FourBytePixel pixel;
+  pixel.blue = position(format.Bmask, format.Bshift);
+  pixel.green = position(format.Gmask, format.Gshift);
+  pixel.red = position(format.Rmask, format.Rshift);
+  if (pixel.blue < 0 || pixel.green < 0 || pixel.red < 0 || pixel.blue == pixel.green ||
+      pixel.blue == pixel.red || pixel.green == pixel.red)
+    return std::nullopt;
+  if (format.Amask != 0 && position(format.Amask, format.Ashift) != pixel.FourthPosition())
+    return std::nullopt;
+  pixel.fourth = format.Amask != 0 ? 0xFF : 0;
+  return pixel;
 }
 }  // namespace platform_internal
 
@@ -326,8 +347,12 @@ void Form::Present(Rect r) {
     auto* dst = static_cast<std::uint8_t*>(ws->pixels) + inside.top * ws->pitch + inside.left * bpp;
     const std::uint8_t* src =
         surface_.Row(inside.top - view.Dest().top) + (inside.left - view.Dest().left) * 3;
-    SDL_ConvertPixels(inside.Width(), inside.Height(), SDL_PIXELFORMAT_BGR24, src, surface_.Stride(),
-                      format->format, dst, ws->pitch);
+    if (const std::optional<FourBytePixel> pixel = platform_internal::FourBytePixelOf(*format)) {
+      CopyToFourBytePixels(src, surface_.Stride(), dst, ws->pitch, inside.Width(), inside.Height(), *pixel);
+    } else {
+      SDL_ConvertPixels(inside.Width(), inside.Height(), SDL_PIXELFORMAT_BGR24, src, surface_.Stride(),
+                        format->format, dst, ws->pitch);
+    }
     if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
   }
   SDL_Rect rect{w.left, w.top, w.Width(), w.Height()};
