@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
 
 namespace kiv {
 
 namespace {
 
 constexpr std::size_t kHugePage = 2u << 20;
+
+std::size_t WholeHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
 // Blocks below this come from the heap and are reused from page to page; larger ones are
 // mapped afresh (and prepared above). Left to itself the C library moves this bound after
@@ -40,6 +43,20 @@ void PrepareLargeBlock(void* data, std::size_t bytes) {
   (void)data;
   (void)bytes;
 #endif
+}
+
+void* AllocateLargeBlock(std::size_t bytes) {
+  const std::size_t whole = WholeHugePages(bytes);
+  if (whole < bytes) throw std::bad_alloc();
+  void* data = ::operator new(whole, std::align_val_t{kHugePage});
+#ifdef MADV_HUGEPAGE
+  madvise(data, whole, MADV_HUGEPAGE);
+#endif
+  return data;
+}
+
+void FreeLargeBlock(void* data, std::size_t bytes) noexcept {
+  ::operator delete(data, WholeHugePages(bytes), std::align_val_t{kHugePage});
 }
 
 }  // namespace kiv
