@@ -13,7 +13,13 @@ namespace {
 
 constexpr std::size_t kHugePage = 2u << 20;
 
-std::size_t WholeHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+// A block's size in memory: rounded up to whole huge pages when the last one would be
+// mostly used; otherwise its end lies in ordinary pages (and the rest of that huge page
+// serves other allocations).
+std::size_t BlockSize(std::size_t bytes) {
+  const std::size_t tail = bytes % kHugePage;
+  return tail >= kHugePage / 2 ? bytes - tail + kHugePage : bytes;
+}
 
 // Blocks below this come from the heap and are reused from page to page; larger ones are
 // mapped afresh (and prepared above). Left to itself the C library moves this bound after
@@ -46,17 +52,17 @@ void PrepareLargeBlock(void* data, std::size_t bytes) {
 }
 
 void* AllocateLargeBlock(std::size_t bytes) {
-  const std::size_t whole = WholeHugePages(bytes);
-  if (whole < bytes) throw std::bad_alloc();
-  void* data = ::operator new(whole, std::align_val_t{kHugePage});
+  const std::size_t size = BlockSize(bytes);
+  if (size < bytes) throw std::bad_alloc();
+  void* data = ::operator new(size, std::align_val_t{kHugePage});
 #ifdef MADV_HUGEPAGE
-  madvise(data, whole, MADV_HUGEPAGE);
+  if (const std::size_t huge = size / kHugePage * kHugePage) madvise(data, huge, MADV_HUGEPAGE);
 #endif
   return data;
 }
 
 void FreeLargeBlock(void* data, std::size_t bytes) noexcept {
-  ::operator delete(data, WholeHugePages(bytes), std::align_val_t{kHugePage});
+  ::operator delete(data, BlockSize(bytes), std::align_val_t{kHugePage});
 }
 
 }  // namespace kiv
