@@ -1,5 +1,7 @@
 #include "platform/form.h"
 
+#include <thread>
+
 #include "platform/encoding.h"
 #include "platform/event_loop.h"
 #include "platform/sdl_internal.h"
@@ -47,6 +49,27 @@ struct Form::Impl {
   // A key the preview consumed must not type its character as well.
   bool suppressText = false;
   bool closing = false;
+  // The window's pixels are fresh memory when it is first shown: each 4 KiB of it costs a
+  // page fault at the first write, several milliseconds for a window. A helper thread takes
+  // those faults while the first frame is being built, touching the memory without
+  // changing it; it is done before anything else uses the surface or SDL may free it.
+  std::thread touchSurface;
+  bool surfaceTouched = false;
+
+  void TouchSurface() {
+    if (surfaceTouched || !window) return;
+    surfaceTouched = true;
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws || !ws->pixels || SDL_MUSTLOCK(ws) || ws->pitch <= 0 || ws->h <= 0) return;
+    auto* pixels = static_cast<volatile std::uint8_t*>(ws->pixels);
+    const std::size_t bytes = static_cast<std::size_t>(ws->pitch) * static_cast<std::size_t>(ws->h);
+    touchSurface = std::thread([pixels, bytes] {
+      for (std::size_t i = 0; i < bytes; i += 4096) pixels[i] = pixels[i];
+    });
+  }
+  void SurfaceTouched() {
+    if (touchSurface.joinable()) touchSurface.join();
+  }
 };
 
 namespace platform_internal {
@@ -94,6 +117,7 @@ Form::Form(int clientWidth, int clientHeight, bool headless)
 }
 
 Form::~Form() {
+  impl_->SurfaceTouched();
   EventLoop::Instance().UnregisterForm(this);
   focused_ = capture_ = hover_ = nullptr;
   for (Control* child : children_) child->parent_ = nullptr;
@@ -120,6 +144,7 @@ void Form::Show() {
   if (impl_->window) {
     SDL_ShowWindow(impl_->window);
     SDL_RaiseWindow(impl_->window);
+    impl_->TouchSurface();
   }
   InvalidateFormRect(ClientRect());
   // Controls hand the keyboard on only in a shown window (a page to its first answer field):
@@ -128,11 +153,13 @@ void Form::Show() {
 }
 
 void Form::Hide() {
+  impl_->SurfaceTouched();
   shown_ = false;
   if (impl_->window) SDL_HideWindow(impl_->window);
 }
 
 void Form::SetBorder(bool framed) {
+  impl_->SurfaceTouched();
   impl_->framed = framed;
   if (impl_->window) SDL_SetWindowBordered(impl_->window, framed ? SDL_TRUE : SDL_FALSE);
 }
@@ -168,6 +195,7 @@ const Bitmap& Form::Frame() const {
 }
 
 void Form::SetClientSize(int width, int height) {
+  impl_->SurfaceTouched();
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width != Width() || height != Height() || surface_.Width() != width ||
@@ -217,6 +245,7 @@ void Form::CenterOnScreen() {
 }
 
 void Form::SetFullScreen(bool on) {
+  impl_->SurfaceTouched();
   if (on == impl_->fullScreen) return;
   impl_->fullScreen = on;
   if (on) {
@@ -326,6 +355,7 @@ void Form::Present(Rect r) {
   presentedBars_ = barColor;
   frameStale_ = true;
   if (!impl_->window || !shown_) return;
+  impl_->SurfaceTouched();
   SDL_Surface* ws = SDL_GetWindowSurface(impl_->window);
   if (!ws) return;
   w = w.Intersect({0, 0, std::min(ws->w, view.WindowWidth()), std::min(ws->h, view.WindowHeight())});
