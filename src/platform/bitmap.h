@@ -14,8 +14,8 @@ namespace kiv {
 
 // Bytes a vector adds are left unset rather than zeroed: pixels are painted before they
 // are read, and zeroing a screen-sized buffer first only touches its memory once more.
-// Screen-sized blocks come in whole huge pages: filling fresh memory costs a page fault
-// per 4 KiB otherwise, which is most of what the first frame costs.
+// Screen-sized blocks start on a huge page (see large_block.h): filling fresh memory costs
+// a page fault per 4 KiB otherwise, a large part of what the first frame costs.
 template <class T>
 struct UnsetAllocator : std::allocator<T> {
   using value_type = T;

@@ -67,7 +67,7 @@ struct Form::Impl {
       for (std::size_t i = 0; i < bytes; i += 4096) pixels[i] = pixels[i];
     });
   }
-  void SurfaceTouched() {
+  void FinishTouchingSurface() {
     if (touchSurface.joinable()) touchSurface.join();
   }
 };
@@ -117,7 +117,7 @@ Form::Form(int clientWidth, int clientHeight, bool headless)
 }
 
 Form::~Form() {
-  impl_->SurfaceTouched();
+  impl_->FinishTouchingSurface();
   EventLoop::Instance().UnregisterForm(this);
   focused_ = capture_ = hover_ = nullptr;
   for (Control* child : children_) child->parent_ = nullptr;
@@ -153,13 +153,13 @@ void Form::Show() {
 }
 
 void Form::Hide() {
-  impl_->SurfaceTouched();
+  impl_->FinishTouchingSurface();
   shown_ = false;
   if (impl_->window) SDL_HideWindow(impl_->window);
 }
 
 void Form::SetBorder(bool framed) {
-  impl_->SurfaceTouched();
+  impl_->FinishTouchingSurface();
   impl_->framed = framed;
   if (impl_->window) SDL_SetWindowBordered(impl_->window, framed ? SDL_TRUE : SDL_FALSE);
 }
@@ -195,7 +195,7 @@ const Bitmap& Form::Frame() const {
 }
 
 void Form::SetClientSize(int width, int height) {
-  impl_->SurfaceTouched();
+  impl_->FinishTouchingSurface();
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width != Width() || height != Height() || surface_.Width() != width ||
@@ -245,7 +245,7 @@ void Form::CenterOnScreen() {
 }
 
 void Form::SetFullScreen(bool on) {
-  impl_->SurfaceTouched();
+  impl_->FinishTouchingSurface();
   if (on == impl_->fullScreen) return;
   impl_->fullScreen = on;
   if (on) {
@@ -355,7 +355,7 @@ void Form::Present(Rect r) {
   presentedBars_ = barColor;
   frameStale_ = true;
   if (!impl_->window || !shown_) return;
-  impl_->SurfaceTouched();
+  impl_->FinishTouchingSurface();
   SDL_Surface* ws = SDL_GetWindowSurface(impl_->window);
   if (!ws) return;
   w = w.Intersect({0, 0, std::min(ws->w, view.WindowWidth()), std::min(ws->h, view.WindowHeight())});
