@@ -4,10 +4,14 @@
 // pictures) are stretched with filtering: a whole page of them per screen size.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <random>
+#include <vector>
 
 #include "platform/stretch.h"
 #include "platform/viewport.h"
+#include "platform/window_pixels.h"
 
 namespace {
 
@@ -58,6 +62,31 @@ void HoverRect(benchmark::State& state) {
   }
 }
 BENCHMARK(HoverRect)->Unit(benchmark::kMicrosecond);
+
+// The page's pixels into a window surface of four bytes a pixel (X11's usual XRGB8888):
+// ours, and SDL's conversion as the yardstick.
+void WindowPixels(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const kiv::Bitmap page = Page(w, h);
+  std::vector<std::uint8_t> window(static_cast<std::size_t>(w) * h * 4);
+  for (auto _ : state) {
+    kiv::CopyToFourBytePixels(page.Data(), page.Stride(), window.data(), w * 4, w, h, kiv::FourBytePixel{});
+    benchmark::DoNotOptimize(window.data());
+  }
+}
+BENCHMARK(WindowPixels)->Args({800, 600})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
+
+void WindowPixelsSdl(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const kiv::Bitmap page = Page(w, h);
+  std::vector<std::uint8_t> window(static_cast<std::size_t>(w) * h * 4);
+  for (auto _ : state) {
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_BGR24, page.Data(), page.Stride(), SDL_PIXELFORMAT_XRGB8888,
+                      window.data(), w * 4);
+    benchmark::DoNotOptimize(window.data());
+  }
+}
+BENCHMARK(WindowPixelsSdl)->Args({800, 600})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

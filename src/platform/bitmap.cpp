@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/large_block.h"
 #include "platform/raster.h"
 
 namespace kiv {
@@ -19,10 +18,9 @@ void Bitmap::Allocate(int width, int height) {
   height_ = height > 0 ? height : 0;
   const std::size_t bytes = static_cast<std::size_t>(width_) * height_ * 3;
   if (bytes > data_.capacity()) {
-    // A fresh block: prepared before anything touches it, and filled only once.
+    // A fresh block, filled only once.
     decltype(data_)().swap(data_);
     data_.reserve(bytes);
-    PrepareLargeBlock(data_.data(), bytes);
   }
   data_.resize(bytes);
 }

@@ -7,14 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/large_block.h"
 #include "platform/types.h"
 
 namespace kiv {
 
 // Bytes a vector adds are left unset rather than zeroed: pixels are painted before they
 // are read, and zeroing a screen-sized buffer first only touches its memory once more.
+// Screen-sized blocks start on a huge page (see large_block.h): filling fresh memory costs
+// a page fault per 4 KiB otherwise, a large part of what the first frame costs.
 template <class T>
 struct UnsetAllocator : std::allocator<T> {
+  using value_type = T;
   template <class U>
   struct rebind {
     using other = UnsetAllocator<U>;
@@ -29,6 +33,18 @@ struct UnsetAllocator : std::allocator<T> {
   template <class U, class... Args>
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  T* allocate(std::size_t n) {
+    if (n >= kLargeBlockBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T))
+      return static_cast<T*>(AllocateLargeBlock(n * sizeof(T)));
+    return std::allocator<T>::allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n >= kLargeBlockBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T)) {
+      FreeLargeBlock(p, n * sizeof(T));
+      return;
+    }
+    std::allocator<T>::deallocate(p, n);
   }
 };
 

@@ -1,9 +1,12 @@
 #include "platform/form.h"
 
+#include <thread>
+
 #include "platform/encoding.h"
 #include "platform/event_loop.h"
 #include "platform/sdl_internal.h"
 #include "platform/system.h"
+#include "platform/window_pixels.h"
 
 namespace kiv {
 
@@ -46,12 +49,53 @@ struct Form::Impl {
   // A key the preview consumed must not type its character as well.
   bool suppressText = false;
   bool closing = false;
+  // The window's pixels are fresh memory when it is first shown: each 4 KiB of it costs a
+  // page fault at the first write, several milliseconds for a window. A helper thread takes
+  // those faults while the first frame is being built, touching the memory without
+  // changing it; it is done before anything else uses the surface or SDL may free it.
+  std::thread touchSurface;
+  bool surfaceTouched = false;
+
+  void TouchSurface() {
+    if (surfaceTouched || !window) return;
+    surfaceTouched = true;
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws || !ws->pixels || SDL_MUSTLOCK(ws) || ws->pitch <= 0 || ws->h <= 0) return;
+    auto* pixels = static_cast<volatile std::uint8_t*>(ws->pixels);
+    const std::size_t bytes = static_cast<std::size_t>(ws->pitch) * static_cast<std::size_t>(ws->h);
+    touchSurface = std::thread([pixels, bytes] {
+      for (std::size_t i = 0; i < bytes; i += 4096) pixels[i] = pixels[i];
+    });
+  }
+  void FinishTouchingSurface() {
+    if (touchSurface.joinable()) touchSurface.join();
+  }
 };
 
 namespace platform_internal {
 SDL_Window* SdlWindowOf(Form& form) {
   std::uint32_t id = form.WindowId();
   return id ? SDL_GetWindowFromID(id) : nullptr;
+}
+
+std::optional<FourBytePixel> FourBytePixelOf(const SDL_PixelFormat& format) {
+  if (format.BytesPerPixel != 4) return std::nullopt;
+  // The byte in memory that holds a whole 8-bit channel, or -1.
+  auto position = [](Uint32 mask, Uint8 shift) {
+    if (shift % 8 != 0 || shift > 24 || mask != 0xFFu << shift) return -1;
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
+  };
+  FourBytePixel pixel;
+  pixel.blue = position(format.Bmask, format.Bshift);
+  pixel.green = position(format.Gmask, format.Gshift);
+  pixel.red = position(format.Rmask, format.Rshift);
+  if (pixel.blue < 0 || pixel.green < 0 || pixel.red < 0 || pixel.blue == pixel.green ||
+      pixel.blue == pixel.red || pixel.green == pixel.red)
+    return std::nullopt;
+  if (format.Amask != 0 && position(format.Amask, format.Ashift) != pixel.FourthPosition())
+    return std::nullopt;
+  pixel.fourth = format.Amask != 0 ? 0xFF : 0;
+  return pixel;
 }
 }  // namespace platform_internal
 
@@ -73,6 +117,7 @@ Form::Form(int clientWidth, int clientHeight, bool headless)
 }
 
 Form::~Form() {
+  impl_->FinishTouchingSurface();
   EventLoop::Instance().UnregisterForm(this);
   focused_ = capture_ = hover_ = nullptr;
   for (Control* child : children_) child->parent_ = nullptr;
@@ -99,6 +144,7 @@ void Form::Show() {
   if (impl_->window) {
     SDL_ShowWindow(impl_->window);
     SDL_RaiseWindow(impl_->window);
+    impl_->TouchSurface();
   }
   InvalidateFormRect(ClientRect());
   // Controls hand the keyboard on only in a shown window (a page to its first answer field):
@@ -107,11 +153,13 @@ void Form::Show() {
 }
 
 void Form::Hide() {
+  impl_->FinishTouchingSurface();
   shown_ = false;
   if (impl_->window) SDL_HideWindow(impl_->window);
 }
 
 void Form::SetBorder(bool framed) {
+  impl_->FinishTouchingSurface();
   impl_->framed = framed;
   if (impl_->window) SDL_SetWindowBordered(impl_->window, framed ? SDL_TRUE : SDL_FALSE);
 }
@@ -147,6 +195,7 @@ const Bitmap& Form::Frame() const {
 }
 
 void Form::SetClientSize(int width, int height) {
+  impl_->FinishTouchingSurface();
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width != Width() || height != Height() || surface_.Width() != width ||
@@ -196,6 +245,7 @@ void Form::CenterOnScreen() {
 }
 
 void Form::SetFullScreen(bool on) {
+  impl_->FinishTouchingSurface();
   if (on == impl_->fullScreen) return;
   impl_->fullScreen = on;
   if (on) {
@@ -305,6 +355,7 @@ void Form::Present(Rect r) {
   presentedBars_ = barColor;
   frameStale_ = true;
   if (!impl_->window || !shown_) return;
+  impl_->FinishTouchingSurface();
   SDL_Surface* ws = SDL_GetWindowSurface(impl_->window);
   if (!ws) return;
   w = w.Intersect({0, 0, std::min(ws->w, view.WindowWidth()), std::min(ws->h, view.WindowHeight())});
@@ -326,8 +377,12 @@ void Form::Present(Rect r) {
     auto* dst = static_cast<std::uint8_t*>(ws->pixels) + inside.top * ws->pitch + inside.left * bpp;
     const std::uint8_t* src =
         surface_.Row(inside.top - view.Dest().top) + (inside.left - view.Dest().left) * 3;
-    SDL_ConvertPixels(inside.Width(), inside.Height(), SDL_PIXELFORMAT_BGR24, src, surface_.Stride(),
-                      format->format, dst, ws->pitch);
+    if (const std::optional<FourBytePixel> pixel = platform_internal::FourBytePixelOf(*format)) {
+      CopyToFourBytePixels(src, surface_.Stride(), dst, ws->pitch, inside.Width(), inside.Height(), *pixel);
+    } else {
+      SDL_ConvertPixels(inside.Width(), inside.Height(), SDL_PIXELFORMAT_BGR24, src, surface_.Stride(),
+                        format->format, dst, ws->pitch);
+    }
     if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
   }
   SDL_Rect rect{w.left, w.top, w.Width(), w.Height()};

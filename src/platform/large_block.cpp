@@ -5,12 +5,21 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
 
 namespace kiv {
 
 namespace {
 
 constexpr std::size_t kHugePage = 2u << 20;
+
+// A block's size in memory: rounded up to whole huge pages when the last one would be
+// mostly used; otherwise its end lies in ordinary pages (and the rest of that huge page
+// serves other allocations).
+std::size_t BlockSize(std::size_t bytes) {
+  const std::size_t tail = bytes % kHugePage;
+  return tail >= kHugePage / 2 ? bytes - tail + kHugePage : bytes;
+}
 
 // Blocks below this come from the heap and are reused from page to page; larger ones are
 // mapped afresh (and prepared above). Left to itself the C library moves this bound after
@@ -40,6 +49,20 @@ void PrepareLargeBlock(void* data, std::size_t bytes) {
   (void)data;
   (void)bytes;
 #endif
+}
+
+void* AllocateLargeBlock(std::size_t bytes) {
+  const std::size_t size = BlockSize(bytes);
+  if (size < bytes) throw std::bad_alloc();
+  void* data = ::operator new(size, std::align_val_t{kHugePage});
+#ifdef MADV_HUGEPAGE
+  if (const std::size_t huge = size / kHugePage * kHugePage) madvise(data, huge, MADV_HUGEPAGE);
+#endif
+  return data;
+}
+
+void FreeLargeBlock(void* data, std::size_t bytes) noexcept {
+  ::operator delete(data, BlockSize(bytes), std::align_val_t{kHugePage});
 }
 
 }  // namespace kiv

@@ -4,6 +4,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/window_pixels.h"
 
 namespace kiv {
 
@@ -25,6 +28,10 @@ int SdlModifiersToShift(std::uint16_t mod);
 
 // The SDL window of a form, or nullptr for a headless one.
 SDL_Window* SdlWindowOf(Form& form);
+
+// How the program's pixels are laid into a window surface of this format, when it has four
+// bytes with whole 8-bit channels; other formats go through SDL's conversion.
+std::optional<FourBytePixel> FourBytePixelOf(const SDL_PixelFormat& format);
 
 }  // namespace platform_internal
 }  // namespace kiv

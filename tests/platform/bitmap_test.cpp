@@ -70,5 +70,25 @@ TEST(Bitmap, NegativeSizeGivesEmptyBitmap) {
   b.FillRect({0, 0, 10, 10}, kBlack);  // harmless
 }
 
+// Screen-sized bitmaps live in blocks of their own: copied, moved, grown past and shrunk
+// below the block size, they keep their pixels and give every block back alike (the
+// sanitizer build checks the pairing).
+TEST(Bitmap, ScreenSizedBlocksCopyGrowAndShrink) {
+  Bitmap page(800, 600, kWhite);
+  page.SetPixel(799, 599, RGBColor(255, 0, 0));
+  Bitmap copy = page;
+  EXPECT_TRUE(copy == page);
+  Bitmap moved = std::move(copy);
+  EXPECT_EQ(moved.Pixel(799, 599), RGBColor(255, 0, 0));
+  moved.Allocate(1280, 1024);  // a larger block
+  moved.Fill(kBlack);
+  moved.Allocate(100, 50);     // kept, now below the large size
+  EXPECT_EQ(moved.Pixel(99, 49), kBlack);
+  copy = moved;                // a small copy of it
+  EXPECT_TRUE(copy == moved);
+  page = Bitmap();
+  EXPECT_TRUE(page.Empty());
+}
+
 }  // namespace
 }  // namespace kiv

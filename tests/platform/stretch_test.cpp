@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "platform/stretch_internal.h"
+
 namespace kiv {
 namespace {
 
@@ -58,6 +62,93 @@ TEST(StretchFiltered, SourceOutsideTheBitmapTakesTheEdge) {
   StretchFiltered(src, MakeRect(2, 0, 6, 4), dst, dst.Bounds(), dst.Bounds());
   EXPECT_EQ(dst.Pixel(7, 0), kBlack);
   EXPECT_EQ(dst.Pixel(0, 0), kWhite);
+}
+
+// The vectorised enlarging path gives the general path's pixels to the bit, and writes
+// nothing the general path leaves alone.
+struct TwoTapCase {
+  int srcWidth, srcHeight;
+  Rect srcRect, dstRect, clip;
+  int dstWidth, dstHeight;
+};
+
+Bitmap Noise(int w, int h, std::mt19937& rng) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < b.Stride(); ++i) b.Row(y)[i] = static_cast<std::uint8_t>(rng());
+  // Some flat and extreme areas: rounding at 0 and 255 and exact whole weights.
+  b.FillRect(MakeRect(0, 0, w / 3, h / 2), kWhite);
+  b.FillRect(MakeRect(w / 2, h / 2, w / 4 + 1, h / 3 + 1), kBlack);
+  return b;
+}
+
+// True when the fast path took the case.
+bool SamePixelsBothWays(const TwoTapCase& c, std::mt19937& rng) {
+  const Bitmap src = Noise(c.srcWidth, c.srcHeight, rng);
+  const Bitmap before = Noise(c.dstWidth, c.dstHeight, rng);
+  Bitmap general = before, fast = before;
+  stretch_internal::StretchAnyTaps(src, c.srcRect, general, c.dstRect, c.clip);
+  if (!stretch_internal::StretchTwoTaps(src, c.srcRect, fast, c.dstRect, c.clip)) {
+    EXPECT_TRUE(fast == before) << "refused, yet written";
+    return false;
+  }
+  EXPECT_TRUE(fast == general);
+  if (!(fast == general)) {
+    for (int y = 0; y < c.dstHeight; ++y)
+      for (int x = 0; x < c.dstWidth; ++x)
+        if (fast.Pixel(x, y) != general.Pixel(x, y)) {
+          ADD_FAILURE() << "first difference at " << x << "," << y;
+          return true;
+        }
+  }
+  return true;
+}
+
+TEST(StretchFiltered, EnlargingFastPathMatchesTheGeneralOne) {
+  std::mt19937 rng(626);
+  const TwoTapCase table[] = {
+      // The page on a 1280 x 1024 screen, whole and a hover's rectangle.
+      {800, 600, MakeRect(0, 0, 800, 600), MakeRect(0, 0, 1280, 960), MakeRect(0, 0, 1280, 960), 1280, 960},
+      {800, 600, MakeRect(0, 0, 800, 600), MakeRect(0, 0, 1280, 960), MakeRect(161, 321, 419, 359), 1280, 960},
+      // 1366 x 768 and 1920 x 1080, exact doubling, one axis only.
+      {800, 600, MakeRect(0, 0, 800, 600), MakeRect(0, 0, 1024, 768), MakeRect(0, 0, 1024, 768), 1024, 768},
+      {800, 600, MakeRect(0, 0, 800, 600), MakeRect(0, 0, 1440, 1080), MakeRect(0, 0, 1440, 1080), 1440, 1080},
+      {40, 30, MakeRect(0, 0, 40, 30), MakeRect(0, 0, 80, 60), MakeRect(0, 0, 80, 60), 80, 60},
+      {40, 30, MakeRect(0, 0, 40, 30), MakeRect(0, 0, 40, 77), MakeRect(0, 0, 40, 77), 40, 77},
+      // Tiny sources and rows shorter than a block; a source sticking out of the bitmap.
+      {1, 1, MakeRect(0, 0, 1, 1), MakeRect(0, 0, 7, 5), MakeRect(0, 0, 7, 5), 7, 5},
+      {3, 2, MakeRect(0, 0, 3, 2), MakeRect(0, 0, 5, 3), MakeRect(0, 0, 5, 3), 5, 3},
+      {4, 4, MakeRect(2, -1, 6, 5), MakeRect(0, 0, 9, 13), MakeRect(0, 0, 9, 13), 9, 13},
+      // A destination partly outside the bitmap and clipped on all sides.
+      {100, 60, MakeRect(10, 0, 90, 60), MakeRect(-5, 10, 180, 108), MakeRect(3, 0, 150, 100), 170, 120},
+  };
+  for (const TwoTapCase& c : table) {
+    SCOPED_TRACE(testing::Message() << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstRect.Width() << "x"
+                                    << c.dstRect.Height());
+    EXPECT_TRUE(SamePixelsBothWays(c, rng));
+  }
+  // Random sizes, scales from shrinking to four times, and clips.
+  int taken = 0;
+  const int sweep = 300;
+  for (int i = 0; i < sweep; ++i) {
+    auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    TwoTapCase c{};
+    c.srcWidth = in(1, 120);
+    c.srcHeight = in(1, 50);
+    const int sx = in(-2, c.srcWidth - 1), sy = in(-2, c.srcHeight - 1);
+    c.srcRect = MakeRect(sx, sy, in(1, c.srcWidth + 2 - sx), in(1, c.srcHeight + 2 - sy));
+    c.dstWidth = in(1, 400);
+    c.dstHeight = in(1, 120);
+    c.dstRect = MakeRect(in(-10, c.dstWidth / 2), in(-10, c.dstHeight / 2), c.srcRect.Width() * in(60, 400) / 100 + 1,
+                         c.srcRect.Height() * in(60, 400) / 100 + 1);
+    c.clip = in(0, 2) == 0 ? MakeRect(0, 0, c.dstWidth, c.dstHeight)
+                           : MakeRect(in(-5, c.dstWidth), in(-5, c.dstHeight), in(0, c.dstWidth), in(0, c.dstHeight));
+    SCOPED_TRACE(testing::Message() << "sweep case " << i);
+    if (SamePixelsBothWays(c, rng)) ++taken;
+    if (HasFailure()) break;
+  }
+  // Most of the sweep enlarges: the fast path must have been taken for it.
+  EXPECT_GT(taken, sweep / 2);
 }
 
 }  // namespace
