@@ -5,12 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "platform/cpu_features.h"
 #include "platform/stretch_internal.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
-#define KIV_STRETCH_SSSE3 1
-#endif
 
 namespace kiv {
 
@@ -77,7 +74,7 @@ StretchPlan Plan(const Bitmap& src, Rect srcRect, const Bitmap& dst, Rect dstRec
   return plan;
 }
 
-#ifdef KIV_STRETCH_SSSE3
+#ifdef KIV_X86_SSSE3
 
 // Eight values (channels of consecutive destination pixels) of a row blended horizontally at
 // once: one byte shuffle gathers the two source bytes of each from 16 bytes at `base`, one
@@ -234,11 +231,6 @@ __attribute__((target("ssse3"))) void StretchTwoTapsSsse3(const Bitmap& src, Rec
   }
 }
 
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
-
 #endif
 
 }  // namespace
@@ -246,8 +238,8 @@ bool HasSsse3() {
 namespace stretch_internal {
 
 bool StretchTwoTaps(const Bitmap& src, Rect srcRect, Bitmap& dst, Rect dstRect, Rect clip) {
-#ifdef KIV_STRETCH_SSSE3
-  if (!HasSsse3()) return false;
+#ifdef KIV_X86_SSSE3
+  if (!CpuHasSsse3()) return false;
   const StretchPlan plan = Plan(src, srcRect, dst, dstRect, clip);
   if (plan.area.IsEmpty()) return true;
   if (!TwoTapsAtMost(plan.xs) || !TwoTapsAtMost(plan.ys)) return false;

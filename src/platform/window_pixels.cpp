@@ -2,10 +2,8 @@
 
 #include <array>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
-#define KIV_PIXELS_SSSE3 1
-#endif
+#include "platform/cpu_features.h"
+
 
 namespace kiv {
 
@@ -21,7 +19,7 @@ void CopyRowPlain(const std::uint8_t* src, std::uint8_t* dst, int width, const F
   }
 }
 
-#ifdef KIV_PIXELS_SSSE3
+#ifdef KIV_X86_SSSE3
 
 // Sixteen pixels at a time: 48 source bytes make four registers of four pixels each (12 of
 // their 16 bytes), which one byte shuffle spreads to four-byte pixels.
@@ -61,11 +59,6 @@ __attribute__((target("ssse3"))) void CopyRowsSsse3(const std::uint8_t* src, std
   }
 }
 
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
-
 #endif
 
 }  // namespace
@@ -73,8 +66,8 @@ bool HasSsse3() {
 void CopyToFourBytePixels(const std::uint8_t* src, std::ptrdiff_t srcStride, std::uint8_t* dst,
                           std::ptrdiff_t dstStride, int width, int height, const FourBytePixel& layout) {
   if (width <= 0 || height <= 0) return;
-#ifdef KIV_PIXELS_SSSE3
-  if (HasSsse3()) {
+#ifdef KIV_X86_SSSE3
+  if (CpuHasSsse3()) {
     CopyRowsSsse3(src, srcStride, dst, dstStride, width, height, layout);
     return;
   }
