@@ -61,17 +61,22 @@ BENCHMARK(BM_ScanPage)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-void BM_ShowPageText(benchmark::State& state) {
-  std::string text = MakePage(static_cast<std::size_t>(state.range(0)));
+// Shows `text` as a new page in every iteration; with `render` it is painted too.
+void ShowEveryIteration(benchmark::State& state, const std::string& text, bool render) {
   kiv::TXPage page;
   page.SetBounds(0, 0, 800, 600);
   for (auto _ : state) {
     std::string copy = text;
     page.ClearPage();
     page.ShowPageText(copy);
-    benchmark::DoNotOptimize(page.layoutRuns->Count());
+    if (render) page.RenderPage();
+    benchmark::DoNotOptimize(page.docHeight);
   }
   SetPerKB(state, text.size());
+}
+
+void BM_ShowPageText(benchmark::State& state) {
+  ShowEveryIteration(state, MakePage(static_cast<std::size_t>(state.range(0))), false);
 }
 BENCHMARK(BM_ShowPageText)
     ->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Arg(4 << 20)
@@ -82,16 +87,7 @@ BENCHMARK(BM_ShowPageText)
 void BM_ShowAndRender(benchmark::State& state) {
   std::string text = benchpage::EverydayPage(static_cast<std::size_t>(state.range(0)));
   kiv::TXPage::EnsurePageEnding(text);
-  kiv::TXPage page;
-  page.SetBounds(0, 0, 800, 600);
-  for (auto _ : state) {
-    std::string copy = text;
-    page.ClearPage();
-    page.ShowPageText(copy);
-    page.RenderPage();
-    benchmark::DoNotOptimize(page.docHeight);
-  }
-  SetPerKB(state, text.size());
+  ShowEveryIteration(state, text, true);
 }
 BENCHMARK(BM_ShowAndRender)
     ->Arg(50 << 10)->Arg(200 << 10)->Arg(1 << 20)->Arg(4 << 20)

@@ -8,7 +8,6 @@
 #include "platform/cpu_features.h"
 #include "platform/stretch_internal.h"
 
-
 namespace kiv {
 
 namespace {
@@ -233,16 +232,11 @@ __attribute__((target("ssse3"))) void StretchTwoTapsSsse3(const Bitmap& src, Rec
 
 #endif
 
-}  // namespace
-
-namespace stretch_internal {
-
-bool StretchTwoTaps(const Bitmap& src, Rect srcRect, Bitmap& dst, Rect dstRect, Rect clip) {
+// The vectorised path, when every destination pixel covers at most two source pixels each
+// way and the processor has the instructions; false, with nothing written, otherwise.
+bool TwoTaps(const Bitmap& src, Rect srcRect, Bitmap& dst, const StretchPlan& plan) {
 #ifdef KIV_X86_SSSE3
-  if (!CpuHasSsse3()) return false;
-  const StretchPlan plan = Plan(src, srcRect, dst, dstRect, clip);
-  if (plan.area.IsEmpty()) return true;
-  if (!TwoTapsAtMost(plan.xs) || !TwoTapsAtMost(plan.ys)) return false;
+  if (!CpuHasSsse3() || !TwoTapsAtMost(plan.xs) || !TwoTapsAtMost(plan.ys)) return false;
   StretchTwoTapsSsse3(src, srcRect, dst, plan);
   return true;
 #else
@@ -250,8 +244,7 @@ bool StretchTwoTaps(const Bitmap& src, Rect srcRect, Bitmap& dst, Rect dstRect, 
 #endif
 }
 
-void StretchAnyTaps(const Bitmap& src, Rect srcRect, Bitmap& dst, Rect dstRect, Rect clip) {
-  const StretchPlan plan = Plan(src, srcRect, dst, dstRect, clip);
+void AnyTaps(const Bitmap& src, Rect srcRect, Bitmap& dst, const StretchPlan& plan) {
   const Rect area = plan.area;
   if (area.IsEmpty()) return;
   const AxisTaps& xs = plan.xs;
@@ -322,12 +315,27 @@ void StretchAnyTaps(const Bitmap& src, Rect srcRect, Bitmap& dst, Rect dstRect, 
   }
 }
 
+}  // namespace
+
+namespace stretch_internal {
+
+bool StretchTwoTaps(const Bitmap& src, Rect srcRect, Bitmap& dst, Rect dstRect, Rect clip) {
+  const StretchPlan plan = Plan(src, srcRect, dst, dstRect, clip);
+  return plan.area.IsEmpty() || TwoTaps(src, srcRect, dst, plan);
+}
+
+void StretchAnyTaps(const Bitmap& src, Rect srcRect, Bitmap& dst, Rect dstRect, Rect clip) {
+  const StretchPlan plan = Plan(src, srcRect, dst, dstRect, clip);
+  if (!plan.area.IsEmpty()) AnyTaps(src, srcRect, dst, plan);
+}
+
 }  // namespace stretch_internal
 
 void StretchFiltered(const Bitmap& src, Rect srcRect, Bitmap& dst, Rect dstRect, Rect clip) {
-  // Enlarging, every destination pixel covers one or two source pixels each way.
-  if (stretch_internal::StretchTwoTaps(src, srcRect, dst, dstRect, clip)) return;
-  stretch_internal::StretchAnyTaps(src, srcRect, dst, dstRect, clip);
+  // The taps are worked out once; enlarging, the vectorised path takes them.
+  const StretchPlan plan = Plan(src, srcRect, dst, dstRect, clip);
+  if (plan.area.IsEmpty() || TwoTaps(src, srcRect, dst, plan)) return;
+  AnyTaps(src, srcRect, dst, plan);
 }
 
 }  // namespace kiv

@@ -4,7 +4,6 @@
 
 #include "platform/cpu_features.h"
 
-
 namespace kiv {
 
 namespace {
