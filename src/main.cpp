@@ -1,6 +1,5 @@
 // Program start: switches, settings, interface texts, screen checks, the main window and
 // its message loop.
-#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -37,16 +36,6 @@ bool ReadTextFile(const std::string& utf8Path, std::string& text) {
   s << in.rdbuf();
   text = s.str();
   return true;
-}
-
-// Benchmarks ask for the moment the first frame is on the screen.
-void ReportFirstFrame() {
-  const char* env = std::getenv("KIV626_REPORT_FIRST_FRAME");
-  if (!env || !*env) return;
-  auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::system_clock::now().time_since_epoch())
-                .count();
-  std::cerr << "first-frame-unix-us " << us << std::endl;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -126,7 +115,6 @@ int Run(const std::vector<std::string>& args) {
     TFX fx(app);
     fx.Show();
     fx.Repaint();
-    ReportFirstFrame();
     EventLoop& loop = EventLoop::Instance();
     if (scripted) {
       exitCode = RunScript(fx, script, boxes.get(), std::cout, std::cerr);

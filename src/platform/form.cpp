@@ -139,7 +139,11 @@ void Form::SetCaption(const std::string& cp1252Caption) {
 // ---- window states ----
 
 void Form::Show() {
-  const bool wasShown = shown_;
+  if (shown_) {
+    // Already on the screen with its pixels: brought to the front, nothing repainted.
+    if (impl_->window) SDL_RaiseWindow(impl_->window);
+    return;
+  }
   shown_ = true;
   if (impl_->window) {
     SDL_ShowWindow(impl_->window);
@@ -149,7 +153,7 @@ void Form::Show() {
   InvalidateFormRect(ClientRect());
   // Controls hand the keyboard on only in a shown window (a page to its first answer field):
   // the one that had it while the window was hidden gets the chance now.
-  if (!wasShown && focused_) focused_->FocusChanged(true);
+  if (focused_) focused_->FocusChanged(true);
 }
 
 void Form::Hide() {
@@ -354,7 +358,11 @@ void Form::Present(Rect r) {
   presentedView_ = view;
   presentedBars_ = barColor;
   frameStale_ = true;
-  if (!impl_->window || !shown_) return;
+  if (!shown_) return;
+  if (!impl_->window) {
+    platform_internal::FramePresented();
+    return;
+  }
   impl_->FinishTouchingSurface();
   SDL_Surface* ws = SDL_GetWindowSurface(impl_->window);
   if (!ws) return;
@@ -387,6 +395,7 @@ void Form::Present(Rect r) {
   }
   SDL_Rect rect{w.left, w.top, w.Width(), w.Height()};
   SDL_UpdateWindowSurfaceRects(impl_->window, &rect, 1);
+  platform_internal::FramePresented();
 }
 
 // ---- focus, capture, hover ----

@@ -26,6 +26,11 @@ void DispatchSdlEvent(const SDL_Event& event);
 int TranslateSdlKey(SDL_Keycode key);
 int SdlModifiersToShift(std::uint16_t mod);
 
+// A frame reached the screen (or, headless, a shown form's surface). The first one prints
+// its time for the start-up benchmark when KIV626_REPORT_FIRST_FRAME is set, and sets the
+// pointer shape asked for before it.
+void FramePresented();
+
 // The SDL window of a form, or nullptr for a headless one.
 SDL_Window* SdlWindowOf(Form& form);
 

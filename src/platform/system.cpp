@@ -16,6 +16,7 @@
 #include <ctime>
 #include <iomanip>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -120,14 +121,28 @@ ScreenInfo GetScreenInfo() {
   return ScreenFromEnvironment();
 }
 
-void SetAppCursor(CursorKind kind) {
-  if (!VideoAvailable() || Video().headless) return;
-  static std::array<SDL_Cursor*, 4> cursors{};
-  static CursorKind current = CursorKind::Default;
-  static bool anySet = false;
-  if (anySet && kind == current) return;  // every pointer move asks
-  anySet = true;
-  current = kind;
+namespace {
+
+struct CursorState {
+  std::array<SDL_Cursor*, 4> cursors{};
+  CursorKind current = CursorKind::Default;
+  bool anySet = false;
+  // Until the first frame is on the screen the pointer keeps the desktop's shape: making a
+  // cursor reads the cursor theme and talks to the display, which would delay that frame.
+  bool framePresented = false;
+  std::optional<CursorKind> pending;
+};
+
+CursorState& Cursor() {
+  static CursorState state;
+  return state;
+}
+
+void ApplyCursor(CursorKind kind) {
+  CursorState& s = Cursor();
+  if (s.anySet && kind == s.current) return;  // every pointer move asks
+  s.anySet = true;
+  s.current = kind;
   if (kind == CursorKind::None) {
     SDL_ShowCursor(SDL_DISABLE);
     return;
@@ -140,10 +155,45 @@ void SetAppCursor(CursorKind kind) {
     case CursorKind::Hourglass: index = 3; id = SDL_SYSTEM_CURSOR_WAIT; break;
     default: break;
   }
-  if (!cursors[index]) cursors[index] = SDL_CreateSystemCursor(id);
-  if (cursors[index]) SDL_SetCursor(cursors[index]);
+  if (!s.cursors[index]) s.cursors[index] = SDL_CreateSystemCursor(id);
+  if (s.cursors[index]) SDL_SetCursor(s.cursors[index]);
   SDL_ShowCursor(SDL_ENABLE);
 }
+
+void ReportFirstFrame() {
+  const char* env = std::getenv("KIV626_REPORT_FIRST_FRAME");
+  if (!env || !*env) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "first-frame-unix-us %lld\n",
+               static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void SetAppCursor(CursorKind kind) {
+  if (!VideoAvailable() || Video().headless) return;
+  CursorState& s = Cursor();
+  if (!s.framePresented) {
+    s.pending = kind;
+    return;
+  }
+  ApplyCursor(kind);
+}
+
+namespace platform_internal {
+
+void FramePresented() {
+  CursorState& s = Cursor();
+  if (s.framePresented) return;
+  s.framePresented = true;
+  ReportFirstFrame();
+  if (s.pending && VideoAvailable() && !Video().headless) ApplyCursor(*s.pending);
+  s.pending.reset();
+}
+
+}  // namespace platform_internal
 
 bool ShellOpen(const std::string& cp1252Target) {
   platform_internal::ReapChildren();

@@ -117,6 +117,22 @@ TEST_F(FormTest, RepaintTouchesOnlyTheInvalidArea) {
   EXPECT_EQ(form.PresentCount(), presents + 2);
 }
 
+// Showing a form that is already on the screen repaints nothing: its pixels are there.
+TEST_F(FormTest, ShowingAShownFormRepaintsNothing) {
+  form.Show();
+  form.Repaint();
+  const int presents = form.PresentCount();
+  left.paints = 0;
+  form.Show();
+  EXPECT_TRUE(form.InvalidRect().IsEmpty());
+  form.Repaint();
+  EXPECT_EQ(form.PresentCount(), presents);
+  EXPECT_EQ(left.paints, 0);
+  form.Hide();
+  form.Show();  // shown again: everything is painted anew
+  EXPECT_EQ(form.InvalidRect(), form.ClientRect());
+}
+
 TEST_F(FormTest, ProcessMessagesPaintsInvalidAreas) {
   left.fill = kGreen;
   left.Invalidate();
