@@ -140,8 +140,12 @@ void Form::SetCaption(const std::string& cp1252Caption) {
 
 void Form::Show() {
   if (shown_) {
-    // Already on the screen with its pixels: brought to the front, nothing repainted.
-    if (impl_->window) SDL_RaiseWindow(impl_->window);
+    // Already shown: brought back and to the front. Its pixels are there; a window the
+    // desktop had taken away gets them again when it reports the window exposed.
+    if (impl_->window) {
+      SDL_ShowWindow(impl_->window);
+      SDL_RaiseWindow(impl_->window);
+    }
     return;
   }
   shown_ = true;
