@@ -74,10 +74,10 @@ TBandRows ChooseBandRows(TXPage& page, int viewTop) {
 }
 
 TPageBand::TPageBand(TXPage& page, int top, int bottom)
-    : page_(page), target_(page.Buffer()), top_(top), extent_(PageExtent(page)) {
+    : page_(page), target_(page.Buffer()), top_(top), bottom_(std::max(top, bottom)), extent_(PageExtent(page)) {
   const int width = page.Width();
-  const int height = std::max(0, bottom - top);
-  // The render paints the background over every pixel first, so neither bitmap is filled
+  const int height = bottom_ - top_;
+  // The render paints the background over every pixel first, so the buffer is not filled
   // here. A fresh bitmap, so that a smaller band gives the memory of a larger one back.
   if (target_.Width() != width || target_.Height() != height) {
     target_ = Bitmap();
@@ -86,8 +86,18 @@ TPageBand::TPageBand(TXPage& page, int top, int bottom)
   if (page.composeMode) {
     if (!page.composeBitmap) page.composeBitmap = MakeOwned<TXBitmap>();
     compose_ = page.composeBitmap.get();
-    if (compose_->Width() != width || compose_->Height() != height) compose_->Allocate(width, height);
+    // The layers are blended on the buffer's own pixels: the compose bitmap holds them until
+    // ReturnCompose, so a blending page costs no second buffer.
+    std::swap(static_cast<Bitmap&>(*compose_), target_);
   }
+}
+
+TPageBand::~TPageBand() { ReturnCompose(); }
+
+void TPageBand::ReturnCompose() {
+  if (compose_ == nullptr) return;
+  std::swap(static_cast<Bitmap&>(*compose_), target_);
+  compose_ = nullptr;
 }
 
 std::unique_ptr<Canvas> TPageBand::MakeCanvas() {

@@ -53,6 +53,7 @@ TBandRows ChooseBandRows(TXPage& page, int viewTop);
 class TPageBand {
  public:
   TPageBand(TXPage& page, int top, int bottom);
+  ~TPageBand();
   TPageBand(const TPageBand&) = delete;
   TPageBand& operator=(const TPageBand&) = delete;
 
@@ -67,10 +68,14 @@ class TPageBand {
   std::vector<std::unique_ptr<Canvas>> MakeDeviceCanvases();
   // Brings the device buffer up to date with what was painted only into the buffer.
   void SyncDevice();
-  // The compose bitmap, band-sized; nullptr when the page does not blend.
+  // The compose bitmap: it holds the buffer's pixels while the background layers are
+  // blended; nullptr when the page does not blend, or once the pixels went back.
   TXBitmap* Compose() { return compose_; }
+  // The blended pixels become the buffer's again (the band does so at the latest when it
+  // goes).
+  void ReturnCompose();
   int Top() const { return top_; }
-  int Bottom() const { return top_ + target_.Height(); }
+  int Bottom() const { return bottom_; }
   // A document rectangle in band coordinates.
   Rect ToBand(Rect doc) const { return doc.Offset(0, -top_); }
   // Whether the band holds the rows of `doc` that lie on the page, or some of them.
@@ -84,6 +89,7 @@ class TPageBand {
   Bitmap& target_;
   TXBitmap* compose_ = nullptr;
   int top_;
+  int bottom_;
   int extent_;
 };
 

@@ -438,8 +438,7 @@ void PaintBand(TXPage& page, const TBandRows& rows) {
   ForEachPart(page, [&](TPagePart& part) { part.PaintBackground(page, *target); });
   PaintPictures(page, band, *target);
   if (page.boxes) DrawBoxLayer(*page.boxes, 1, *target, compose, random, band.Top());
-  // The composed pixels become the buffer's; the compose bitmap is painted over next time.
-  if (compose != nullptr) std::swap(buffer, static_cast<Bitmap&>(*compose));
+  band.ReturnCompose();
 
   band.BeginDevice();
   if (page.layoutRuns) TextPainter(page, band).Run();

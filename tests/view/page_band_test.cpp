@@ -147,6 +147,20 @@ TEST_F(BandFixture, APageLongerThanTheBufferLimitScrollsToItsEnd) {
   EXPECT_GT(dark, 20);
 }
 
+// A page with translucent boxes blends its layers on the buffer's own pixels: no second
+// buffer is kept between renders, however often the band is painted.
+TEST_F(BandFixture, ABlendingPageKeepsNoSecondBuffer) {
+  Show(LongPage(3));
+  ASSERT_TRUE(page.composeMode);
+  const Bitmap first = page.Buffer();
+  form.WindowResized(1280, 1024);
+  form.Repaint();
+  ASSERT_TRUE(page.deviceBuffer);
+  ASSERT_TRUE(page.composeBitmap);
+  EXPECT_TRUE(page.composeBitmap->Empty());
+  EXPECT_EQ(page.Buffer(), first);
+}
+
 TEST_F(BandFixture, APageWithPartsIsHeldWhole) {
   std::string m = "<BODY>";
   for (int i = 0; i < 80; ++i) m += "Zeile " + std::to_string(i) + "<P>";
