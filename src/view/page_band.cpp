@@ -117,15 +117,18 @@ void TPageBand::BeginDevice() {
   page_.deviceBuffer->Begin(target_, scale);
 }
 
-std::vector<std::unique_ptr<Canvas>> TPageBand::MakeDeviceCanvases() {
-  std::vector<std::unique_ptr<Canvas>> canvases;
+TDeviceBuffer* TPageBand::Device() {
   TDeviceBuffer* device = page_.deviceBuffer.get();
-  if (!device || !device->Serves(target_, device->Scale())) return canvases;
-  canvases.push_back(std::make_unique<Canvas>(device->Shown()));
-  canvases.push_back(std::make_unique<Canvas>(device->Pixels()));
-  canvases.back()->SetScale(device->Scale());
-  for (const auto& canvas : canvases) canvas->SetOrigin(0, -top_);
-  return canvases;
+  return device && device->Serves(target_, device->Scale()) ? device : nullptr;
+}
+
+std::unique_ptr<Canvas> TPageBand::MakeDeviceCanvas() {
+  TDeviceBuffer* device = Device();
+  if (!device) return nullptr;
+  auto canvas = std::make_unique<Canvas>(device->Pixels());
+  canvas->SetScale(device->Scale());
+  canvas->SetOrigin(0, -top_);
+  return canvas;
 }
 
 void TPageBand::SyncDevice() {

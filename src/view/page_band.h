@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -14,6 +13,7 @@
 
 namespace kiv {
 
+class TDeviceBuffer;
 class TXPage;
 class TXBitmap;
 
@@ -63,9 +63,11 @@ class TPageBand {
   // On a screen of another scale the band is kept at that scale too (the page's device
   // buffer): it starts from what the buffer holds now, before the text.
   void BeginDevice();
-  // Canvases that draw the text on the device buffer and on the logical state it stands
-  // for, in document coordinates; none at 1:1.
-  std::vector<std::unique_ptr<Canvas>> MakeDeviceCanvases();
+  // The device buffer the render's text goes to as well, when it serves the band; nullptr
+  // at 1:1.
+  TDeviceBuffer* Device();
+  // A canvas on the device buffer's pixels, in document coordinates.
+  std::unique_ptr<Canvas> MakeDeviceCanvas();
   // Brings the device buffer up to date with what was painted only into the buffer.
   void SyncDevice();
   // The compose bitmap: it holds the buffer's pixels while the background layers are

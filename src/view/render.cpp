@@ -165,8 +165,10 @@ class TextRuns {
 class TextPainter {
  public:
   TextPainter(TXPage& page, TPageBand& band)
-      : page_(page), band_(band), canvas_(band.MakeCanvas()), mirrors_(band.MakeDeviceCanvases()),
-        runs_(page) {}
+      : page_(page), band_(band), canvas_(band.MakeCanvas()), device_(band.Device()),
+        deviceCanvas_(band.MakeDeviceCanvas()), runs_(page) {
+    if (device_) keptCanvas_ = std::make_unique<Canvas>(band.Target());
+  }
 
   void Run() {
     runs_.ForEachPiece([&](TextRuns::Piece piece, int start, int n) {
@@ -183,15 +185,32 @@ class TextPainter {
   }
 
  private:
-  // Text that stays on the page: drawn on the buffer and on its device pixels alike.
+  // Text that stays on the page: drawn on the buffer and on its device pixels alike, and
+  // on the logical pixels the device buffer keeps for the rows it lies in.
   void DrawText(int x, int baseline, std::string_view text) {
-    DrawRunText(*canvas_, x, baseline, text);
-    for (const auto& mirror : mirrors_) {
-      mirror->font = canvas_->font;
-      mirror->brush = canvas_->brush;
-      mirror->charExtra = canvas_->charExtra;
-      DrawRunText(*mirror, x, baseline, text);
+    if (!device_) {
+      DrawRunText(*canvas_, x, baseline, text);
+      return;
     }
+    // The rows the text may touch: its cell holds every glyph; the text at the device's
+    // font size may reach a row further.
+    const FontMetrics m = canvas_->Metrics();
+    const int top = band_.ToBand({0, baseline - m.ascent - 2, 0, 0}).top;
+    const int bottom = top + m.height + 4;
+    device_->PrepareText(band_.Target(), top, bottom);
+    DrawRunText(*canvas_, x, baseline, text);
+    auto mirror = [&](Canvas& c) {
+      c.font = canvas_->font;
+      c.brush = canvas_->brush;
+      c.charExtra = canvas_->charExtra;
+      DrawRunText(c, x, baseline, text);
+    };
+    mirror(*deviceCanvas_);
+    device_->ForEachTextRows(top, bottom, [&](Bitmap& rows, int firstRow) {
+      keptCanvas_->SetTarget(rows);
+      keptCanvas_->SetOrigin(0, -band_.Top() - firstRow);
+      mirror(*keptCanvas_);
+    });
   }
 
   // Offers a run to the parts; true when one painted it.
@@ -266,7 +285,9 @@ class TextPainter {
   TXPage& page_;
   TPageBand& band_;
   std::unique_ptr<Canvas> canvas_;
-  std::vector<std::unique_ptr<Canvas>> mirrors_;
+  TDeviceBuffer* device_;
+  std::unique_ptr<Canvas> deviceCanvas_;
+  std::unique_ptr<Canvas> keptCanvas_;  // on the device buffer's kept logical rows
   TextRuns runs_;
 };
 

@@ -8,6 +8,7 @@
 #include "page/word_list.h"
 #include "view/render.h"
 #include "view/render_support.h"
+#include "view/xbitmap.h"
 
 namespace kiv {
 namespace {
