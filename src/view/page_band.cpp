@@ -132,7 +132,7 @@ std::unique_ptr<Canvas> TPageBand::MakeDeviceCanvas() {
 }
 
 void TPageBand::SyncDevice() {
-  if (page_.deviceBuffer) page_.deviceBuffer->Sync(target_, target_.Bounds());
+  if (page_.deviceBuffer) page_.deviceBuffer->EndRender(target_);
 }
 
 }  // namespace kiv

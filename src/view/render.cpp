@@ -197,7 +197,7 @@ class TextPainter {
     const FontMetrics m = canvas_->Metrics();
     const int top = band_.ToBand({0, baseline - m.ascent - 2, 0, 0}).top;
     const int bottom = top + m.height + 4;
-    device_->PrepareText(band_.Target(), top, bottom);
+    device_->PrepareRows(band_.Target(), top, bottom);
     DrawRunText(*canvas_, x, baseline, text);
     auto mirror = [&](Canvas& c) {
       c.font = canvas_->font;
@@ -206,15 +206,20 @@ class TextPainter {
       DrawRunText(c, x, baseline, text);
     };
     mirror(*deviceCanvas_);
-    device_->ForEachTextRows(top, bottom, [&](Bitmap& rows, int firstRow) {
+    device_->ForEachKeptRows(top, bottom, [&](Bitmap& rows, int firstRow) {
       keptCanvas_->SetTarget(rows);
       keptCanvas_->SetOrigin(0, -band_.Top() - firstRow);
       mirror(*keptCanvas_);
     });
   }
 
-  // Offers a run to the parts; true when one painted it.
+  // Offers a run to the parts; true when one painted it (or else the run's place may be
+  // filled).
   bool PartPaints(int index, const TXText& run) {
+    if (device_) {
+      const Rect r = band_.ToBand(RunRect(run));
+      device_->PrepareRows(band_.Target(), r.top - r.Height(), r.bottom + r.Height());
+    }
     return FirstPart(page_, [&](TPagePart& part) { return part.PaintRun(page_, *canvas_, index, run); });
   }
 
