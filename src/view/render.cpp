@@ -195,7 +195,7 @@ class TextPainter {
     // The rows the text may touch: its cell holds every glyph; the text at the device's
     // font size may reach a row further.
     const FontMetrics m = canvas_->Metrics();
-    const int top = band_.ToBand({0, baseline - m.ascent - 2, 0, 0}).top;
+    const int top = baseline - m.ascent - 2 - band_.Top();
     const int bottom = top + m.height + 4;
     device_->PrepareRows(band_.Target(), top, bottom);
     DrawRunText(*canvas_, x, baseline, text);
