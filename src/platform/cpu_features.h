@@ -14,5 +14,10 @@ inline bool CpuHasSsse3() {
   return has;
 }
 
+inline bool CpuHasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
 }  // namespace kiv
 #endif

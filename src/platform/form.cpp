@@ -104,8 +104,8 @@ Form::Form(int clientWidth, int clientHeight, bool headless)
   clientWidth = std::max(clientWidth, 0);
   clientHeight = std::max(clientHeight, 0);
   bounds_ = MakeRect(0, 0, clientWidth, clientHeight);
-  // Painted whole (the form fills what no child paints) before it is first presented.
-  surface_.Allocate(clientWidth, clientHeight);
+  // The surface is made by the first paint, at the size the window has by then (a window
+  // that goes full screen never needs one of the client size).
   impl_->windowWidth = clientWidth;
   impl_->windowHeight = clientHeight;
   if (!headless && VideoAvailable()) {
@@ -261,7 +261,13 @@ void Form::SetFullScreen(bool on) {
     impl_->savedHeight = impl_->windowHeight;
     if (impl_->window &&
         SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-      const Point size = WindowPixelSize();
+      Point size = WindowPixelSize();
+      // A hidden window gets the screen's size only once it is shown; the pages painted
+      // before then are painted for the size it will have.
+      SDL_DisplayMode mode;
+      const int display = SDL_GetWindowDisplayIndex(impl_->window);
+      if (!shown_ && display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0)
+        size = {mode.w, mode.h};
       WindowResized(size.x, size.y);
     } else {
       ScreenInfo screen = GetScreenInfo();

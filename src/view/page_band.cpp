@@ -74,10 +74,10 @@ TBandRows ChooseBandRows(TXPage& page, int viewTop) {
 }
 
 TPageBand::TPageBand(TXPage& page, int top, int bottom)
-    : page_(page), target_(page.Buffer()), top_(top), extent_(PageExtent(page)) {
+    : page_(page), target_(page.Buffer()), top_(top), bottom_(std::max(top, bottom)), extent_(PageExtent(page)) {
   const int width = page.Width();
-  const int height = std::max(0, bottom - top);
-  // The render paints the background over every pixel first, so neither bitmap is filled
+  const int height = bottom_ - top_;
+  // The render paints the background over every pixel first, so the buffer is not filled
   // here. A fresh bitmap, so that a smaller band gives the memory of a larger one back.
   if (target_.Width() != width || target_.Height() != height) {
     target_ = Bitmap();
@@ -86,8 +86,18 @@ TPageBand::TPageBand(TXPage& page, int top, int bottom)
   if (page.composeMode) {
     if (!page.composeBitmap) page.composeBitmap = MakeOwned<TXBitmap>();
     compose_ = page.composeBitmap.get();
-    if (compose_->Width() != width || compose_->Height() != height) compose_->Allocate(width, height);
+    // The layers are blended on the buffer's own pixels: the compose bitmap holds them until
+    // ReturnCompose, so a blending page costs no second buffer.
+    std::swap(static_cast<Bitmap&>(*compose_), target_);
   }
+}
+
+TPageBand::~TPageBand() { ReturnCompose(); }
+
+void TPageBand::ReturnCompose() {
+  if (compose_ == nullptr) return;
+  std::swap(static_cast<Bitmap&>(*compose_), target_);
+  compose_ = nullptr;
 }
 
 std::unique_ptr<Canvas> TPageBand::MakeCanvas() {
@@ -107,19 +117,22 @@ void TPageBand::BeginDevice() {
   page_.deviceBuffer->Begin(target_, scale);
 }
 
-std::vector<std::unique_ptr<Canvas>> TPageBand::MakeDeviceCanvases() {
-  std::vector<std::unique_ptr<Canvas>> canvases;
+TDeviceBuffer* TPageBand::Device() {
   TDeviceBuffer* device = page_.deviceBuffer.get();
-  if (!device || !device->Serves(target_, device->Scale())) return canvases;
-  canvases.push_back(std::make_unique<Canvas>(device->Shown()));
-  canvases.push_back(std::make_unique<Canvas>(device->Pixels()));
-  canvases.back()->SetScale(device->Scale());
-  for (const auto& canvas : canvases) canvas->SetOrigin(0, -top_);
-  return canvases;
+  return device && device->Serves(target_, device->Scale()) ? device : nullptr;
+}
+
+std::unique_ptr<Canvas> TPageBand::MakeDeviceCanvas() {
+  TDeviceBuffer* device = Device();
+  if (!device) return nullptr;
+  auto canvas = std::make_unique<Canvas>(device->Pixels());
+  canvas->SetScale(device->Scale());
+  canvas->SetOrigin(0, -top_);
+  return canvas;
 }
 
 void TPageBand::SyncDevice() {
-  if (page_.deviceBuffer) page_.deviceBuffer->Sync(target_, target_.Bounds());
+  if (page_.deviceBuffer) page_.deviceBuffer->EndRender(target_);
 }
 
 }  // namespace kiv

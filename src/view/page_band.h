@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -14,6 +13,7 @@
 
 namespace kiv {
 
+class TDeviceBuffer;
 class TXPage;
 class TXBitmap;
 
@@ -53,6 +53,7 @@ TBandRows ChooseBandRows(TXPage& page, int viewTop);
 class TPageBand {
  public:
   TPageBand(TXPage& page, int top, int bottom);
+  ~TPageBand();
   TPageBand(const TPageBand&) = delete;
   TPageBand& operator=(const TPageBand&) = delete;
 
@@ -62,15 +63,21 @@ class TPageBand {
   // On a screen of another scale the band is kept at that scale too (the page's device
   // buffer): it starts from what the buffer holds now, before the text.
   void BeginDevice();
-  // Canvases that draw the text on the device buffer and on the logical state it stands
-  // for, in document coordinates; none at 1:1.
-  std::vector<std::unique_ptr<Canvas>> MakeDeviceCanvases();
+  // The device buffer the render's text goes to as well, when it serves the band; nullptr
+  // at 1:1.
+  TDeviceBuffer* Device();
+  // A canvas on the device buffer's pixels, in document coordinates.
+  std::unique_ptr<Canvas> MakeDeviceCanvas();
   // Brings the device buffer up to date with what was painted only into the buffer.
   void SyncDevice();
-  // The compose bitmap, band-sized; nullptr when the page does not blend.
+  // The compose bitmap: it holds the buffer's pixels while the background layers are
+  // blended; nullptr when the page does not blend, or once the pixels went back.
   TXBitmap* Compose() { return compose_; }
+  // The blended pixels become the buffer's again (the band does so at the latest when it
+  // goes).
+  void ReturnCompose();
   int Top() const { return top_; }
-  int Bottom() const { return top_ + target_.Height(); }
+  int Bottom() const { return bottom_; }
   // A document rectangle in band coordinates.
   Rect ToBand(Rect doc) const { return doc.Offset(0, -top_); }
   // Whether the band holds the rows of `doc` that lie on the page, or some of them.
@@ -84,6 +91,7 @@ class TPageBand {
   Bitmap& target_;
   TXBitmap* compose_ = nullptr;
   int top_;
+  int bottom_;
   int extent_;
 };
 

@@ -165,8 +165,10 @@ class TextRuns {
 class TextPainter {
  public:
   TextPainter(TXPage& page, TPageBand& band)
-      : page_(page), band_(band), canvas_(band.MakeCanvas()), mirrors_(band.MakeDeviceCanvases()),
-        runs_(page) {}
+      : page_(page), band_(band), canvas_(band.MakeCanvas()), device_(band.Device()),
+        deviceCanvas_(band.MakeDeviceCanvas()), runs_(page) {
+    if (device_) keptCanvas_ = std::make_unique<Canvas>(band.Target());
+  }
 
   void Run() {
     runs_.ForEachPiece([&](TextRuns::Piece piece, int start, int n) {
@@ -183,19 +185,41 @@ class TextPainter {
   }
 
  private:
-  // Text that stays on the page: drawn on the buffer and on its device pixels alike.
+  // Text that stays on the page: drawn on the buffer and on its device pixels alike, and
+  // on the logical pixels the device buffer keeps for the rows it lies in.
   void DrawText(int x, int baseline, std::string_view text) {
-    DrawRunText(*canvas_, x, baseline, text);
-    for (const auto& mirror : mirrors_) {
-      mirror->font = canvas_->font;
-      mirror->brush = canvas_->brush;
-      mirror->charExtra = canvas_->charExtra;
-      DrawRunText(*mirror, x, baseline, text);
+    if (!device_) {
+      DrawRunText(*canvas_, x, baseline, text);
+      return;
     }
+    // The rows the text may touch: its cell holds every glyph; the text at the device's
+    // font size may reach a row further.
+    const FontMetrics m = canvas_->Metrics();
+    const int top = baseline - m.ascent - 2 - band_.Top();
+    const int bottom = top + m.height + 4;
+    device_->PrepareRows(band_.Target(), top, bottom);
+    DrawRunText(*canvas_, x, baseline, text);
+    auto mirror = [&](Canvas& c) {
+      c.font = canvas_->font;
+      c.brush = canvas_->brush;
+      c.charExtra = canvas_->charExtra;
+      DrawRunText(c, x, baseline, text);
+    };
+    mirror(*deviceCanvas_);
+    device_->ForEachKeptRows(top, bottom, [&](Bitmap& rows, int firstRow) {
+      keptCanvas_->SetTarget(rows);
+      keptCanvas_->SetOrigin(0, -band_.Top() - firstRow);
+      mirror(*keptCanvas_);
+    });
   }
 
-  // Offers a run to the parts; true when one painted it.
+  // Offers a run to the parts; true when one painted it (or else the run's place may be
+  // filled).
   bool PartPaints(int index, const TXText& run) {
+    if (device_) {
+      const Rect r = band_.ToBand(RunRect(run));
+      device_->PrepareRows(band_.Target(), r.top - r.Height(), r.bottom + r.Height());
+    }
     return FirstPart(page_, [&](TPagePart& part) { return part.PaintRun(page_, *canvas_, index, run); });
   }
 
@@ -266,7 +290,9 @@ class TextPainter {
   TXPage& page_;
   TPageBand& band_;
   std::unique_ptr<Canvas> canvas_;
-  std::vector<std::unique_ptr<Canvas>> mirrors_;
+  TDeviceBuffer* device_;
+  std::unique_ptr<Canvas> deviceCanvas_;
+  std::unique_ptr<Canvas> keptCanvas_;  // on the device buffer's kept logical rows
   TextRuns runs_;
 };
 
@@ -438,8 +464,7 @@ void PaintBand(TXPage& page, const TBandRows& rows) {
   ForEachPart(page, [&](TPagePart& part) { part.PaintBackground(page, *target); });
   PaintPictures(page, band, *target);
   if (page.boxes) DrawBoxLayer(*page.boxes, 1, *target, compose, random, band.Top());
-  // The composed pixels become the buffer's; the compose bitmap is painted over next time.
-  if (compose != nullptr) std::swap(buffer, static_cast<Bitmap&>(*compose));
+  band.ReturnCompose();
 
   band.BeginDevice();
   if (page.layoutRuns) TextPainter(page, band).Run();

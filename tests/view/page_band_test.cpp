@@ -8,6 +8,7 @@
 #include "page/word_list.h"
 #include "view/render.h"
 #include "view/render_support.h"
+#include "view/xbitmap.h"
 
 namespace kiv {
 namespace {
@@ -145,6 +146,20 @@ TEST_F(BandFixture, APageLongerThanTheBufferLimitScrollsToItsEnd) {
   for (int y = 300; y < 600; ++y)
     for (int x = 0; x < end.Width(); ++x) dark += RedOf(end.Pixel(x, y)) < 100;
   EXPECT_GT(dark, 20);
+}
+
+// A page with translucent boxes blends its layers on the buffer's own pixels: no second
+// buffer is kept between renders, however often the band is painted.
+TEST_F(BandFixture, ABlendingPageKeepsNoSecondBuffer) {
+  Show(LongPage(3));
+  ASSERT_TRUE(page.composeMode);
+  const Bitmap first = page.Buffer();
+  form.WindowResized(1280, 1024);
+  form.Repaint();
+  ASSERT_TRUE(page.deviceBuffer);
+  ASSERT_TRUE(page.composeBitmap);
+  EXPECT_TRUE(page.composeBitmap->Empty());
+  EXPECT_EQ(page.Buffer(), first);
 }
 
 TEST_F(BandFixture, APageWithPartsIsHeldWhole) {

@@ -74,20 +74,69 @@ TEST_F(RenderFixture, LaterBufferChangesReachTheScreen) {
   EXPECT_EQ(form.Surface().Width(), 800);
 }
 
-TEST(DeviceBuffer, SyncStretchesOnlyChangedRows) {
-  Bitmap logical(40, 30, kWhite);
+// A device buffer at twice the size, as a render began it, whose pixels all carry a mark: a
+// pixel stretched again loses it.
+struct MarkedDevice {
+  static constexpr TColor kMark = RGBColor(1, 2, 3);
+  Bitmap logical{100, 70, kWhite};
   TDeviceBuffer device;
-  device.Begin(logical, DeviceScale(40, 30, 80, 60));
-  device.Pixels().FillRect(MakeRect(0, 0, 80, 60), RGBColor(1, 2, 3));  // stands for crisp text
-  logical.FillRect(MakeRect(10, 5, 4, 2), kBlack);
-  device.Sync(logical, logical.Bounds());
-  EXPECT_EQ(device.Pixels().Pixel(20, 10), kBlack);
-  EXPECT_EQ(device.Pixels().Pixel(27, 13), kBlack);
-  EXPECT_EQ(device.Pixels().Pixel(28, 10), RGBColor(1, 2, 3));  // beyond the change
-  EXPECT_EQ(device.Pixels().Pixel(20, 20), RGBColor(1, 2, 3));
-  EXPECT_TRUE(device.Shown() == logical);
-  EXPECT_TRUE(device.Serves(logical, DeviceScale(40, 30, 80, 60)));
-  EXPECT_FALSE(device.Serves(logical, DeviceScale(40, 30, 72, 54)));
+  MarkedDevice() {
+    device.Begin(logical, DeviceScale(100, 70, 200, 140));
+    device.Pixels().FillRect(MakeRect(0, 0, 200, 140), kMark);
+  }
+  TColor At(int x, int y) { return device.Pixels().Pixel(x, y); }
+};
+
+TEST(DeviceBuffer, ChangesReachThePixelsAndUnchangedRowsKeepTheirs) {
+  MarkedDevice d;
+  d.device.EndRender(d.logical);
+  EXPECT_EQ(d.At(80, 80), MarkedDevice::kMark);
+  d.logical.FillRect(MakeRect(40, 40, 4, 2), kBlack);
+  d.device.Sync(d.logical, d.logical.Bounds());
+  EXPECT_EQ(d.At(80, 80), kBlack);
+  EXPECT_EQ(d.At(87, 83), kBlack);
+  // A row without text is stretched whole: rows 40 and 41 only.
+  EXPECT_EQ(d.At(0, 80), kWhite);
+  EXPECT_EQ(d.At(199, 83), kWhite);
+  EXPECT_EQ(d.At(80, 84), MarkedDevice::kMark);
+  EXPECT_EQ(d.At(80, 79), MarkedDevice::kMark);
+  // Nothing changed since: nothing is stretched again.
+  d.device.Pixels().FillRect(MakeRect(0, 0, 200, 140), MarkedDevice::kMark);
+  d.device.Sync(d.logical, d.logical.Bounds());
+  EXPECT_EQ(d.At(80, 80), MarkedDevice::kMark);
+  EXPECT_TRUE(d.device.Serves(d.logical, DeviceScale(100, 70, 200, 140)));
+  EXPECT_FALSE(d.device.Serves(d.logical, DeviceScale(100, 70, 180, 126)));
+}
+
+// Rows the render prepares keep their logical pixels: only what changed there is stretched
+// again, and the text drawn on them and on the device pixels alike is no change.
+TEST(DeviceBuffer, PreparedRowsStretchOnlyChangedPixels) {
+  MarkedDevice d;
+  d.device.PrepareRows(d.logical, 0, TDeviceBuffer::kKeptRows);
+  const TColor ink = RGBColor(0, 0, 200);
+  d.logical.FillRect(MakeRect(20, 8, 30, 6), ink);  // the text
+  int blocks = 0;
+  d.device.ForEachKeptRows(0, TDeviceBuffer::kKeptRows, [&](Bitmap& rows, int firstRow) {
+    EXPECT_EQ(firstRow, 0);
+    rows.FillRect(MakeRect(20, 8, 30, 6), ink);
+    ++blocks;
+  });
+  EXPECT_EQ(blocks, 1);
+  d.logical.FillRect(MakeRect(10, 5, 4, 2), kBlack);  // a part's run
+  d.device.EndRender(d.logical);
+  EXPECT_EQ(d.At(20, 10), kBlack);
+  EXPECT_EQ(d.At(27, 13), kBlack);
+  EXPECT_EQ(d.At(28, 10), MarkedDevice::kMark);  // beyond the change
+  EXPECT_EQ(d.At(18, 10), MarkedDevice::kMark);
+  EXPECT_EQ(d.At(50, 20), MarkedDevice::kMark);  // the text
+  // Later changes: exact in the kept rows, whole rows elsewhere.
+  d.logical.FillRect(MakeRect(60, 2, 2, 1), kBlack);
+  d.logical.FillRect(MakeRect(40, 40, 4, 2), kBlack);
+  d.device.Sync(d.logical, d.logical.Bounds());
+  EXPECT_EQ(d.At(120, 4), kBlack);
+  EXPECT_EQ(d.At(124, 4), MarkedDevice::kMark);
+  EXPECT_EQ(d.At(0, 80), kWhite);
+  EXPECT_EQ(d.At(80, 80), kBlack);
 }
 
 }  // namespace
