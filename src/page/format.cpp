@@ -151,7 +151,7 @@ int FontHeightForSize(int size) {
   static constexpr int kHeights[7] = {-11, -13, -16, -19, -24, -32, -48};
   if (size <= 0) size = 1;
   if (size <= 7) return kHeights[size - 1];
-  return size;
+  return std::min(size, kMaxFontPixels);
 }
 
 void ApplyFontFormat(Font& font, const tStylePart& style) {

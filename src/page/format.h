@@ -182,14 +182,21 @@ struct TXText {
   FormatRef format;
   RunText text;              // the word; " " for a blank; empty for other kinds
   std::uint8_t kind = rkWord;
-  // Filled in by the layout.
+  // Filled in by the layout. Heights fit 16 bits: fonts are at most kMaxFontPixels high,
+  // inline elements at most 16384 pixels; positions and widths need all 32.
+  std::int16_t height = 0;
+  std::int16_t ascent = 0;
+  std::int16_t descent = 0;
   int width = 0;
-  int height = 0;
-  int ascent = 0;
-  int descent = 0;
   int x = 0;
   int baseline = 0;
 };
+static_assert(sizeof(TXText) == 40, "a long page holds hundreds of thousands of runs");
+
+// A run height, saturated to what the run record holds.
+constexpr std::int16_t RunHeight(int v) {
+  return static_cast<std::int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
+}
 
 // Where the runs of a page keep their texts: blocks that never move, so that a run's text
 // stays where it is while the list grows. A copy of the runs shares the store.
@@ -273,7 +280,10 @@ std::string DecodeEntities(std::string_view word);
 // The character of an entity name, or -1 when the name is not in the table.
 int EntityChar(std::string_view name);
 
-// Font height for a format size: 1..7 the HTML sizes, above 7 a cell height in pixels.
+// The tallest font a format asks for: far above any real page, and it keeps run heights small.
+constexpr int kMaxFontPixels = 1000;
+// Font height for a format size: 1..7 the HTML sizes, above 7 a cell height in pixels (at
+// most kMaxFontPixels).
 int FontHeightForSize(int size);
 // Sets a font from the style part (style, face, size, colour, character set).
 void ApplyFontFormat(Font& font, const tStylePart& style);
