@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -265,14 +266,29 @@ class tFormatted_text_list {
   TXText& At(std::size_t i) { return blocks_[i >> kBlockShift][i & (kBlockRuns - 1)]; }
   const TXText& At(std::size_t i) const { return blocks_[i >> kBlockShift][i & (kBlockRuns - 1)]; }
   TXText& Place(TXText run);
-  // A format equal to fmt from the last few the list made, else a new one: markup switches
-  // back and forth between a few formats (bold, a link, plain).
+  // The list's format equal to fmt, made if it has none: a page of any length uses a few
+  // dozen formats and one per link. Markup switches back and forth between a few (bold, a
+  // link, plain): the last ones used are looked at first.
   FormatRef Share(const tHTML_format& fmt);
+
+  // Looks formats up by value, the stored ones and the ones a run is about to take.
+  struct FormatHash {
+    using is_transparent = void;
+    std::size_t operator()(const tHTML_format& f) const;
+    std::size_t operator()(const FormatRef& f) const { return (*this)(*f); }
+  };
+  struct FormatEqual {
+    using is_transparent = void;
+    bool operator()(const FormatRef& a, const FormatRef& b) const { return *a == *b; }
+    bool operator()(const tHTML_format& a, const FormatRef& b) const { return a == *b; }
+    bool operator()(const FormatRef& a, const tHTML_format& b) const { return *a == b; }
+  };
 
   std::vector<std::vector<TXText>> blocks_;  // each holds at most kBlockRuns
   std::size_t count_ = 0;
   std::shared_ptr<RunTextStore> texts_;
   std::array<std::optional<FormatRef>, 6> recent_;  // most recent first
+  std::unordered_set<FormatRef, FormatHash, FormatEqual> formats_;  // every one Share made
 };
 
 // Decodes the first entity of a word ("&name;"); unknown names vanish with "&" and ";".
