@@ -131,8 +131,7 @@ void TPageLayouter::Measure(TXText& run) {
     run.descent = RunHeight(height - ascent);
     return;
   }
-  const TextSize size = measurer_.Extent(f, run.text);
-  const FontMetrics metrics = measurer_.Metrics(f);
+  const auto [size, metrics] = measurer_.ExtentAndMetrics(f, run.text);
   run.width = size.cx;
   run.height = RunHeight(size.cy);
   run.ascent = RunHeight(metrics.ascent);
