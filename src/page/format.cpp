@@ -92,7 +92,9 @@ tFormatted_text_list& tFormatted_text_list::operator=(tFormatted_text_list&& oth
   count_ = std::exchange(other.count_, 0);
   texts_ = std::move(other.texts_);
   recent_ = std::exchange(other.recent_, {});
+  formats_ = std::move(other.formats_);
   other.blocks_.clear();
+  other.formats_.clear();
   return *this;
 }
 
@@ -102,6 +104,7 @@ void tFormatted_text_list::Clear() {
   // A copy of the runs may still read the old texts.
   texts_.reset();
   recent_ = {};
+  formats_.clear();
 }
 
 TXText& tFormatted_text_list::Place(TXText run) {
@@ -138,20 +141,32 @@ FormatRef tFormatted_text_list::Share(const tHTML_format& fmt) {
   std::size_t hit = 0;
   while (hit < recent_.size() && recent_[hit] && !(**recent_[hit] == fmt)) ++hit;
   if (hit == recent_.size() || !recent_[hit]) {
-    // Not among the recent ones: a new format takes the place of the oldest.
+    // Not among the recent ones: the list's own, or a new one, takes the place of the oldest.
     hit = recent_.size() - 1;
-    recent_[hit] = FormatRef(fmt);
+    auto known = formats_.find(fmt);
+    if (known == formats_.end()) known = formats_.insert(FormatRef(fmt)).first;
+    recent_[hit] = *known;
   }
   std::rotate(recent_.begin(), recent_.begin() + static_cast<std::ptrdiff_t>(hit),
               recent_.begin() + static_cast<std::ptrdiff_t>(hit) + 1);
   return *recent_.front();
 }
 
+std::size_t tFormatted_text_list::FormatHash::operator()(const tHTML_format& f) const {
+  // The fields that tell a page's formats apart; equal formats agree on all of them.
+  const int fields[] = {f.linkIndex, f.style,    f.size,     static_cast<int>(f.color),
+                        f.alignment, f.xPos,     f.box,      f.taskIndex,
+                        f.picture,   f.phrase,   f.areaLeft, f.checkBoxIndex};
+  std::size_t h = 0;
+  for (int v : fields) h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(v))) * 0x100000001B3ULL;
+  return h;
+}
+
 int FontHeightForSize(int size) {
   static constexpr int kHeights[7] = {-11, -13, -16, -19, -24, -32, -48};
   if (size <= 0) size = 1;
   if (size <= 7) return kHeights[size - 1];
-  return size;
+  return std::min(size, kMaxFontPixels);
 }
 
 void ApplyFontFormat(Font& font, const tStylePart& style) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -182,14 +183,21 @@ struct TXText {
   FormatRef format;
   RunText text;              // the word; " " for a blank; empty for other kinds
   std::uint8_t kind = rkWord;
-  // Filled in by the layout.
+  // Filled in by the layout. Heights fit 16 bits: fonts are at most kMaxFontPixels high,
+  // inline elements at most 16384 pixels; positions and widths need all 32.
+  std::int16_t height = 0;
+  std::int16_t ascent = 0;
+  std::int16_t descent = 0;
   int width = 0;
-  int height = 0;
-  int ascent = 0;
-  int descent = 0;
   int x = 0;
   int baseline = 0;
 };
+static_assert(sizeof(TXText) == 40, "a long page holds hundreds of thousands of runs");
+
+// A run height, saturated to what the run record holds.
+constexpr std::int16_t RunHeight(int v) {
+  return static_cast<std::int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
+}
 
 // Where the runs of a page keep their texts: blocks that never move, so that a run's text
 // stays where it is while the list grows. A copy of the runs shares the store.
@@ -258,14 +266,29 @@ class tFormatted_text_list {
   TXText& At(std::size_t i) { return blocks_[i >> kBlockShift][i & (kBlockRuns - 1)]; }
   const TXText& At(std::size_t i) const { return blocks_[i >> kBlockShift][i & (kBlockRuns - 1)]; }
   TXText& Place(TXText run);
-  // A format equal to fmt from the last few the list made, else a new one: markup switches
-  // back and forth between a few formats (bold, a link, plain).
+  // The list's format equal to fmt, made if it has none: a page of any length uses a few
+  // dozen formats and one per link. Markup switches back and forth between a few (bold, a
+  // link, plain): the last ones used are looked at first.
   FormatRef Share(const tHTML_format& fmt);
+
+  // Looks formats up by value, the stored ones and the ones a run is about to take.
+  struct FormatHash {
+    using is_transparent = void;
+    std::size_t operator()(const tHTML_format& f) const;
+    std::size_t operator()(const FormatRef& f) const { return (*this)(*f); }
+  };
+  struct FormatEqual {
+    using is_transparent = void;
+    bool operator()(const FormatRef& a, const FormatRef& b) const { return *a == *b; }
+    bool operator()(const tHTML_format& a, const FormatRef& b) const { return a == *b; }
+    bool operator()(const FormatRef& a, const tHTML_format& b) const { return *a == b; }
+  };
 
   std::vector<std::vector<TXText>> blocks_;  // each holds at most kBlockRuns
   std::size_t count_ = 0;
   std::shared_ptr<RunTextStore> texts_;
   std::array<std::optional<FormatRef>, 6> recent_;  // most recent first
+  std::unordered_set<FormatRef, FormatHash, FormatEqual> formats_;  // every one Share made
 };
 
 // Decodes the first entity of a word ("&name;"); unknown names vanish with "&" and ";".
@@ -273,7 +296,10 @@ std::string DecodeEntities(std::string_view word);
 // The character of an entity name, or -1 when the name is not in the table.
 int EntityChar(std::string_view name);
 
-// Font height for a format size: 1..7 the HTML sizes, above 7 a cell height in pixels.
+// The tallest font a format asks for: far above any real page, and it keeps run heights small.
+constexpr int kMaxFontPixels = 1000;
+// Font height for a format size: 1..7 the HTML sizes, above 7 a cell height in pixels (at
+// most kMaxFontPixels).
 int FontHeightForSize(int size);
 // Sets a font from the style part (style, face, size, colour, character set).
 void ApplyFontFormat(Font& font, const tStylePart& style);

@@ -17,4 +17,11 @@ TextSize CanvasTextMeasurer::Extent(const tHTML_format& format, std::string_view
   return canvas_.TextExtent(text);
 }
 
+TextMeasurer::Measures CanvasTextMeasurer::ExtentAndMetrics(const tHTML_format& format,
+                                                            std::string_view text) {
+  Select(format);
+  const TextSize size = canvas_.TextExtent(text);
+  return {size, canvas_.Metrics()};
+}
+
 }  // namespace kiv

@@ -16,6 +16,14 @@ class TextMeasurer {
   virtual FontMetrics Metrics(const tHTML_format& format) = 0;
   // Width and height of text in that font, with the format's tracking after every character.
   virtual TextSize Extent(const tHTML_format& format, std::string_view text) = 0;
+  // Both at once, as every word of a page needs them.
+  struct Measures {
+    TextSize size;
+    FontMetrics metrics;
+  };
+  virtual Measures ExtentAndMetrics(const tHTML_format& format, std::string_view text) {
+    return {Extent(format, text), Metrics(format)};
+  }
 };
 
 // Measures on a canvas: the font from the format's style part, tracking as character extra.
@@ -24,6 +32,8 @@ class CanvasTextMeasurer : public TextMeasurer {
   explicit CanvasTextMeasurer(Canvas& canvas) : canvas_(canvas) {}
   FontMetrics Metrics(const tHTML_format& format) override;
   TextSize Extent(const tHTML_format& format, std::string_view text) override;
+  // Selects the font once for both.
+  Measures ExtentAndMetrics(const tHTML_format& format, std::string_view text) override;
 
  private:
   void Select(const tHTML_format& format);

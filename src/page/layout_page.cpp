@@ -105,7 +105,7 @@ void TPageLayouter::Measure(TXText& run) {
   if (run.kind == rkCheckBox) {
     const int size = std::clamp(f.elementSize, -kMaxElementSize, kMaxElementSize);
     const int extra = std::clamp(f.elementExtra, -kMaxElementSize, kMaxElementSize);
-    run.height = run.ascent = size;
+    run.height = run.ascent = RunHeight(size);
     run.width = size + extra;
     run.descent = 0;
     if (f.hasHover) run.format.Edit().hasHover = 0;
@@ -116,26 +116,26 @@ void TPageLayouter::Measure(TXText& run) {
     const int w = pic ? pic->Width() : 0;
     const int h = pic ? pic->Height() : 0;
     const int scale = std::clamp(f.scale, 0, 1000000);
-    run.height = std::min(RoundHalfEven(static_cast<long long>(h) * scale, 100), kMaxElementSize);
+    const int height = std::min(RoundHalfEven(static_cast<long long>(h) * scale, 100), kMaxElementSize);
     run.width = std::min(RoundHalfEven(static_cast<long long>(w) * scale, 100), kMaxElementSize);
+    int ascent = height;
     if (f.base != 0) {
-      run.ascent = std::clamp(f.base, -kMaxElementSize, kMaxElementSize);
+      ascent = std::clamp(f.base, -kMaxElementSize, kMaxElementSize);
     } else if (f.pictureAlign == paMiddle) {
-      run.ascent = run.height / 2;
+      ascent = height / 2;
     } else if (f.pictureAlign == paX) {
-      run.ascent = run.height * 2 / 3;
-    } else {
-      run.ascent = run.height;
+      ascent = height * 2 / 3;
     }
-    run.descent = run.height - run.ascent;
+    run.height = RunHeight(height);
+    run.ascent = RunHeight(ascent);
+    run.descent = RunHeight(height - ascent);
     return;
   }
-  const TextSize size = measurer_.Extent(f, run.text);
-  const FontMetrics metrics = measurer_.Metrics(f);
+  const auto [size, metrics] = measurer_.ExtentAndMetrics(f, run.text);
   run.width = size.cx;
-  run.height = size.cy;
-  run.ascent = metrics.ascent;
-  run.descent = metrics.descent;
+  run.height = RunHeight(size.cy);
+  run.ascent = RunHeight(metrics.ascent);
+  run.descent = RunHeight(metrics.descent);
   if (f.pre || !IsGapText(run.text)) return;
   if (f.taskIndex >= 255) {
     if (page_.dragGapWidth >= 0) run.width = page_.dragGapWidth;
@@ -170,9 +170,9 @@ void TPageLayouter::LeftIfBlock(int i) {
 }
 
 void TPageLayouter::TakeMaxima(const TXText& run) {
-  lineHeight_ = std::max(lineHeight_, run.height);
-  lineAscent_ = std::max(lineAscent_, run.ascent);
-  lineDescent_ = std::max(lineDescent_, run.descent);
+  lineHeight_ = std::max<int>(lineHeight_, run.height);
+  lineAscent_ = std::max<int>(lineAscent_, run.ascent);
+  lineDescent_ = std::max<int>(lineDescent_, run.descent);
 }
 
 void TPageLayouter::Run() {
@@ -240,15 +240,15 @@ void TPageLayouter::Run() {
       start = XPositionOffset(f.xPos, areaWidth);
       advance_ = start;
     }
-    lineHeight_ = std::max(lineHeight_, run.height);
+    lineHeight_ = std::max<int>(lineHeight_, run.height);
     if (run.text == " ") {
       pendingBlank_ = run.width;
     } else {
       advance_ = Sat(1LL * start + pendingBlank_ + run.width);
       pendingBlank_ = 0;
     }
-    lineAscent_ = std::max(lineAscent_, run.ascent);
-    lineDescent_ = std::max(lineDescent_, run.descent);
+    lineAscent_ = std::max<int>(lineAscent_, run.ascent);
+    lineDescent_ = std::max<int>(lineDescent_, run.descent);
   }
   if (count > 0) {
     LeftIfBlock(count - 1);
@@ -329,8 +329,8 @@ void TPageLayouter::FinishLine(int i) {
         run.x = x;
         run.baseline = baseline;
         if (run.kind == rkPicture && f.pictureAlign == paTop && f.base != 0) {
-          run.ascent = lineAscent_;
-          run.descent = run.height - run.ascent;
+          run.ascent = RunHeight(lineAscent_);
+          run.descent = RunHeight(run.height - lineAscent_);
         }
         if (f.linkIndex != -1) RegisterLink(j);
         x = Sat(1LL * x + run.width);

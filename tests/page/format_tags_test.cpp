@@ -170,9 +170,10 @@ TEST_F(FormatTagsTest, ParagraphsAndTitle) {
 }
 
 TEST(FontFormat, SizesToHeights) {
-  const int heights[] = {-11, -11, -11, -13, -16, -19, -24, -32, -48, 8, 30};
-  const int sizes[] = {-3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 30};
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(kiv::FontHeightForSize(sizes[i]), heights[i]);
+  // Sizes above 7 are pixels, up to the tallest font a format asks for.
+  const int heights[] = {-11, -11, -11, -13, -16, -19, -24, -32, -48, 8, 30, 1000, 1000, 1000};
+  const int sizes[] = {-3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 30, 1000, 1001, 2147483647};
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(kiv::FontHeightForSize(sizes[i]), heights[i]);
   kiv::Font font;
   kiv::tStylePart s;
   s.style = kiv::stBold | kiv::stUnderline;

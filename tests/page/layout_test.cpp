@@ -162,6 +162,29 @@ TEST_F(LayoutTest, PicturesScaleAndTakeTheirAscentFromTheAlignment) {
   EXPECT_EQ(L(3).descent, 23);
 }
 
+// Element sizes from page attributes may be any number; the heights a run keeps are bounded
+// and never wrap around.
+TEST_F(LayoutTest, HugeElementsKeepBoundedHeights) {
+  fmt.elementSize = 5000000;
+  Add(rkCheckBox);
+  fmt = {};
+  fmt.scale = 1000000;
+  fmt.base = -5000000;
+  Picture(100, 100);
+  fmt.base = 0;
+  fmt.pictureAlign = paMiddle;
+  Picture(100, 100);
+  Layout();
+  struct Case {
+    int run, height, ascent, descent;
+  } cases[] = {{0, 16384, 16384, 0}, {1, 16384, -16384, 32767}, {2, 16384, 8192, 8192}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(L(c.run).height, c.height) << c.run;
+    EXPECT_EQ(L(c.run).ascent, c.ascent) << c.run;
+    EXPECT_EQ(L(c.run).descent, c.descent) << c.run;
+  }
+}
+
 TEST_F(LayoutTest, FirstLineSitsOnItsAscentAndParagraphsAddALine) {
   Word("aa");
   Add(rkParagraph);

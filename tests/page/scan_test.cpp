@@ -41,6 +41,19 @@ TEST_F(ScanTest, RunsThatLookTheSameShareTheirFormat) {
   EXPECT_EQ(page.runs[0].format->xPos, 0);
 }
 
+// However many other formats came between, a run shares the format it looks like.
+TEST_F(ScanTest, RunsShareTheirFormatAcrossManyOthers) {
+  std::string markup = "a ";
+  for (int i = 10; i < 30; ++i) markup += "<FONT COLOR=#0000" + std::to_string(i) + ">x</FONT>";
+  Scan(markup + " b");
+  const int last = page.runs.Count() - 1;
+  ASSERT_EQ(last, 23);
+  ASSERT_EQ(page.runs[last].text, "b");
+  EXPECT_TRUE(page.runs[0].format.SameAs(page.runs[last].format));
+  EXPECT_FALSE(page.runs[2].format.SameAs(page.runs[3].format));
+  EXPECT_EQ(page.runs[3].format->color, 0x110000u);  // #000011, stored as BGR
+}
+
 TEST_F(ScanTest, BlankTakesTheFormatOfTheWordBeforeTheTag) {
   Scan("a <B>b");
   ASSERT_EQ(Dump(page.runs), "a|_|b");
