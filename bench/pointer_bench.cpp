@@ -1,5 +1,6 @@
 // A pointer move over a page of 200 lit links that changes the lit group: hit test,
-// cursor, anchor change and the repaint of the two groups.
+// cursor, anchor change and the repaint of the two groups; in an 800 x 600 window and on a
+// 1280 x 1024 screen, where the page is shown scaled.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,6 +15,7 @@ kiv::Point Centre(const kiv::Rect& r) { return {(r.left + r.right) / 2, (r.top +
 
 void BM_PointerMoveChangesLitLink(benchmark::State& state) {
   kiv::Form form(800, 600, true);
+  form.WindowResized(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   kiv::TXPage page(&form);
   page.SetBounds(0, 0, 800, 600);
   std::string markup;
@@ -35,7 +37,7 @@ void BM_PointerMoveChangesLitLink(benchmark::State& state) {
   if (page.linkRects->LitFirst() < 0) state.SkipWithError("no link is lit");
   state.counters["links"] = static_cast<double>(rects.NameCount());
 }
-BENCHMARK(BM_PointerMoveChangesLitLink)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveChangesLitLink)->Args({800, 600})->Args({1280, 1024})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -80,6 +80,8 @@ class Canvas {
   Point Origin() const { return origin_; }
   void SetClip(Rect r) { clip_ = r; hasClip_ = true; }
   void ClearClip() { hasClip_ = false; }
+  // The part of `r` (drawing coordinates, the origin applied) that the clip lets through.
+  Rect ClipIn(Rect r) const { return hasClip_ ? r.Intersect(clip_.Offset(-origin_.x, -origin_.y)) : r; }
 
   // A target with more pixels than the logical coordinates count (a large screen): every
   // call still takes logical coordinates; text is drawn at the scaled font size, shapes

@@ -567,7 +567,9 @@ void TXPage::Paint(Canvas& canvas) {
   const int row = scrollOffset - bandRows.top;
   const Rect band{0, row, visibleWidth, row + Height()};
   if (deviceBuffer && deviceBuffer->Serves(buffer, canvas.Scale())) {
-    deviceBuffer->Sync(buffer, band);
+    // Only what this paint shows is brought up to date: rows outside it keep what changed
+    // in them for the paint that shows them.
+    deviceBuffer->Sync(buffer, canvas.ClipIn({0, 0, visibleWidth, Height()}).Offset(0, row));
     canvas.DrawDevice(0, 0, deviceBuffer->Pixels(), canvas.Scale().Map(band));
   } else {
     canvas.CopyRect({0, 0, visibleWidth, Height()}, buffer, band);
