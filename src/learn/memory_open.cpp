@@ -6,6 +6,7 @@
 #include "learn/learner_file_name.h"
 #include "learn/learner_memory.h"
 #include "learn/sql.h"
+#include "platform/file_streams.h"
 #include "platform/files.h"
 
 namespace kiv {

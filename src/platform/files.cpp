@@ -296,11 +296,6 @@ bool RemoveFile(std::string_view path) {
   return unlink(OsPath(path).c_str()) == 0;
 }
 
-bool RenameFile(std::string_view from, std::string_view to) {
-  if (from.empty() || to.empty()) return false;
-  return rename(OsPath(from).c_str(), OsPath(to).c_str()) == 0;
-}
-
 std::int64_t FreeDiskSpace(std::string_view folder) {
   struct statvfs vfs;
   if (statvfs(OsPath(folder.empty() ? std::string_view(".") : folder).c_str(), &vfs) != 0) return -1;

@@ -38,8 +38,6 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxB
 bool WriteFileAtomic(std::string_view path, std::string_view data);
 bool CreateDirectories(std::string_view folder);
 bool RemoveFile(std::string_view path);
-// Moves a file within its file system, replacing what is at to.
-bool RenameFile(std::string_view from, std::string_view to);
 
 // Free bytes on the file system holding folder, or -1.
 std::int64_t FreeDiskSpace(std::string_view folder);
