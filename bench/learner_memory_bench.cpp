@@ -29,6 +29,7 @@ struct BenchFolder {
 // 10,000 words of ten classes; every other one answered on some day of the last 90.
 std::vector<TLearnerMemory::THandle> Fill(TLearnerMemory& m, TManualLearnClock& clock, int answered) {
   std::vector<TLearnerMemory::THandle> items;
+  m.Reserve(kItems);
   for (int i = 0; i < kItems; ++i)
     items.push_back(m.Item(TItemKind::Word, "obj" + std::to_string(i), "word" + std::to_string(i),
                            "class" + std::to_string(i % 10)));

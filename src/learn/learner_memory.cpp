@@ -121,6 +121,12 @@ std::optional<TLearnerMemory::THandle> TLearnerMemory::Find(TItemKind kind, std:
   return it->second;
 }
 
+void TLearnerMemory::Reserve(std::size_t items) {
+  records_.reserve(items);
+  index_.reserve(items);
+  words_.reserve(items * 8);
+}
+
 bool TLearnerMemory::Record(THandle item, TOutcome outcome) {
   if (item < 0 || item >= static_cast<THandle>(records_.size())) return false;
   if (sql_->Exec("BEGIN IMMEDIATE") != kSqlOk) return false;

@@ -95,6 +95,9 @@ class TLearnerMemory {
   // gives the same handle. Word and class are what the export and statistics show.
   THandle Item(TItemKind kind, std::string_view id, std::string_view word, std::string_view className);
   std::optional<THandle> Find(TItemKind kind, std::string_view id) const;
+  // Room for this many items at once: a whole vocabulary made known without the slack of
+  // growing step by step.
+  void Reserve(std::size_t items);
 
   // Records one answer as one transaction. False when it could not be stored (the file
   // locked longer than kBusyMs, a full disk); the program goes on without it.

@@ -88,6 +88,9 @@ TFound Configure(TSql& sql) {
   if (rc != kSqlRow) return Fault(rc);
   if (mode.Text(0) != "wal") return TFound::Damaged;
   if (int s = sql.Exec("PRAGMA synchronous = NORMAL"); s != kSqlOk) return Fault(s);
+  // The items live in our own table in memory; SQLite's page cache only speeds up the few
+  // pages an answer touches, so a small one keeps the memory of a large vocabulary small.
+  if (int s = sql.Exec("PRAGMA cache_size = -256"); s != kSqlOk) return Fault(s);
   return TFound::Ours;
 }
 
