@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev
-  libjpeg62-turbo-dev libpng-dev zlib1g-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libxxhash-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   espeak-ng sox lame fonts-noto-color-emoji python3 python3-pil

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an include of src/ points up or across the layers:
-#   platform <- (page, sound) <- view <- tasks <- (games, lab) <- app
+#   platform <- (page, sound, learn) <- view <- tasks <- (games, lab) <- app
 # and when a file above platform/ includes a header of SDL, FreeType, fontconfig, zlib,
-# libjpeg or libpng. Usage: layers.sh SRC_FOLDER
+# libjpeg, libpng or POSIX, or a file outside learn/ includes SQLite's. Usage: layers.sh SRC_FOLDER
 set -u
 src=${1:?usage: layers.sh SRC_FOLDER}
 
@@ -11,11 +11,12 @@ declare -A allowed=(
   [platform]=""
   [page]="platform"
   [sound]="platform"
-  [view]="page sound platform"
-  [tasks]="view page sound platform"
-  [games]="tasks view page sound platform"
-  [lab]="tasks view page sound platform"
-  [app]="games lab tasks view page sound platform"
+  [learn]="platform"
+  [view]="page sound learn platform"
+  [tasks]="view page sound learn platform"
+  [games]="tasks view page sound learn platform"
+  [lab]="tasks view page sound learn platform"
+  [app]="games lab tasks view page sound learn platform"
 )
 
 faults=0
@@ -32,7 +33,13 @@ for from in "${!allowed[@]}"; do
     while IFS= read -r hit; do
       echo "library header above platform: ${hit#"$src"/}"
       faults=1
-    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include [<"](SDL|ft2build|freetype|fontconfig|zlib|jpeglib|png)' "$src/$from")
+    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include [<"](SDL|ft2build|freetype|fontconfig|zlib|jpeglib|png|unistd|fcntl|dirent|pthread|signal\.h|sys/)' "$src/$from")
+  fi
+  if [ "$from" != learn ]; then
+    while IFS= read -r hit; do
+      echo "SQLite outside learn: ${hit#"$src"/}"
+      faults=1
+    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include [<"]sqlite3' "$src/$from")
   fi
 done
 exit $faults
