@@ -19,6 +19,8 @@ struct QuietHost : kiv::TGameHost {
   void PlaySound(const std::string&) override {}
   std::string InterfaceText(const std::string&) override { return {}; }
   void ShowMessage(const std::string&) override {}
+  void PlayMusic() override {}
+  void StopMusic() override {}
 };
 
 struct StillClock : kiv::TGameClock {
