@@ -140,9 +140,19 @@ int MixerVolume(double linear) {
   return static_cast<int>(std::lround(linear * MIX_MAX_VOLUME));
 }
 
+// SDL keeps data for every thread that calls it (its error text) and frees it by itself only
+// for threads it started; a thread of ours (the music starts on one) gives it back as it ends.
+void ReleaseSdlDataWithThread() {
+  struct Release {
+    ~Release() { SDL_TLSCleanup(); }
+  };
+  thread_local Release release;
+}
+
 }  // namespace
 
 bool AudioAvailable() {
+  ReleaseSdlDataWithThread();
   std::lock_guard lock(gDeviceMutex);
   if (gDeviceState == DeviceState::Unopened) {
     gDeviceState = DeviceState::Failed;
@@ -264,6 +274,7 @@ struct AudioVoice::Impl {
   }
 
   bool PlayFrom(const std::string* path, std::string_view data) {
+    ReleaseSdlDataWithThread();
     std::lock_guard lock(mutex);
     Release();
     if (slot < 0 || !AudioAvailable()) return false;

@@ -332,10 +332,6 @@ void TEditControl::KeyDown(int& key, int shift) {
 bool TEditControl::AcceptChar(char c) const { return kiv::AcceptChar(c); }
 
 bool TEditControl::InsertTyped(char c) {
-  if (OnKeyPress) {
-    OnKeyPress(c);
-    if (c == 0) return false;
-  }
   if (readOnly) return false;
   if (charCase == TCharCase::Upper) c = ToUpper1252(c);
   if (charCase == TCharCase::Lower) c = ToLower1252(c);

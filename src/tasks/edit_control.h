@@ -79,7 +79,6 @@ class TEditControl : public Control {
 
   // ---- events ----
   std::function<void(int& key, int shift)> OnKeyDown;
-  std::function<void(char& key)> OnKeyPress;
   std::function<void()> OnChange;
 
   // ---- Control ----

@@ -206,7 +206,6 @@ void TXPage::MouseLeave() {
 
 void TXPage::MouseDown(MouseButton button, int shift, int x, int y) {
   HideFocusRing(*this);
-  if (OnMouseDown) OnMouseDown(button, shift, x, y);
   TInteraction& in = InteractionOf(*this);
   if (!InputEnabled() || in.blocked) return;
   if (button == MouseButton::Left) in.leftPressed = true;

@@ -114,13 +114,6 @@ const TPageDocument* TXPage::ParentDocument() const {
 
 int TXPage::FindOrAddPicture(const std::string& path) { return pictures->Load(path); }
 
-int TXPage::AddEmptyPicture(int width, int height, Bitmap*& bmp) {
-  const int index = pictures->AddEmpty(width, height);
-  TXPicture* picture = pictures->Item(index);
-  bmp = picture ? &picture->bitmap : nullptr;
-  return index;
-}
-
 const Bitmap* TXPage::PictureOf(int index) const {
   TXPicture* picture = pictures->Item(index);
   return picture ? &picture->bitmap : nullptr;

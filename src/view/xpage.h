@@ -56,11 +56,7 @@ class TXPage : public Control, public TPageDocument {
 
   // ---- published events ----
   std::function<void()> OnClick;
-  std::function<void()> OnDblClick;
-  std::function<void()> OnEnter;
-  std::function<void()> OnExit;
   std::function<void(int& key, int shift)> OnKeyDown;
-  std::function<void(MouseButton button, int shift, int x, int y)> OnMouseDown;
   std::function<void()> OnFileChange;
   std::function<void(const std::string& title)> OnTitleChange;
   std::function<void(const std::string& badLink)> OnBadLink;
@@ -140,7 +136,6 @@ class TXPage : public Control, public TPageDocument {
   int ClientHeight() const override { return Height(); }
   const TPageDocument* ParentDocument() const override;
   int FindOrAddPicture(const std::string& path) override;
-  int AddEmptyPicture(int width, int height, Bitmap*& bmp) override;
   const Bitmap* PictureOf(int index) const override;
   void WordInBox(int box, int layoutY) override;
   void BoxHeightFromRuns(int box, int baseline) override;
