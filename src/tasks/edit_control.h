@@ -64,13 +64,14 @@ class TEditControl : public Control {
   char passwordChar = 0;  // shown instead of every character when set
   // The formatting rectangle: the client area inside the border, inset by the margin.
   Rect FormatRect() const;
+  // Where the line of text is drawn: the formatting rectangle, made a line high when it is
+  // lower than that.
+  Rect LineRect() const;
 
   // ---- behaviour ----
   bool readOnly = false;
   int maxLength = 0;  // 0: up to kDefaultLimit
   TCharCase charCase = TCharCase::Normal;
-  std::string hint;    // shown by the page's hint window
-  bool showHint = false;
 
   // ---- clipboard ----
   void CopyToClipboard();

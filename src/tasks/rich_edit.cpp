@@ -1,6 +1,8 @@
 #include "tasks/rich_edit.h"
 
 #include "platform/keys.h"
+#include "view/pointer.h"
+#include "view/xpage.h"
 
 namespace kiv {
 
@@ -38,6 +40,17 @@ void TXRichEdit::KeyDown(int& key, int shift) {
   } else if (key == kKeyF2 || key == VK_F12) {
     ShowHelp();
   }
+}
+
+void TXRichEdit::MouseMove(int shift, int x, int y) {
+  TEditControl::MouseMove(shift, x, y);
+  // The page shows the hint, as it shows a link's.
+  if (auto* page = dynamic_cast<TXPage*>(Parent()); page && !hint.empty())
+    PointAtControlHint(*page, *this, hint, {x, y});
+}
+
+void TXRichEdit::MouseLeave() {
+  if (auto* page = dynamic_cast<TXPage*>(Parent())) EndControlHint(*page, *this);
 }
 
 void TXRichEdit::CycleAccent() {

@@ -27,6 +27,8 @@ class TXRichEdit : public TEditControl {
   void SetHilfe(const std::string& value, const TRandomSource& random);
   // The reaction: a page or a command raised after judging.
   std::string Command;
+  // Shown by the page's hint window while the pointer rests on the field; none when empty.
+  std::string hint;
   int Attempts() const { return attempts_; }
   // The text and caret position at the last key-down.
   const std::string& StoredText() const { return storedText_; }
@@ -42,6 +44,8 @@ class TXRichEdit : public TEditControl {
   void Judge();
 
   void KeyDown(int& key, int shift) override;
+  void MouseMove(int shift, int x, int y) override;
+  void MouseLeave() override;
 
  protected:
   void CharTyped(char c) override;

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kMaxGapIndex = 254;  // higher task indexes mark drag holes
 constexpr const char* kGapHint = "Hilfe mit F12!";
+constexpr const char* kGapHintKey = "#gap_hint";
 
 bool IsTypingGap(const TXText& run) {
   return run.format->taskIndex >= 0 && run.format->taskIndex <= kMaxGapIndex && !run.text.empty() &&
@@ -30,6 +31,13 @@ void SetFieldFont(TXRichEdit& field, const tStylePart& style) {
 }
 
 std::intptr_t Tag(const TXRichEdit& field) { return reinterpret_cast<std::intptr_t>(&field); }
+
+// The hint of a gap without TIP, in the learner's interface language when it has the words.
+std::string GapHint(TXPage& page) {
+  std::string text = kGapHintKey;
+  if (page.OnSpecialCode) page.OnSpecialCode(text);
+  return text.empty() || text.front() == '#' ? kGapHint : text;
+}
 
 }  // namespace
 
@@ -197,7 +205,6 @@ void EditTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
   SetFieldFont(f, ctx.format);
   f.SetCentered(true);
   f.SetHilfe("", nullptr);
-  f.showHint = true;
   auto random = [&page](int n) { return page.Random(n); };
   ReadAttributeRows(p, {
       {"COORDS", [&] {
@@ -231,8 +238,7 @@ int GapTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
   const int index = tasks.Add(page, true);
   TXRichEdit& f = tasks.Field(index);
   f.Command.clear();
-  f.hint = kGapHint;
-  f.showHint = true;
+  f.hint = GapHint(page);
   p.Quiet();
   p.TakeError();
   p.Expect("LSG");
@@ -264,6 +270,11 @@ int GapTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
   p.TakeError();
   ctx.format.taskIndex = index;
   return index;
+}
+
+void GapWithoutBorder(TTagContext& ctx, tTippAufgabenListe& tasks) {
+  const int i = ctx.format.taskIndex;
+  if (i >= 0 && i < tasks.Count()) tasks.Field(i).SetBorder(false);
 }
 
 }  // namespace kiv

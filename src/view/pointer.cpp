@@ -58,6 +58,8 @@ void PlayHoverSound(TXPage& page, const std::string& label) {
 
 void ChangeHint(TXPage& page, const std::string& target, const std::string& label) {
   TInteraction& in = InteractionOf(page);
+  // A link's hint replaces a field's.
+  in.hintControl = nullptr;
   const bool shown = !label.empty() && label.front() != kRightMark;
   if (page.OnHintChange && !(page.destRect == Rect{0, 0, 0, 0})) {
     // The owner shows hints in its own display; no hint window then.
@@ -164,6 +166,11 @@ void ClearPointerState(TXPage& page) {
   in.ringPart = nullptr;
   in.keyLifted = false;
   page.popupLabel.reset();
+  // A field's hint goes with its field; a link's is set again by the repeated pointer move.
+  if (in.hintControl) {
+    in.hintControl = nullptr;
+    HideHint(page);
+  }
 }
 
 // ---- TXPage input ----

@@ -2,7 +2,10 @@
 // in pointer.cpp, the drag protocol in pointer_drag.cpp, hints in pointer_hint.cpp.
 #pragma once
 
+#include <string>
+
 #include "platform/canvas.h"
+#include "platform/control.h"
 #include "platform/types.h"
 
 namespace kiv {
@@ -23,6 +26,12 @@ void ClearPointerState(TXPage& page);
 void HintTimerTick(TXPage& page);
 void HideHint(TXPage& page);
 void StartHintTimer(TXPage& page);
+// The hint of a control on the page (an answer field's tip), shown as a link's label is:
+// half a second after the pointer came onto the control, next to the pointer (client point
+// of the control). Moves over the same control only move the place the hint will show at.
+void PointAtControlHint(TXPage& page, const Control& control, const std::string& text, Point client);
+// The pointer left the control: its hint goes (a link's hint stays).
+void EndControlHint(TXPage& page, const Control& control);
 
 // Dragging blocks and sentence tiles (client coordinates).
 bool StartDrag(TXPage& page, int x, int y);

@@ -22,6 +22,9 @@ pages = {
              b'<BOX COORDS=20,200,300,40><FONT SIZE=5><A GAP LSG="Tisch" HELP="*">Tisch</A> ist rot.</FONT>'
              b'<BUTTON COORDS=20,300,120,40 CAPTION="Weiter" HREF="done.htx" 3D>',
     "done": b'<BODY><DEFINE $ende="erreicht">Fertig.',
+    # Hints of an answer field and of a gap without frame.
+    "hints": b'<BODY BGCOLOR=#FFFFFF><EDIT COORDS=20,40,200,30 LSG="Haus" TIP="Ein Haus">'
+             b'<BOX COORDS=20,200,300,40><FONT SIZE=5>Der <A GAP LSG="Tisch" HELP="*" NOBORDER>Tisch</A>.</FONT>',
 }
 for name, text in pages.items():
     open(sys.argv[1] + "/" + name + ".htx", "wb").write(zlib.compress(text))
@@ -84,6 +87,26 @@ black=$(png_count "$tmp/feedback.png" 0 0 800 600 'r + g + b == 0')
 white=$(png_count "$tmp/feedback.png" 200 200 600 400 'r + g + b > 700')
 [ "$black" -gt 400000 ] && [ "$white" -gt 100 ] || fail "no feedback (black $black, white $white)"
 [ "$(png_count "$tmp/after.png" 0 0 800 600 'r + g + b == 0')" -lt 50000 ] || fail "the feedback stayed"
+
+# Resting on an answer field shows its hint next to the pointer (the pale box of the hint
+# window); the gap's field has no frame, and its hint says "Hilfe mit F12!".
+cat > "$tmp/hints.txt" <<SCRIPT
+show hints.htx
+wait 100
+move 60 50
+wait 700
+shot $tmp/edit_hint.png
+move 600 500
+move 70 212
+wait 700
+shot $tmp/gap_hint.png
+SCRIPT
+run "$tmp/hints.txt" "$tmp/err.txt" >/dev/null
+pale() { png_count "$1" "$2" "$3" $(($2 + 160)) $(($3 + 60)) 'r == 255 and g == 255 and b == 225'; }
+[ "$(pale "$tmp/edit_hint.png" 72 66)" -gt 200 ] || fail "no hint next to the pointer over the answer field"
+[ "$(pale "$tmp/gap_hint.png" 82 228)" -gt 200 ] || fail "no hint next to the pointer over the gap"
+# Without frame nothing dark stands around the empty gap field.
+[ "$(dark "$tmp/edit_hint.png" 56 195 150 245)" -eq 0 ] || fail "the gap field has a frame"
 
 # The name page of the content: the name typed, "Remember my name next time" ticked, then
 # "Let's go!"; the menu greets the learner, and the next start remembers the name.

@@ -9,6 +9,7 @@
 #include "tasks/evaluation.h"
 #include "tasks/typing_tags.h"
 #include "tasks/typing_tasks.h"
+#include "view/hint_window.h"
 #include "view/interaction_test_support.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct TasksPage : kivtest::InteractionFixture {
     kiv::TTagContext ctx{page, parser, format, tagName, 0, {}};
     return handler(ctx, part);
   }
+  kiv::THintWindow* Hint() { return dynamic_cast<kiv::THintWindow*>(page.hintWindow.get()); }
   void Answer(kiv::TXRichEdit& field, const std::string& text) {
     field.SetFocus();
     form.InjectText(text);
@@ -259,6 +261,144 @@ TEST_F(TasksPage, ButtonTagAndItsLink) {
   EXPECT_EQ(commands, (std::vector<std::string>{"go"}));
   buttons.Scrolled(page, -40);
   EXPECT_EQ(b.Top(), 60);
+}
+
+// A field's hint shows as a link's does: half a second after the pointer came onto the field,
+// for two seconds, next to the pointer. A gap without TIP says "Hilfe mit F12!", in the
+// learner's interface language when that has the words.
+TEST_F(TasksPage, AnswerFieldsShowTheirHintsUnderThePointer) {
+  kiv::RegisterTypingTags();
+  struct Case {
+    const char* title;
+    const char* interfaceText;  // the page's answer to "#gap_hint"; nullptr: no answer
+    std::string gapHint;
+  };
+  const Case cases[] = {
+      {"without interface texts", nullptr, "Hilfe mit F12!"},
+      {"a language without the text", "", "Hilfe mit F12!"},
+      {"in the learner's interface language", "Help with F12!", "Help with F12!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    page.OnSpecialCode = nullptr;
+    if (c.interfaceText)
+      page.OnSpecialCode = [&c](std::string& code) { code = code == "#gap_hint" ? c.interfaceText : ""; };
+    Show("hint.html", "<EDIT COORDS=20,20,200,30 LSG=\"Haus\" TIP=\"Tipp\"><P><P><P><P>"
+                      "Das <A GAP LSG=\"Tisch\" HELP=\"*\">Tisch</A> ist rot.");
+    tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+    ASSERT_EQ(tasks->Count(), 2);
+    const std::string expected[] = {"Tipp", c.gapHint};
+    for (int i = 0; i < 2; ++i) {
+      const kiv::Point p = tasks->Field(i).ClientToForm({5, 5});
+      form.InjectMouseMove(p.x, p.y);
+      Advance(499);
+      EXPECT_EQ(Hint(), nullptr);
+      // Moving on the field does not start the wait again.
+      form.InjectMouseMove(p.x + 1, p.y);
+      Advance(1);
+      ASSERT_NE(Hint(), nullptr);
+      EXPECT_TRUE(Hint()->Visible());
+      EXPECT_EQ(Hint()->HintText(), expected[i]);
+      EXPECT_EQ(Hint()->Left(), p.x + 1 + 12);
+      EXPECT_EQ(Hint()->Top(), p.y + 16);
+      Advance(2000);
+      EXPECT_EQ(Hint(), nullptr);
+      form.InjectMouseMove(700, 550);
+    }
+  }
+
+  // Leaving the field before the half second, or a page change, and no hint shows.
+  Show("hint.html", "<EDIT COORDS=20,20,200,30 LSG=\"Haus\" TIP=\"Tipp\">");
+  tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+  const kiv::Point p = tasks->Field(0).ClientToForm({5, 5});
+  form.InjectMouseMove(p.x, p.y);
+  Advance(300);
+  form.InjectMouseMove(700, 550);
+  Advance(1000);
+  EXPECT_EQ(Hint(), nullptr);
+  form.InjectMouseMove(p.x, p.y);
+  Advance(300);
+  Show("next.html", "Weiter");
+  Advance(1000);
+  EXPECT_EQ(Hint(), nullptr);
+  // Leaving a shown hint's field hides it at once.
+  Show("hint.html", "<EDIT COORDS=20,20,200,30 LSG=\"Haus\" TIP=\"Tipp\">");
+  form.InjectMouseMove(700, 550);
+  form.InjectMouseMove(p.x, p.y);
+  Advance(600);
+  ASSERT_NE(Hint(), nullptr);
+  form.InjectMouseMove(700, 550);
+  EXPECT_EQ(Hint(), nullptr);
+}
+
+// NOBORDER anywhere in a gap's A tag: the field lies exactly over its word, without a frame.
+TEST_F(TasksPage, NoborderTakesTheFrameOffAGap) {
+  kiv::RegisterTypingTags();
+  struct Case {
+    const char* tag;
+    bool border;
+  };
+  const Case cases[] = {
+      {"<A GAP LSG=\"Haus\" HELP=\"*\">", true},
+      {"<A GAP LSG=\"Haus\" HELP=\"*\" NOBORDER>", false},
+      {"<A NOBORDER GAP LSG=\"Haus\" HELP=\"*\">", false},
+      {"<A GAP LSG=\"Haus\" HELP=\"*\" TIP=\"t\" REACTION=\"lab\" NOBORDER>", false},
+  };
+  int framedHeight = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    Show("gap.html", std::string("<FONT SIZE=5>Das ") + c.tag + "Haus</A> ist alt.");
+    tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+    ASSERT_EQ(tasks->Count(), 1);
+    kiv::TXRichEdit& f = tasks->Field(0);
+    EXPECT_EQ(f.Border(), c.border);
+    if (c.border) framedHeight = f.Height();
+    else EXPECT_EQ(f.Height(), framedHeight - 4);
+    // The frame's dark inner line, or the field's white.
+    form.Repaint();
+    const kiv::Point corner = f.ClientToForm({1, 1});
+    EXPECT_EQ(form.Surface().Pixel(corner.x, corner.y) == kiv::kBlack, c.border);
+  }
+}
+
+// A field at most twice the text height centres its text by the margin; the line keeps its
+// full height, so the help text's "_" shows as in a roomy field.
+TEST_F(TasksPage, TightFieldsShowTheWholeLine) {
+  auto ink = [this](kiv::TXRichEdit& f, const std::string& text) {
+    f.SetText(text);
+    form.Repaint();
+    const kiv::Point o = f.ClientToForm({0, 0});
+    int n = 0;
+    for (int y = 2; y < f.Height() - 2; ++y)
+      for (int x = 2; x < f.Width() - 2; ++x) {
+        const kiv::TColor px = form.Surface().Pixel(o.x + x, o.y + y);
+        n += kiv::RedOf(px) + kiv::GreenOf(px) + kiv::BlueOf(px) < 300;
+      }
+    return n;
+  };
+  kiv::Bitmap scratch(1, 1);
+  kiv::Canvas canvas(scratch);
+  const auto field = [&](int height) -> kiv::TXRichEdit& {
+    const int i = tasks->Count();
+    RunTag(" COORDS=20,20,200," + std::to_string(height) + " LSG=\"Haus\" HELP=\"*\"", kiv::EditTag, *tasks);
+    kiv::TXRichEdit& f = tasks->Field(i);
+    f.SetVisible(true);
+    return f;
+  };
+  kiv::TXRichEdit& roomy = field(200);
+  canvas.font = roomy.font;
+  const int textHeight = canvas.TextExtent("ABOPqgj").cy;
+  const int roomyInk = ink(roomy, "H__s");
+  const int blanksInk = ink(roomy, "H  s");
+  ASSERT_GT(roomyInk, blanksInk);
+  roomy.SetVisible(false);
+  for (int height : {textHeight + 4, textHeight * 3 / 2, textHeight * 2}) {
+    SCOPED_TRACE(height);
+    kiv::TXRichEdit& f = field(height);
+    EXPECT_GT(f.Margin(), 0);
+    EXPECT_EQ(ink(f, "H__s"), roomyInk);
+    f.SetVisible(false);
+  }
 }
 
 }  // namespace
