@@ -54,15 +54,16 @@ def source_lines(path):
                 yield number, "%s:%d" % (os.path.basename(path), number), line
 
 
-def sentence_problems(where, language, text, sounds):
+def sentence_problems(where, language, text, sounds, typed=""):
     """What keeps a sentence out of a lab file; sounds (lower-case sound name -> sentence)
-    collects the language's sentences so that two of them cannot share a sound file."""
+    collects the language's sentences so that two of them cannot share a sound file. typed:
+    letters the language's own keyboard types directly, beyond the accent key's."""
     problems = []
     try:
         text.encode(vocab.CODEPAGE)
     except UnicodeEncodeError:
         problems.append("%s: %s %r is not Windows-1252" % (where, language, text))
-    odd = sorted(set(ch for ch in text if ch not in TYPEABLE))
+    odd = sorted(set(ch for ch in text if ch not in TYPEABLE and ch not in typed))
     if odd:
         problems.append("%s: %s %r has letters an answer field cannot type: %s"
                         % (where, language, text, "".join(odd)))
@@ -122,10 +123,13 @@ def read_sentences(path):
     return topics
 
 
-def read_translation(path, topics, language):
+def read_translation(path, topics, language, typed="", spelling=None, spoken=None):
     """Adds `language` to every sentence of topics from a file that repeats the topics'
     "== KEY" lines, each followed by lines of the english sentence and its translation
-    (tab-separated). A sentence missing, extra or under another topic is refused by name."""
+    (tab-separated). A sentence missing, extra or under another topic is refused by name.
+    spelling: turns a sentence into the one the lab file holds (see vocab.windows_spelling);
+    spoken, when given, collects written sentence -> the sentence as the file has it, to be
+    spoken."""
     topic_of = {s["english"]: t.key for t in topics for s in t.sentences}
     found = {}
     problems = []
@@ -145,13 +149,18 @@ def read_translation(path, topics, language):
             problems.append("%s: expected the english sentence and its translation" % where)
             continue
         english, text = cells
+        original = text
+        if spelling:
+            text = spelling(text)
+        if spoken is not None:
+            spoken[text] = original
         if english not in topic_of:
             problems.append("%s: %r is no lab sentence" % (where, english))
         elif topic_of[english] != topic:
             problems.append("%s: %r belongs to the topic %s" % (where, english, topic_of[english]))
         if english in found:
             problems.append("%s: the sentence %r is already at line %d" % (where, english, found[english][1]))
-        problems += sentence_problems(where, language, text, sounds)
+        problems += sentence_problems(where, language, text, sounds, typed)
         found.setdefault(english, (text, number))
     for english, key in topic_of.items():
         if english not in found:
