@@ -21,6 +21,9 @@ ENGLISH_TABLE = "english uk"
 ACCENT_GROUPS = ["aáàâäæ", "AÁÀÂÄÆ", "eéèêë", "EÉÈÊË", "iíìîï", "IÍÌÎÏ", "oóòôöœ", "OÓÒÔÖŒ",
                  "uúùûü", "UÚÙÛÜ", "nñ", "NÑ", "cç", "CÇ", "?¿!¡", "sß"]
 TYPEABLE = set(chr(c) for c in range(32, 127)) | set("".join(ACCENT_GROUPS))
+# Letters a language's own keyboard types directly that the accent key does not reach: the
+# lab sentences of that language may hold them (a dictation is typed on that keyboard).
+TYPED_DIRECTLY = {"português": "ãõÃÕ"}
 
 # Photo-wall pictures: small, in the 3:2 format the wall cuts its cells in.
 WALL_PICTURE = (120, 80)
@@ -54,11 +57,11 @@ def source_lines(path):
                 yield number, "%s:%d" % (os.path.basename(path), number), line
 
 
-def sentence_problems(where, language, text, sounds, typed=""):
+def sentence_problems(where, language, text, sounds):
     """What keeps a sentence out of a lab file; sounds (lower-case sound name -> sentence)
-    collects the language's sentences so that two of them cannot share a sound file. typed:
-    letters the language's own keyboard types directly, beyond the accent key's."""
+    collects the language's sentences so that two of them cannot share a sound file."""
     problems = []
+    typed = TYPED_DIRECTLY.get(language, "")
     try:
         text.encode(vocab.CODEPAGE)
     except UnicodeEncodeError:
@@ -123,7 +126,7 @@ def read_sentences(path):
     return topics
 
 
-def read_translation(path, topics, language, typed="", spelling=None, spoken=None):
+def read_translation(path, topics, language, spelling=None, spoken=None):
     """Adds `language` to every sentence of topics from a file that repeats the topics'
     "== KEY" lines, each followed by lines of the english sentence and its translation
     (tab-separated). A sentence missing, extra or under another topic is refused by name.
@@ -160,7 +163,7 @@ def read_translation(path, topics, language, typed="", spelling=None, spoken=Non
             problems.append("%s: %r belongs to the topic %s" % (where, english, topic_of[english]))
         if english in found:
             problems.append("%s: the sentence %r is already at line %d" % (where, english, found[english][1]))
-        problems += sentence_problems(where, language, text, sounds, typed)
+        problems += sentence_problems(where, language, text, sounds)
         found.setdefault(english, (text, number))
     for english, key in topic_of.items():
         if english not in found:

@@ -8,7 +8,7 @@ usage:
       program folder.
   modules.py import --csv FILE --language NAME --voice VOICE --out FILE [--work DIR] [--jobs N]
                     [--lab FILE --sentences FILE] [--series TABLE --interface DIR]
-                    [--windows-spelling] [--typed LETTERS]
+                    [--windows-spelling]
       makes a module from a word list: rows of id, word, article, picture, sound (the last two
       may be empty; a missing sound is spoken by espeak-ng with VOICE). Rows with the same id
       give up to three synonyms; lines beginning with "#" are skipped. With --lab the module
@@ -17,8 +17,7 @@ usage:
       With --series (the vocabulary table whose IDs the word list uses, and the interface
       folder for the feedback texts) the module brings the language's nine exercise series
       into hkiv/. --windows-spelling writes letters Windows-1252 lacks without their mark
-      (the sounds speak the full spelling); --typed names letters the language's keyboard
-      types directly, allowed in lab sentences beside those of the accent key.
+      (the sounds speak the full spelling).
   modules.py unpack --module FILE --program DIR
       writes a module's files into a program folder as the program's install does (the
       language data folder being DIR/obj), for checking a folder with its modules installed.
@@ -240,7 +239,7 @@ def word_sounds(objects, voice, work):
     return files, wanted
 
 
-def read_lab(lab_path, sentences_path, language, voice, work, typed="", spelling=None):
+def read_lab(lab_path, sentences_path, language, voice, work, spelling=None):
     """The lab topics with the module's sentences, and their sounds in work/lab for speak()."""
     import lab
     import sounds
@@ -248,7 +247,7 @@ def read_lab(lab_path, sentences_path, language, voice, work, typed="", spelling
     spoken = {}
     try:
         topics = lab.read_translation(lab_path, lab.read_sentences(sentences_path), language,
-                                      typed, spelling, spoken)
+                                      spelling, spoken)
     except lab.LabError as error:
         raise ModuleError(str(error))
     plan = lab.sentence_sounds(topics, language, voice, os.path.join(work, "lab"))
@@ -290,7 +289,7 @@ def add_sounds(writer, named_paths, folder):
 
 
 def import_word_list(csv_path, language, voice, out, work, jobs, lab_files=None, series_from=None,
-                     typed="", windows_spelling=False):
+                     windows_spelling=False):
     """lab_files: (translation file, sentences file) when the module brings its lab;
     series_from: (vocabulary table, interface folder) when it brings exercise series, which
     need the lab."""
@@ -301,7 +300,7 @@ def import_word_list(csv_path, language, voice, out, work, jobs, lab_files=None,
     sound_files, wanted = word_sounds(objects, voice, work)
     topics = None
     if lab_files:
-        topics, lab_sounds = read_lab(lab_files[0], lab_files[1], language, voice, work, typed, spelling)
+        topics, lab_sounds = read_lab(lab_files[0], lab_files[1], language, voice, work, spelling)
         wanted.update(lab_sounds)
     collections = series_files(objects, topics, language, *series_from) if series_from else {}
     spoken = speak(wanted, work, jobs)
@@ -410,7 +409,6 @@ def main():
     imp.add_argument("--interface", help="the interface folder whose feedback texts the series show")
     imp.add_argument("--windows-spelling", action="store_true",
                      help="write letters Windows-1252 lacks without their mark")
-    imp.add_argument("--typed", default="", help="letters the language's keyboard types directly")
     unp = sub.add_parser("unpack")
     unp.add_argument("--module", required=True)
     unp.add_argument("--program", required=True)
@@ -431,7 +429,7 @@ def main():
             series_from = (args.series, args.interface) if args.series else None
             objects, sound_count, sentences, spoken, collections = import_word_list(
                 args.csv, args.language, args.voice, args.out, work, args.jobs, lab_files,
-                series_from, args.typed, args.windows_spelling)
+                series_from, args.windows_spelling)
             lab_part = ", %d lab sentences" % sentences if lab_files else ""
             series_part = ", %d series" % collections if series_from else ""
             print("module %s: %d objects, %d sounds%s%s, spoken now: %d"
