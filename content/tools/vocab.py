@@ -65,7 +65,7 @@ _PLAIN_LETTERS = {"ł": "l", "Ł": "L", "đ": "d", "Đ": "D"}
 
 def windows_spelling(text):
     """The text with every letter Windows-1252 lacks written without its mark ("żółw" ->
-    "zółw"), the way a language is written where its letters cannot be typed; letters the
+    "zólw"), the way a language is written where its letters cannot be typed; letters the
     code page has stay as they are."""
     out = []
     for ch in unicodedata.normalize("NFC", text):
