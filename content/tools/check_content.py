@@ -207,6 +207,7 @@ def with_modules(program, scratch, problems):
     names = sorted(n for n in os.listdir(folder) if n.lower().endswith(".kiv")) if os.path.isdir(folder) else []
     if not names:
         return program
+    program = os.path.abspath(program)
     view = os.path.join(scratch, "program")
     os.makedirs(view)
     for name in os.listdir(program):
