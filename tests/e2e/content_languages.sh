@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The module languages and the Dutch interface with the built content. The Portuguese module
-# waits in mod/: the first start asks about it, the learner says yes in the message box, and
-# the module's words, series and lab are installed; a word trip speaks Portuguese words and
+# waits in mod/: the first start asks about it and nothing is installed while the learner
+# says no; once the learner says yes, the module's words, series and lab are installed; a word trip speaks Portuguese words and
 # Hangman is won with a Portuguese word. Then the program speaks Dutch: the menu, the options
 # with their list of interface languages, and a game. KEEP_SHOTS=FOLDER keeps the shots.
 # usage: content_languages.sh PROGRAM_DIR TESTS_SOURCE_DIR
@@ -37,12 +37,14 @@ run() {  # script-file [arguments] -> stdout
     fail "$script: exit code $?: $(cat "$work/err")"
 }
 
-# ---- the first start: the module is offered and the learner says yes ----
+# ---- the first start: the module is offered; the learner says no, then yes ----
+# The answers at the head of a script answer the boxes of the start.
+printf 'answer no\nprint sprache\n' > "$work/no.txt"
+run "$work/no.txt" i=english >/dev/null
+grep -q "message box: .*flags=0x24 .*$pt.* -> 7" "$work/err" || fail "the module was not offered: $(cat "$work/err")"
+[ ! -e "$prog/obj/$pt.txt" ] || fail "installed although the learner said no"
 cat > "$work/start.txt" <<SCRIPT
-answer keys
-shot $shots/pt_question.png
-key Return
-wait 300
+answer yes
 command lang=$pt
 print sprache
 show series.htx
@@ -50,9 +52,8 @@ wait 100
 shot $shots/pt_series.png
 SCRIPT
 out=$(run "$work/start.txt" i=english)
-grep -q "message box: .*flags=0x24.*$pt.*-> shown" "$work/err" ||
-  fail "the module was not offered in a message box: $(cat "$work/err")"
-grep -q "message box answered: 6" "$work/err" || fail "the learner's yes was not taken: $(cat "$work/err")"
+grep -q "message box: .*flags=0x24 .*$pt.* -> 6" "$work/err" || fail "the module was not offered again: $(cat "$work/err")"
+if grep -q "flags=0x10" "$work/err"; then fail "an error was shown: $(cat "$work/err")"; fi
 [ -f "$prog/obj/$pt.txt" ] && [ -d "$prog/obj/$pt/voc" ] && [ -d "$prog/obj/$pt/lab" ] ||
   fail "the Portuguese words and sounds were not installed"
 [ -f "$prog/interface/$pt.lab" ] || fail "the Portuguese lab was not installed"
