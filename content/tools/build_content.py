@@ -103,6 +103,15 @@ def main():
             import lab
             topics = lab.read_sentences(sentences)
             lab.build_files(topics, program)
+            # An interface language that is learnt from a module takes its translation table
+            # from the module's lab sentences: it must be there before the module is installed.
+            for name in sorted(os.listdir(os.path.join(args.content, "interface"))):
+                language = name[:-4]
+                if name.endswith(".txt") and language not in vocab.LANGUAGE_NAMES:
+                    lab.read_translation(os.path.join(args.content, "modules", language + "_lab.txt"),
+                                         topics, language)
+                    vocab.write_file(os.path.join(program, "interface", language + ".lab"),
+                                     lab.lab_file_bytes(topics, language))
             walls = lab.build_wall(topics, program)
             print("lab: %d topics, %d sentences, %d photo-wall pictures"
                   % (len(topics), sum(len(t.sentences) for t in topics), walls))

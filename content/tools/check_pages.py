@@ -8,6 +8,8 @@ import re
 import zlib
 
 from check_lab import TYPEABLE
+from lab import TYPED_DIRECTLY
+from series import LANGUAGE_CODES
 
 CODEPAGE = "cp1252"
 SECTION = "\u00a7"
@@ -226,13 +228,14 @@ def split_collection(data):
     return int(data[4:6]), pieces[0].strip(), [p.strip() for p in pieces[1:]], text[end + 5:]
 
 
-def untypeable(solution):
-    odd = sorted(set(ch for ch in solution if ch not in TYPEABLE))
+def untypeable(solution, typed=""):
+    odd = sorted(set(ch for ch in solution if ch not in TYPEABLE and ch not in typed))
     return ["the solution %r cannot be typed (%s)" % (solution, "".join(odd))] if odd else []
 
 
-def task_solutions(task):
-    """What a task asks, and the problems with its solutions."""
+def task_solutions(task, typed=""):
+    """What a task asks, and the problems with its solutions; typed: letters the language's
+    keyboard types directly."""
     kinds = []
     problems = []
     for name, attributes, raw, words in tags(task):
@@ -240,14 +243,14 @@ def task_solutions(task):
             kinds.append("answer field")
             if not [s for s in attributes.get("lsg", "").split(";") if s.strip()]:
                 problems.append("an answer field without solution")
-            problems += untypeable(attributes.get("lsg", ""))
+            problems += untypeable(attributes.get("lsg", ""), typed)
             if "help" not in attributes:
                 problems.append("an answer field without help")
         elif name == "A" and "gap" in words:
             kinds.append("typing gap")
             if not re.search(r"\bgap\s+lsg\s*=\s*\"[^\"]+\"\s+help\s*=\s*\"[^\"]+\"", raw, re.IGNORECASE):
                 problems.append("a typing gap without LSG and HELP right after GAP")
-            problems += untypeable(attributes.get("lsg", ""))
+            problems += untypeable(attributes.get("lsg", ""), typed)
         elif name == "A" and "drag" in words:
             kinds.append("drag word")
         elif name == "SATZ":
@@ -290,8 +293,11 @@ def check_collection(ctx, name, data):
         ctx.problem(where, "a series needs at least two tasks")
     if picks > len(tasks):
         ctx.problem(where, "shows %d tasks of %d" % (picks, len(tasks)))
+    # series_CODE_KEY.kiv: the series of the learning language with that code
+    code = name.split("_")[1] if name.count("_") >= 2 else ""
+    language = {c: lang for lang, c in LANGUAGE_CODES.items()}.get(code, "")
     for i, task in enumerate(tasks, 1):
-        kinds, problems = task_solutions(task)
+        kinds, problems = task_solutions(task, TYPED_DIRECTLY.get(language, ""))
         for problem in problems:
             ctx.problem("%s task %d" % (where, i), problem)
         check_markup(ctx, "%s task %d" % (where, i), header + "\n" + task + "\n" + footer)

@@ -212,9 +212,10 @@ bool ParseScript(const std::string& utf8Text, std::vector<ScriptLine>& out, std:
 
 MessageBoxPrinter::MessageBoxPrinter(std::ostream& err) : err_(err) {
   SetMessageBoxHandler([this](const MessageBoxCall& call) {
-    const bool byKeys = nextAnswer_ == kAnswerByKeys;
-    int answer = nextAnswer_ ? nextAnswer_ : DefaultAnswer(call.flags);
-    nextAnswer_ = 0;
+    const int pending = answers_.empty() ? 0 : answers_.front();
+    if (!answers_.empty()) answers_.pop_front();
+    const bool byKeys = pending == kAnswerByKeys;
+    int answer = pending ? pending : DefaultAnswer(call.flags);
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%02X", call.flags);
     err_ << "message box: [" << Cp1252ToUtf8(call.caption) << "] flags=" << flags << " "
@@ -232,6 +233,16 @@ MessageBoxPrinter::MessageBoxPrinter(std::ostream& err) : err_(err) {
 }
 
 MessageBoxPrinter::~MessageBoxPrinter() { SetMessageBoxHandler(nullptr); }
+
+std::vector<int> TakeStartAnswers(std::vector<ScriptLine>& lines) {
+  std::vector<int> answers;
+  std::size_t head = 0;
+  while (head < lines.size() && lines[head].op == ScriptOp::Answer &&
+         lines[head].numbers[0] != MessageBoxPrinter::kAnswerByKeys)
+    answers.push_back(lines[head++].numbers[0]);
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(head));
+  return answers;
+}
 
 namespace {
 

@@ -376,6 +376,7 @@ std::string ModuleLanguageName(std::string_view fileName) {
   std::string name(fileName);
   if (std::size_t p = name.find("espanol"); p != std::string::npos) name[p + 4] = '\xF1';
   if (std::size_t p = name.find("francais"); p != std::string::npos) name[p + 4] = '\xE7';
+  if (std::size_t p = name.find("portugues"); p != std::string::npos) name[p + 7] = '\xEA';
   std::replace(name.begin(), name.end(), '_', ' ');
   if (std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
   if (name.starts_with("626")) name.erase(0, 3);

@@ -46,7 +46,7 @@ ModuleResult InstallModuleFile(const std::string& moduleFile, const ModuleTarget
 const char* ModuleErrorKey(ModuleError error);
 
 // The language a module file name stands for: "626dutch.kiv" -> "dutch",
-// "626my_espanol.kiv" -> "my español"; "francais" gets its accent back too.
+// "626my_espanol.kiv" -> "my español"; "francais" and "portugues" get their accent back too.
 std::string ModuleLanguageName(std::string_view fileName);
 
 }  // namespace kiv

@@ -11,6 +11,7 @@
 #include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/keys.h"
+#include "platform/message_box.h"
 #include "platform/system.h"
 
 namespace kiv {
@@ -85,6 +86,29 @@ TEST(Script, ParsesGoodLinesAndNamesTheFirstBadOne) {
     EXPECT_FALSE(ParseScript(text, out, err)) << text;
     EXPECT_EQ(err.rfind(message, 0), 0u) << err;
   }
+}
+
+// The start shows its boxes (a module offered) before a script runs: the answers that open
+// the script answer them in turn, and the script goes on without them.
+TEST(Script, AnswersAtItsHeadAnswerTheBoxesOfTheStart) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  ASSERT_TRUE(ParseScript("answer no\nanswer yes\nprint sprache\nanswer no\n", lines, error));
+  std::ostringstream err;
+  MessageBoxPrinter boxes(err);
+  for (int answer : TakeStartAnswers(lines)) boxes.AddAnswer(answer);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].op, ScriptOp::Print);
+  EXPECT_EQ(lines[1].op, ScriptOp::Answer);
+  EXPECT_EQ(ShowMessageBox("first", "*kiv626", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(ShowMessageBox("second", "*kiv626", MB_YESNO | MB_ICONQUESTION), IDYES);
+  EXPECT_EQ(ShowMessageBox("third", "*kiv626", MB_YESNO | MB_ICONQUESTION), IDYES);  // the default
+
+  // "keys" needs script lines to answer the box in the window: it stays in the script.
+  std::vector<ScriptLine> byKeys;
+  ASSERT_TRUE(ParseScript("answer keys\nkey Return\n", byKeys, error));
+  EXPECT_TRUE(TakeStartAnswers(byKeys).empty());
+  EXPECT_EQ(byKeys.size(), 2u);
 }
 
 TEST(Script, RunsOnTheMainWindow) {

@@ -291,6 +291,7 @@ TEST(ModuleNames, LanguageFromFileName) {
       {"626dutch.kiv", "dutch"},
       {"626espanol.kiv", "espa\xF1ol"},
       {"626francais_2.kiv", "fran\xE7" "ais 2"},
+      {"626portugues.kiv", "portugu\xEAs"},
       {"626Espanol.kiv", "Espanol"},
       {"my_lang.v2.kiv", "my lang"},
       {"  626  x  .kiv", "626  x"},

@@ -3,7 +3,8 @@
 # folder with faults put in on purpose (a missing symbol, word sound and lab sentence sound,
 # a page link to nowhere, an unknown command, an entity the program does not know, an object no word trip reaches, a key no interface file has, a lab topic
 # without its interface text, a missing translation table, series tasks without their
-# solutions or with one that cannot be typed) and must report each of them.
+# solutions or with one that cannot be typed, a module language's series and lab sentence
+# sound missing from its module, a module cut short) and must report each of them.
 # usage: content_check_finds_faults.sh PROGRAM_DIR TESTS_SOURCE_DIR
 set -euo pipefail
 program_dir=${1:?program folder}
@@ -22,9 +23,12 @@ rm "$copy/sym/apple.bmp"
 rm "$copy/obj/deutsch/voc/der Hund.mp3"
 rm "$copy/obj/deutsch/lab/Guten Morgen.mp3"
 rm "$copy/interface/italiano.lab"
-"$python" - "$copy" <<'PY'
+"$python" - "$copy" "$tests_dir/../content/tools" <<'PY'
 import os, re, sys, zlib
 copy = sys.argv[1]
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[2])
+import modules
 
 def rewrite(path, change, compressed):
     with open(path, "rb") as f:
@@ -54,6 +58,20 @@ rewrite(os.path.join(copy, "hkiv", "series_de_gaps.kiv"),
         lambda t: t.replace("<a gap lsg=", "<a gap tip=", 1), False)
 rewrite(os.path.join(copy, "hkiv", "series_de_choice.kiv"),
         lambda t: re.sub(r'txt="[^"]*"', 'txt="only"', t, count=1), False)
+# The Dutch module without one series and one lab sentence's sound; a module cut short.
+path = os.path.join(copy, "mod", "626nederlands.kiv")
+language, files = modules.read_module(path)
+writer = modules.ModuleWriter(language)
+for folder, name, body in files:
+    if name not in ("series_nl_food.kiv", "Goedemorgen.mp3"):
+        writer.add_file(name, folder, body, 1700000000)
+os.remove(path)
+with open(path, "wb") as f:
+    f.write(writer.to_bytes())
+with open(os.path.join(copy, "mod", "626polski.kiv"), "rb") as f:
+    start = f.read(5000)
+with open(os.path.join(copy, "mod", "626kapot.kiv"), "wb") as f:
+    f.write(start)
 PY
 
 if output=$("$python" -B "$checker" "$copy" 2>&1); then
@@ -74,7 +92,10 @@ for expected in \
     "series_de_food.kiv task 1: an answer field without solution" \
     "series_de_gaps.kiv task 1: a typing gap without LSG and HELP" \
     "series_de_animals.kiv task 1: the solution" \
-    "series_de_choice.kiv task 1: a choice without a right and a wrong answer"; do
+    "series_de_choice.kiv task 1: a choice without a right and a wrong answer" \
+    "names series_nl_food.kiv, which does not exist" \
+    "nederlands: sound of the lab sentence 'Goedemorgen!'" \
+    "mod/626kapot.kiv: "; do
   if ! grep -qF -- "$expected" <<<"$output"; then
     echo "not reported: $expected"; status=1
   fi
