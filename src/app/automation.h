@@ -26,7 +26,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
 enum class ScriptOp {
-  Move, Click, RightClick, Drag, Key, Type, Wait, Shot, Show, Command, Print, Sound, Answer, Quit
+  Move, Click, RightClick, Drag, Key, Type, Wait, Shot, Show, Command, Print, Sound, Answer, Choose,
+  Quit
 };
 
 struct ScriptLine {

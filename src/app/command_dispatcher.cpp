@@ -198,7 +198,10 @@ bool TCommandDispatcher::MusicFolder(const std::string&) {
   if (!music) return true;
   std::string start =
       DirectoryExists(music->Folder()) ? music->Folder() : app().settings.programFolder;
-  const std::string chosen = fx_.ChooseFile(start, "mp3");
+  TFileChoice choice;
+  choice.folder = start;
+  choice.extensions = "mp3";
+  const std::string chosen = fx_.ChooseFile(choice);
   if (chosen.empty()) return true;
   music->SetFolder(ExtractFilePath(NormalizeSlashes(chosen)));
   fx_.PublishMusicState();

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/command_args.h"
 #include "app/command_dispatcher.h"
+#include "app/data_folders.h"
 #include "app/helpers.h"
 #include "app/main_window.h"
 #include "app/settings.h"
@@ -277,9 +278,10 @@ class TLabPageHost : public TLabHost {
 bool TCommandDispatcher::Lab(const std::string&) {
   if (!labs_) {
     const Settings& s = app().settings;
-    TLabFiles files{InterfaceFolder(app()), s.learningLanguage, s.interfaceLanguage,
+    TLabFiles files{ModuleFilledFolders(s, "interface/"), s.learningLanguage, s.interfaceLanguage,
                     s.defaultLearningLanguage,
-                    s.languageDataFolder + s.learningLanguage + "/lab/", app().settingsPath};
+                    LanguageDataFolderOf(s, s.learningLanguage) + s.learningLanguage + "/lab/",
+                    app().settingsPath};
     labs_ = TThemenListe::Open(
         files,
         std::make_unique<TLabPageHost>(app(), page(),

@@ -68,8 +68,17 @@ void TFX::XPDrag(const std::string& text) {
   xp_->SetVariable("gap=" + text, fileName);
 }
 
-// Without a file chooser of our own, "retry" looks in the module folders like the start.
-void TFX::InstallModules(bool withDialog) { kiv::InstallModules(app_, *this); }
+void TFX::InstallModules(bool withDialog) {
+  std::vector<std::string> modules = PendingModules(app_.settings);
+  if (modules.empty() && withDialog) {
+    // Nothing waits where modules are looked for: one in Downloads or on a stick is picked
+    // by hand. Cancelled, or a file that is no module, installs nothing.
+    const std::string chosen =
+        ChooseFile({app_.settings.programFolder, "kiv", "#fc_modtitle", "#fc_modfilter"});
+    if (IsModuleFileName(chosen)) modules.push_back(chosen);
+  }
+  kiv::InstallModules(app_, *this, modules);
+}
 
 void TFX::OfferShortcuts() { kiv::OfferShortcuts(app_); }
 

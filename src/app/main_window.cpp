@@ -81,8 +81,10 @@ void TFX::FormCreate() {
   SetWindowMode(s.windowMode);
 
   gameServices_ = std::make_unique<TAppGameServices>(app_);
+  std::vector<std::string> morePictures = ModuleFilledFolders(s, "hkiv/img/");
+  morePictures.erase(morePictures.begin());
   objectbase_ = std::make_unique<TXObjectbase>(
-      TObjectbaseFolders{s.programFolder, LanguageDataFolders(s)}, s.nosex,
+      TObjectbaseFolders{s.programFolder, LanguageDataFolders(s), std::move(morePictures)}, s.nosex,
       TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores()});
   app_.objectbase = objectbase_.get();
 
@@ -135,7 +137,7 @@ void TFX::SetWindowMode(bool on) {
 }
 
 void TFX::ShowPage(const std::string& fileName) {
-  std::string path = fileName.find('/') == std::string::npos ? PageFolder(app_) + fileName : fileName;
+  std::string path = fileName.find('/') == std::string::npos ? PageFilePath(app_.settings, fileName) : fileName;
   if (OnPageShown) OnPageShown(path);
   xp_->SetXFile(path);
 }
@@ -252,7 +254,7 @@ std::unique_ptr<TXRecorder> TFX::MakeRecorder() {
   return std::make_unique<TXRecorder>(MakeSdlCaptureDevice(), std::make_unique<TVoiceOutput>());
 }
 
-std::string TFX::ChooseFile(const std::string& folder, const std::string& extensions) {
+std::string TFX::ChooseFile(const TFileChoice& choice) {
   // One chooser at a time: a second request while one is open is refused.
   if (chooser_) return {};
   TFileChooserTexts texts;
@@ -261,12 +263,13 @@ std::string TFX::ChooseFile(const std::string& folder, const std::string& extens
       std::string t = app_.sprache->Translate(key);
       if (!t.empty()) out = t;
     };
-    text("#fc_title", texts.title);
+    text(choice.titleKey.c_str(), texts.title);
+    if (!choice.filterKey.empty()) text(choice.filterKey.c_str(), texts.filter);
     text("#fc_open", texts.open);
     text("#fc_cancel", texts.cancel);
     text("#fc_empty", texts.empty);
   }
-  TFileChooser chooser(*this, folder, extensions, texts);
+  TFileChooser chooser(*this, choice.folder, choice.extensions, texts);
   chooser_ = &chooser;
   std::string chosen = chooser.RunModal();
   chooser_ = nullptr;

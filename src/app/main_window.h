@@ -61,7 +61,8 @@ class TFX : public Form, public TPageHost {
   void XPDrag(const std::string& text);
   void XPSpecialCode(std::string& code);
 
-  // Installs modules waiting in the module folder (with the file dialog when asked).
+  // Installs modules waiting in the module folder; with the dialog, when none waits, the
+  // learner may pick one anywhere, starting in the program folder.
   void InstallModules(bool withDialog);
   // Offers the desktop and menu shortcuts once, when the command line asked for it.
   void OfferShortcuts();
@@ -75,7 +76,7 @@ class TFX : public Form, public TPageHost {
   bool OpenDocument(const std::string& target) override;
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   bool PlaySound(const std::string& path, bool wait) override;
-  std::string ChooseFile(const std::string& folder, const std::string& extensions) override;
+  std::string ChooseFile(const TFileChoice& choice) override;
   std::unique_ptr<TXRecorder> MakeRecorder() override;
   // The open file chooser, or nullptr.
   TFileChooser* Chooser() const { return chooser_; }

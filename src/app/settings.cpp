@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/data_folders.h"
 #include "app/helpers.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
@@ -51,9 +52,9 @@ void KeepDamagedSettings(App& app) {
   }
 }
 
+// In either place: a module may have gone to the user's data folder.
 bool LearningLanguageExists(const Settings& s, const std::string& name) {
-  return IsInterfaceName(name) && FileExists(s.languageDataFolder + name + ".txt") &&
-         DirectoryExists(s.languageDataFolder + name);
+  return IsInterfaceName(name) && LanguageInstalled(s, name);
 }
 
 // "a, b, c" of the names of files with the extension in the folder, without it.
@@ -68,6 +69,18 @@ std::string NamesIn(const std::string& folder, const char* ext, bool withFolder)
     if (name.empty() || (withFolder && !DirectoryExists(folder + name))) continue;
     if (!list.empty()) list += ", ";
     list += name;
+  }
+  return list.empty() ? "none" : list;
+}
+
+// The installed learning languages of both places.
+std::string AvailableLanguages(const Settings& s) {
+  std::string list;
+  for (const std::string& folder : LanguageDataFolders(s)) {
+    if (!DirectoryExists(folder)) continue;
+    std::string names = NamesIn(folder, ".txt", true);
+    if (names == "none") continue;
+    list += (list.empty() ? "" : ", ") + names;
   }
   return list.empty() ? "none" : list;
 }
@@ -168,8 +181,7 @@ std::vector<std::string> StartProblems(const App& app) {
   } else if (!s.commandLineLearn.empty() && !LearningLanguageExists(s, s.commandLineLearn)) {
     problems.push_back("learning language \"" + s.commandLineLearn + "\" not found: " +
                        s.languageDataFolder + " needs " + s.commandLineLearn + ".txt and the folder " +
-                       s.commandLineLearn + "/ (available: " +
-                       NamesIn(s.languageDataFolder, ".txt", true) + ")");
+                       s.commandLineLearn + "/ (available: " + AvailableLanguages(s) + ")");
   }
   return problems;
 }

@@ -31,6 +31,9 @@ struct TObjectbaseFolders {
   // Where word files NAME.txt and folders NAME/ with "voc/" sounds are looked for, in order
   // (the program's language data, then the learner's own where modules went).
   std::vector<std::string> languageData;
+  // Further picture folders after the program's "hkiv/img/" (the learner's, where modules
+  // went when the program folder could not be written).
+  std::vector<std::string> morePictures = {};
 };
 
 // What the object base works with, all borrowed for its whole life.

@@ -2,6 +2,7 @@
 
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "app/app.h"
@@ -22,6 +23,7 @@
 #include "lab/themen_liste.h"
 #include "view/xpage.h"
 #include "platform/control.h"
+#include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/keys.h"
 #include "platform/control.h"
@@ -382,6 +384,34 @@ TEST_F(Commands, ALabWithoutItsTopicFileIsReportedAndStaysClosed) {
   ASSERT_FALSE(boxes.calls.empty());
   EXPECT_NE(boxes.calls.back().text.find("Spanish.lab"), std::string::npos);
   EXPECT_TRUE(shown.empty());
+}
+
+// Installed for all users, the program folder could not take the module: its language, lab
+// topics, lab sounds and pages lie in the learner's data folder, and are found there.
+TEST_F(Commands, ALanguageInTheLearnersDataFolderHasItsLabAndPages) {
+  BoxRecorder boxes;
+  const std::string data = app->settings.userDataFolder;
+  auto write = [&](const std::string& relative, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(data + relative).parent_path());
+    std::ofstream(data + relative, std::ios::binary) << bytes;
+  };
+  write("obj/Dutch.txt", "cat=kat\r\n");
+  write("obj/Dutch/lab/kat.mp3", "mp3");
+  write("interface/Dutch.lab", "**** Animals\r\nCat!=Kat!\r\n");
+  write("hkiv/dutch.htx", DeflateZlib("<title>dutch</title>dutch\r\n"));
+  prog.Write("interface/english uk.lab", "Cat!=Cat!\r\n");
+  Run("lang=Dutch");
+  ASSERT_EQ(fx->Objectbase().Language(), "Dutch");
+  Run("lab");
+  ASSERT_NE(fx->Dispatcher().Labs(), nullptr);
+  EXPECT_TRUE(boxes.calls.empty()) << boxes.calls.front().text;
+  EXPECT_EQ(XP().GetVariable("LabSatz"), "Kat!");
+  EXPECT_EQ(ExtractFilePath(XP().GetVariable("normal")), data + "obj/Dutch/lab/");
+  EXPECT_TRUE(XP().HasCondition("normal")) << "the sentence's sound is there";
+  fx->ShowPage("dutch.htx");
+  EXPECT_EQ(XP().XPath(), data + "hkiv/");
+  fx->ShowPage("menu.htx");
+  EXPECT_EQ(XP().XPath(), prog.Folder() + "hkiv/") << "the program's own pages first";
 }
 
 TEST_F(Commands, GamesOfTheObjectBase) {

@@ -347,6 +347,13 @@ TEST(Settings, StartProblemsSayWhatIsMissing) {
   ReadCommandLine(*app, {"l=Klingon"});
   ReadSettings(*app);
   EXPECT_NE(StartProblems(*app).at(0).find("available: spanish"), std::string::npos);
+
+  // A language a module put into the learner's data folder is there too.
+  std::filesystem::create_directories(app->settings.userDataFolder + "obj/nederlands");
+  std::ofstream(app->settings.userDataFolder + "obj/nederlands.txt") << "x";
+  EXPECT_NE(StartProblems(*app).at(0).find("available: spanish, nederlands"), std::string::npos);
+  app->settings.commandLineLearn = "nederlands";
+  EXPECT_TRUE(StartProblems(*app).empty());
 }
 
 }  // namespace
