@@ -35,6 +35,8 @@ DUTCH = "nederlands"
 NAME_CLASSES = {"country"}
 
 VOWELS = "aeiouàáâäèéêëìíîïòóôöùúûüœæ"
+# French names of numbers keep a full article: "le un", "le onze".
+_FRENCH_NO_ELISION = {"un", "onze"}
 # Italian: "lo", "gli" and "uno" stand before s + consonant, z, gn, ps, pn, x, y and i + vowel.
 _ITALIAN_IMPURE = re.compile(r"^(s[^aeiouàèéìòù]|z|gn|ps|pn|x|y|i[aeiouàèéìòù])")
 
@@ -69,8 +71,9 @@ RULES = {
     "deutsch": WordRule({"der": " ", "die": " ", "das": " "}, {}),
     "français": WordRule({"l'": "'", "le": " ", "la": " ", "les": " "}, {
         # "le"/"la" elide before a vowel; h is left to the word (le hibou, l'hôpital).
-        "le": lambda n: not _vowel(n), "la": lambda n: not _vowel(n),
-        "l'": _h_or_vowel,
+        "le": lambda n: not _vowel(n) or n.lower() in _FRENCH_NO_ELISION,
+        "la": lambda n: not _vowel(n),
+        "l'": lambda n: _h_or_vowel(n) and n.lower() not in _FRENCH_NO_ELISION,
     }),
     "español": WordRule({"el": " ", "la": " ", "los": " ", "las": " "}, {}),
     "italiano": WordRule({"l'": "'", "il": " ", "lo": " ", "la": " ", "i": " ", "gli": " ", "le": " "}, {
