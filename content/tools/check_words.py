@@ -128,11 +128,12 @@ def cldr_names(language):
 def agrees_with_cldr(noun, tts, keywords):
     """Whether CLDR names the picture with this noun: its name, the name's part after the
     colon (flags: "flag: France"), or one of its keywords."""
-    noun = noun.lower()
-    candidates = [tts.lower()] + [k.lower() for k in keywords]
+    def plain(text):  # CLDR writes the typographic apostrophe, the word files the plain one
+        return text.replace("\u2019", "'").strip().lower()
+    candidates = [tts] + list(keywords)
     if ":" in tts:
-        candidates.append(tts.split(":", 1)[1].strip().lower())
-    return noun in candidates
+        candidates.append(tts.split(":", 1)[1])
+    return plain(noun) in {plain(c) for c in candidates}
 
 
 def read_dutch(path):
