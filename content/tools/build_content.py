@@ -5,8 +5,9 @@ usage: build_content.py STEP --content SRC --program DIR [--state DIR] [--jobs N
 
 Steps: objects (kiv.626 and word files), pictures, sounds (words and lab sentences), effects
 (effect sounds, music and recorder buttons), lab (lab files and photo-wall pictures), pages
-(pages, game pictures and exercise series), interface, notice. Each step writes only its own
-files.
+(pages, game pictures and exercise series), interface, notice, words (the word check: fails on
+empty or shared words and wrong articles, and lists the words that differ from CLDR in
+STATE/word_report.txt). Each step writes only its own files.
 """
 
 import argparse
@@ -64,7 +65,7 @@ def tool_versions():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("step", choices=["objects", "pictures", "sounds", "effects", "lab", "pages",
-                                         "interface", "notice"])
+                                         "interface", "notice", "words"])
     parser.add_argument("--content", required=True, help="the content/ source folder")
     parser.add_argument("--program", required=True, help="the program folder to fill")
     parser.add_argument("--state", help="folder for build state (what the sound and page steps wrote)")
@@ -137,6 +138,15 @@ def main():
                     shutil.copyfile(os.path.join(source, name), os.path.join(target, name))
                     copied += 1
             print("interface files: %d" % copied)
+        elif args.step == "words":
+            import check_words
+            report = os.path.join(args.state or program, "word_report.txt")
+            failures, differences = check_words.check(args.content, report)
+            for line in failures:
+                print("words: " + line, file=sys.stderr)
+            print("word check: %d failures, differences from CLDR in %s" % (len(failures), report))
+            if failures:
+                return 1
         elif args.step == "notice":
             with open(os.path.join(program, "NOTICE"), "w", encoding="utf-8") as f:
                 f.write(NOTICE % tool_versions())

@@ -43,9 +43,11 @@ def rewrite(path, change, compressed):
 rewrite(os.path.join(copy, "hkiv", "menu.htx"),
         lambda t: t.replace("recorder.htx", "nowhere.htx").replace("$[#m_end]", "$[#no_such_key] &minus;")
                    .replace('"\u00a7end"', '"\u00a7[halt,nosuchcommand]menu.htx"'), True)
-# No trip starts from the tools any more, so the hammer is out of reach.
-rewrite(os.path.join(copy, "hkiv", "trips.htx"),
-        lambda t: t.replace("\u00a7class=tool", "\u00a7class=animal"), True)
+# No trip starts from the tools any more, so the hammer is out of reach (on every board).
+for name in os.listdir(os.path.join(copy, "hkiv")):
+    if re.fullmatch(r"trips\d*\.htx", name):
+        rewrite(os.path.join(copy, "hkiv", name),
+                lambda t: t.replace("\u00a7class=tool", "\u00a7class=animal"), True)
 # A topic whose name no interface file knows.
 rewrite(os.path.join(copy, "interface", "deutsch.lab"),
         lambda t: t.replace("****#lab_weather", "****#lab_nowhere", 1), False)
