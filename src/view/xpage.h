@@ -110,7 +110,6 @@ class TXPage : public Control, public TPageDocument {
   std::vector<TXPicture*> changedPictures;
   // The rows of the page the buffer holds (its first row is bandRows.top).
   TBandRows bandRows;
-  Bitmap dragBitmap;
   OwnedPtr<TXLabel> popupLabel;
   std::unique_ptr<Control> hintWindow;
   std::unique_ptr<Timer> hintTimer;
@@ -123,6 +122,8 @@ class TXPage : public Control, public TPageDocument {
   void Resized() override;
   // Rendering (view/render.cpp): the visible band of the buffer, scrolling.
   void Paint(Canvas& canvas) override;
+  // A dragged item passes over the page's fields, buttons and labels.
+  void PaintOverChildren(Canvas& canvas) override;
   void MouseWheel(int delta, int shift, int x, int y) override;
   // Pointer and keys (view/pointer*.cpp).
   void MouseDown(MouseButton button, int shift, int x, int y) override;
