@@ -334,12 +334,16 @@ void Form::Repaint() {
 }
 
 void Form::PaintTree(Control* c, Canvas& canvas, Point origin, Rect clip) {
-  canvas.SetOrigin(origin.x, origin.y);
-  canvas.SetClip(clip);
-  canvas.font = Font();
-  canvas.brush = Brush();
-  canvas.pen = Pen();
-  canvas.charExtra = 0;
+  // Both paints of a control start at its origin and clip with fresh tools.
+  const auto prepare = [&] {
+    canvas.SetOrigin(origin.x, origin.y);
+    canvas.SetClip(clip);
+    canvas.font = Font();
+    canvas.brush = Brush();
+    canvas.pen = Pen();
+    canvas.charExtra = 0;
+  };
+  prepare();
   c->Paint(canvas);
   // By index: a paint handler that changes the tree must not leave us on a dead iterator.
   for (std::size_t i = 0; i < c->children_.size(); ++i) {
@@ -350,6 +354,8 @@ void Form::PaintTree(Control* c, Canvas& canvas, Point origin, Rect clip) {
     if (childClip.IsEmpty()) continue;
     PaintTree(child, canvas, {childRect.left, childRect.top}, childClip);
   }
+  prepare();
+  c->PaintOverChildren(canvas);
 }
 
 void Form::Paint(Canvas& canvas) {

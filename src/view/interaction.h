@@ -33,8 +33,8 @@ struct TInteraction {
   TPagePart* dragPart = nullptr;  // the part whose item is dragged
   Bitmap draggedImage;
   Point grab{};
-  Rect frameRect{};         // client rectangle of the last composed frame (scratch bitmap)
-  bool frameShown = false;  // the scratch bitmap holds the current screen of frameRect
+  Rect frameRect{};         // client rectangle where the dragged image shows
+  bool frameShown = false;  // the dragged image shows at frameRect
 
   // ---- keyboard focus ring (view/key_focus.h) ----
   bool ringShown = false;

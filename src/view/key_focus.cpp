@@ -381,12 +381,13 @@ bool FocusKey(TXPage& page, int key, int shift) {
   }
 }
 
-void PaintFocusRing(TXPage& page, Canvas& canvas) {
+void PaintFocusRing(TXPage& page, Canvas& canvas, bool overChildren) {
   TInteraction& in = InteractionOf(page);
   if (!in.ringShown) return;
   // A field that hid itself (answered) takes its ring along.
   if (in.ringControl && !in.ringControl->IsShowing()) return;
   const bool lifted = KeyLifted(page);
+  if (lifted != overChildren) return;
   const int width = lifted ? kLiftedRingWidth : kRingWidth;
   const Rect ring = ClientRingRect(page, in.ringStop, width);
   canvas.brush.clear = false;

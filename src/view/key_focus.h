@@ -35,8 +35,10 @@ std::vector<TFocusStop> FocusStops(TXPage& page);
 // Handles a navigation key; true when it was used (the caller consumes it).
 bool FocusKey(TXPage& page, int key, int shift);
 
-// The ring, drawn over the page's band (client coordinates of the page).
-void PaintFocusRing(TXPage& page, Canvas& canvas);
+// The ring, drawn over the page's band (client coordinates of the page). The ring of an
+// item carried by keys goes with the item over the page's fields and buttons: it is drawn
+// by the paint over the children (overChildren), every other ring by the page's own paint.
+void PaintFocusRing(TXPage& page, Canvas& canvas, bool overChildren);
 
 // Sorts items into rows from top to bottom, each from left to right, by their rectangles
 // (document coordinates). A rectangle that starts above the middle of a row's first one

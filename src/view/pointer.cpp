@@ -145,8 +145,11 @@ void PaintInteractionOverlay(TXPage& page, Canvas& canvas) {
       if (rects[i].hover) canvas.Draw(rects[i].rect.left, rects[i].rect.top - page.scrollOffset, *rects[i].hover);
     }
   }
-  TInteraction& in = InteractionOf(page);
-  if (in.frameShown) canvas.Draw(in.frameRect.left, in.frameRect.top, page.dragBitmap);
+}
+
+void PaintDraggedImage(TXPage& page, Canvas& canvas) {
+  const TInteraction& in = InteractionOf(page);
+  if (in.frameShown) canvas.Draw(in.frameRect.left, in.frameRect.top, in.draggedImage);
 }
 
 void ClearPointerState(TXPage& page) {

@@ -17,8 +17,10 @@ void ShowHoverGroup(TXPage& page, int index);
 // Says what pointing at link rectangle `index` says (-1: at no link): the anchor change,
 // the hover sound and the hint, for the keyboard's ring.
 void PointAtLink(TXPage& page, int index);
-// What the screen shows over the buffer band: the lit link group, the drag frame.
+// What the screen shows over the buffer band: the lit link group.
 void PaintInteractionOverlay(TXPage& page, Canvas& canvas);
+// The dragged item's image, over the page's fields, buttons and labels as well.
+void PaintDraggedImage(TXPage& page, Canvas& canvas);
 // Forgets what belongs to the page being cleared (drag, popup label).
 void ClearPointerState(TXPage& page);
 
