@@ -175,6 +175,7 @@ TEST_F(RecorderPage, TheRecorderComesFromThePagesHostOnce) {
   Show("s.html", kPage);
   EXPECT_EQ(made, 1);
   // Without surroundings there is no microphone: the tag is passed over, the page goes on.
+  Show("blank.html", "");
   page.SetHost(nullptr);
   page.recorder.reset();
   Show("t.html", std::string(kPage) + "Weiter");
