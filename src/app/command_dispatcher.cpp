@@ -158,9 +158,10 @@ bool TCommandDispatcher::Unshort(const std::string&) {
 }
 
 bool TCommandDispatcher::Unregistry(const std::string&) {
-  // Clears the write-back flag itself, and only when the key is really gone: a "no" keeps
-  // this run's settings.
+  // Clears the write-back flag itself, unless the learner says no: a "no" keeps this run's
+  // settings. Without them nothing goes into the file for the rest of the run.
   RemoveSettingsKey(app());
+  if (!app().settings.settingsLoaded) fx_.KeepSettingsFileUnwritten();
   return true;
 }
 

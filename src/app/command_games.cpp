@@ -54,6 +54,27 @@ bool TCommandDispatcher::SensoScore(const std::string&) {
   return true;
 }
 
+void TCommandDispatcher::Back() {
+  // The board would cover a game that runs on: the game's own stop comes first.
+  if (vegas_) {
+    vegas_->Stop();
+    return;
+  }
+  if (hangman_ && hangman_->Running()) {
+    hangman_->Stop();
+    return;
+  }
+  TObjectGames* games = Games();
+  if (!games) return;
+  if (games->GameRunning()) {
+    app().objectbase->Halt();
+    return;
+  }
+  if (!games->HasSavedTrip()) return;
+  games->RestoreTrip();
+  games->ShowTripPage();
+}
+
 bool TCommandDispatcher::Halt(const std::string&) {
   if (app().objectbase) app().objectbase->Halt();
   return true;
@@ -293,7 +314,8 @@ bool TCommandDispatcher::Lab(const std::string&) {
 }
 
 bool TCommandDispatcher::ExitLab(const std::string&) {
-  if (labs_) labs_->Close(app().settingsPath);
+  // After "delete all settings" the lab's progress is not written back either.
+  if (labs_ && app().settings.settingsLoaded) labs_->Close(app().settingsPath);
   labs_.reset();
   return true;
 }

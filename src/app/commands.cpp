@@ -31,10 +31,7 @@ void TFX::XPKeyDown(int& key, int shift) {
   if (key == VK_ESCAPE) {
     Minimize1Click();
   } else if (key == VK_BACK) {
-    if (TObjectGames* games = dispatcher_ ? dispatcher_->Games() : nullptr) {
-      games->RestoreTrip();
-      games->ShowTripPage();
-    }
+    if (dispatcher_) dispatcher_->Back();
   } else if (dispatcher_ && dispatcher_->Hangman() && key >= 'A' && key <= 'Z') {
     // Letter keys only: function keys share their codes with lower-case letters.
     dispatcher_->Hangman()->Guess(key);

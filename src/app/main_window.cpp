@@ -69,10 +69,12 @@ void TFX::FormCreate() {
 
   music_ = std::make_unique<TMusic>(s.musicFolder.empty() ? s.programFolder + "mp3/"
                                                            : s.musicFolder);
-  // Only a folder the learner chooses is reported; a program without music starts quietly.
+  // A folder the learner chose is reported, now or when it has gone since; a program
+  // without music of its own starts quietly.
   music_->SetMissingFolderHandler([this](const std::string& folder) {
     ShowKeyMessage(app_, "#err_mp3", {folder}, MB_ICONERROR);
   });
+  if (!s.lostMusicFolder.empty()) ShowKeyMessage(app_, "#err_mp3", {s.lostMusicFolder}, MB_ICONERROR);
   app_.music = music_.get();
   music_->SetNotifyWindow(this);
   music_->SetVolume(s.musicVolume);
@@ -235,6 +237,10 @@ void TFX::PublishMusicState() {
 void TFX::PublishAutoLogin() {
   xp_->SetVariable("name", app_.settings.userName);
   xp_->SetCondition("autolog", app_.settings.autoLogin);
+}
+
+void TFX::KeepSettingsFileUnwritten() {
+  if (gameServices_) gameServices_->Scores().SetReadOnly(true);
 }
 
 // ---- TPageHost ----

@@ -85,6 +85,8 @@ class TFX : public Form, public TPageHost {
   void PublishMusicState();
   // The remembered user for the name page: variable "name" and condition "autolog".
   void PublishAutoLogin();
+  // After "delete all settings": the high-score lists are no longer written back either.
+  void KeepSettingsFileUnwritten();
 
  private:
   void FormCreate();

@@ -1,12 +1,14 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/app.h"
 #include "app/data_folders.h"
 #include "app/helpers.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
+#include "games/vegas.h"
 #include "platform/desktop_paths.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -36,6 +38,8 @@ bool IsInterfaceName(const std::string& name) {
 }
 
 int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+
+static_assert(kVegasMin == kVegasSlowest, "a speed the game allows must survive a restart");
 
 // The file is rewritten at exit from the lines that could be read; the whole damaged file
 // stays beside it so nothing the learner had is lost without a trace.
@@ -153,7 +157,8 @@ void ReadSettings(App& app) {
   s.sourceFolder = FolderValue(store, "source");
   if (s.userDataFolder.empty()) s.userDataFolder = UserDataFolder();
   s.musicFolder = FolderValue(store, "mp3");
-  if (!s.musicFolder.empty() && !DirectoryExists(s.musicFolder)) s.musicFolder.clear();
+  s.lostMusicFolder.clear();
+  if (!s.musicFolder.empty() && !DirectoryExists(s.musicFolder)) s.lostMusicFolder = std::exchange(s.musicFolder, {});
 
   s.vegasSpeed = Clamp(store.ReadInteger(key, "vegas").value_or(kVegasDefault), kVegasMin, kVegasMax);
   s.musicVolume = Clamp(store.ReadInteger(key, "MusicVolume").value_or(kMusicVolumeDefault),
@@ -219,6 +224,8 @@ void RemoveSettingsKey(App& app) {
   const std::string path = app.settingsPath;
   if (!store.KeyExists(kSettingsKey)) {
     ShowKeyMessage(app, "#errnokey", {path}, MB_ICONERROR);
+    // There are none yet; the learner wants none, so the exit writes none either.
+    app.settings.settingsLoaded = false;
     return;
   }
   if (ShowKeyMessage(app, "#delkey", {path}, MB_ICONQUESTION | MB_YESNO) != IDYES) return;

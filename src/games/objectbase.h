@@ -147,6 +147,7 @@ class TXObjectbase : public TObjectGames {
   void ShowTripPage() override;
   void SaveTrip() override { savedTrip_ = trip_; }
   void RestoreTrip() override { trip_ = savedTrip_; }
+  bool HasSavedTrip() const override;
   void TripAround(const std::string& id) override;
   void TripOfClass(const std::string& className) override;
   void TripMove(int slot, const std::string& id) override;
@@ -187,6 +188,7 @@ class TXObjectbase : public TObjectGames {
 
   // ---- super ----
   void RunSuper() override;
+  bool GameRunning() const override { return drawnGameOn_ && !stop; }
   void SuperSpeedStep(char step) override;
   void SuperModeStep(char step) override;
   int SuperMode() const { return superMode_; }
@@ -238,6 +240,7 @@ class TXObjectbase : public TObjectGames {
   bool memoryUnavailable_ = false;  // the last deal found too few objects
 
   int gameRun_ = 0;
+  bool drawnGameOn_ = false;  // senso or the slide show was started (see GameRunning)
   std::array<TSensoField, kSensoFields> senso_;
   std::vector<int> sensoSequence_;
   int sensoLevel_ = 1;

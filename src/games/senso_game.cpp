@@ -128,6 +128,7 @@ void TXObjectbase::StartSenso() {
   if (!page_) return;
   if (!Enough(kSensoObjectsNeeded, [this](int i) { return HasPictureAndSound(i); })) return;
   stop = false;
+  drawnGameOn_ = true;
   RestartSenso();
 }
 

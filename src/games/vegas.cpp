@@ -19,7 +19,8 @@ constexpr const char* kFontNames[] = {"Arial",       "times new roman", "Courier
                                       "Impact",      "Georgia",         "Arial Black",    "Andale Mono",
                                       "Lucida Console", "Garamond"};
 constexpr int kBigFontSize = 36;
-constexpr int kTextLeftLimit = 20;
+constexpr int kTextMargin = 4;      // free pixels left and right of a text in its area
+constexpr int kSmallestPoints = 2;
 constexpr Rect kTopArea{50, 30, 750, 245};
 constexpr Rect kBottomArea{50, 305, 750, 520};
 constexpr Point kPictureCorner{280, 58};
@@ -90,8 +91,9 @@ void TVegas::DrawArea(bool top) {
     canvas.font.color = textColour_;
     TextSize size = canvas.TextExtent(text);
     int points = kBigFontSize;
-    // Smaller until the text fits the window's width (the font keeps it for this text).
-    while (area.left + (area.Width() - size.cx) / 2 < kTextLeftLimit && points > 2) {
+    // Smaller until the text fits its area, which clips it (the font keeps the size for
+    // this text).
+    while (size.cx > area.Width() - 2 * kTextMargin && points > kSmallestPoints) {
       points -= 2;
       bigFont_.height = canvas.font.height = FontHeightOfSize(points);
       size = canvas.TextExtent(text);

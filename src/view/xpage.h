@@ -105,6 +105,9 @@ class TXPage : public Control, public TPageDocument {
   OwnedPtr<TDeviceBuffer> deviceBuffer;         // the buffer at the screen's scale, when it differs
   OwnedPtr<TXPlayer> ownPlayer;                 // made when a page plays without XPlayer
   OwnedPtr<TInteraction> interaction;           // made by the pointer handling on first use
+  // The voice recorder: made by the first RECORDER tag and kept for the pages after it, so
+  // that a recording outlives a page change. Each page's buttons borrow it.
+  std::unique_ptr<TXRecorder> recorder;
   // Pictures that changed after the render, shown over the band by the next paint.
   std::vector<TXPicture*> changedPictures;
   // The rows of the page the buffer holds (its first row is bandRows.top).

@@ -71,6 +71,8 @@ class FakeGames : public TXObjectbase {
   std::vector<std::string> calls;
   int memory = 0;
   int senso = 0;
+  bool saved = false;    // a board to go back to
+  bool running = false;  // senso or the slide show on
 
   void OpenHighScores(const std::string& game) override { calls.push_back("open " + game); }
   void EnterScore(int score, const std::string& user) override {
@@ -80,6 +82,8 @@ class FakeGames : public TXObjectbase {
   void ShowTripPage() override { calls.push_back("trip page"); }
   void SaveTrip() override { calls.push_back("save"); }
   void RestoreTrip() override { calls.push_back("restore"); }
+  bool HasSavedTrip() const override { return saved; }
+  bool GameRunning() const override { return running && !stop; }
   void TripAround(const std::string& id) override { calls.push_back("around " + id); }
   void TripOfClass(const std::string& c) override { calls.push_back("class " + c); }
   void TripMove(int slot, const std::string& id) override {
@@ -362,6 +366,31 @@ TEST_F(Commands, LabResultsNeedTheLab) {
   EXPECT_EQ(XP().GetVariable("LabErgebnis"), "Well done");
 }
 
+// "Delete all settings" (yes, or none there yet): the settings, an open high-score list and
+// the lab's progress stay out of the file for the rest of the run, the exit included.
+TEST_F(Commands, AfterDeleteAllSettingsNothingIsWritten) {
+  for (bool storedBefore : {false, true}) {
+    SCOPED_TRACE(storedBefore ? "settings deleted" : "no settings yet");
+    std::filesystem::remove(prog.SettingsPath());
+    if (storedBefore) {
+      ASSERT_TRUE(WriteSettings(*app));
+    }
+    WriteLabFile();
+    Run("lab");
+    ASSERT_NE(fx->Dispatcher().Labs(), nullptr);
+    fx->Objectbase().OpenHighScores("ram");
+    Run("unregistry");
+    Run("exitlab");
+    fx->Objectbase().OpenHighScores("senso");  // writes the list it replaces
+    fx.reset();
+    SettingsStore store(prog.SettingsPath());
+    store.Load();
+    EXPECT_FALSE(store.KeyExists(kSettingsKey)) << prog.ReadSettingsFile();
+    fx = std::make_unique<TFX>(*app);
+    app->settings.settingsLoaded = true;
+  }
+}
+
 TEST_F(Commands, LabNavigationGoesToTheOpenLab) {
   Run("labnext,lablist,thema02");
   EXPECT_TRUE(shown.empty());  // without a lab nothing happens
@@ -451,13 +480,40 @@ TEST_F(Commands, GamesOfTheObjectBase) {
   EXPECT_EQ(games.senso, 0);
   EXPECT_EQ(games.calls, std::vector<std::string>{"score 23 ANN"});
 
-  games.calls.clear();
-  int key = VK_BACK;
-  fx->XPKeyDown(key, 0);
-  EXPECT_EQ(games.calls, (std::vector<std::string>{"restore", "trip page"}));
+  // Backspace goes back to the board before, when there is one, and a running game ends
+  // first, as its own stop would.
+  const struct {
+    bool saved, running;
+    std::vector<std::string> calls;
+    bool halted;
+  } backs[] = {{false, false, {}, false},
+               {true, false, {"restore", "trip page"}, false},
+               {true, true, {}, true},
+               {false, true, {}, true}};
+  for (const auto& b : backs) {
+    SCOPED_TRACE(::testing::Message() << "saved " << b.saved << ", running " << b.running);
+    games.calls.clear();
+    games.saved = b.saved;
+    games.running = b.running;
+    games.stop = false;
+    int key = VK_BACK;
+    fx->XPKeyDown(key, 0);
+    EXPECT_EQ(games.calls, b.calls);
+    EXPECT_EQ(games.stop, b.halted);
+  }
 
+  games.stop = false;
   Run("halt");
   EXPECT_TRUE(games.stop);
+}
+
+// On the menu with no board before, Backspace leaves the menu where it is.
+TEST_F(Commands, BackspaceWithoutABoardBeforeDoesNothing) {
+  Run("name");
+  ASSERT_EQ(XP().title, "menu");
+  int key = VK_BACK;
+  fx->XPKeyDown(key, 0);
+  EXPECT_EQ(XP().title, "menu");
 }
 
 // Sends a command from the event queue once the Hangman loop runs, as a click would.

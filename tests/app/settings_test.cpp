@@ -112,7 +112,8 @@ TEST(Settings, NumbersAreClampedAndBadValuesGiveDefaults) {
     int expected;
   };
   const Case cases[] = {
-      {"vegas", 500, 240},          {"vegas", 10, 80},           {"vegas", 150, 150},
+      {"vegas", 500, 240},          {"vegas", 10, 50},           {"vegas", 150, 150},
+      {"vegas", 60, 60},
       {"vegas", std::string("fast"), 120}, {"vegas", std::nullopt, 120}, {"vegas", true, 120},
       {"MusicVolume", 5, 0},        {"MusicVolume", -30, -24},   {"MusicVolume", -10, -10},
       {"MusicVolume", std::string("loud"), -12}, {"MusicVolume", std::nullopt, -12},
@@ -254,12 +255,10 @@ TEST(Settings, RemoveSettingsKeyAsksFirst) {
     SettingsStore store(prog.SettingsPath());
     store.Load();
     EXPECT_EQ(store.KeyExists(kSettingsKey), c.keyAfter);
-    if (c.keyExists && !c.keyAfter) {
-      // Deleted: the exit must not write it back.
-      EXPECT_FALSE(WriteSettings(*app));
-      store.Load();
-      EXPECT_FALSE(store.KeyExists(kSettingsKey));
-    }
+    // Deleted, or there were none: the exit must not write them (back); a "no" keeps them.
+    EXPECT_EQ(WriteSettings(*app), c.keyAfter);
+    store.Load();
+    EXPECT_EQ(store.KeyExists(kSettingsKey), c.keyAfter);
   }
 }
 
