@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Checks the words of the vocabulary table and the Dutch word list before anything is built.
+"""Checks the words of the vocabulary table and the module word lists before anything is built.
 
 Failures (exit 1, one line each):
 - a word that is empty or shared by two objects of one language (one sound for both);
 - an article the language's grammar does not allow there (German der/die/das, French
-  le/la/l'/les, Spanish el/la/los/las, Italian il/lo/la/l'/i/gli/le, Dutch de/het; English
-  words go without article); only country names may stand without one;
-- an emoji that the Unicode emoji list does not know, an object without Dutch word, a Dutch
-  word of no object.
+  le/la/l'/les, Spanish el/la/los/las, Italian il/lo/la/l'/i/gli/le, Dutch de/het, Portuguese
+  o/a/os/as with os/as before a plural; English and Polish words go without article); only
+  country names may stand without one;
+- an emoji that the Unicode emoji list does not know, an object without a word in one of the
+  module word lists (Dutch, Portuguese, Polish), a module word of no object.
 
 For a person to read (never a failure): every word that differs from the CLDR annotation of
 its emoji in that language, where CLDR has one. CLDR names the picture ("red apple",
@@ -29,8 +30,16 @@ import vocab  # noqa: E402
 EMOJI_TEST = "/usr/share/unicode/emoji/emoji-test.txt"
 CLDR = "/usr/share/unicode/cldr/common"
 CLDR_CODES = {"english": "en", "deutsch": "de", "français": "fr", "español": "es",
-              "italiano": "it", "nederlands": "nl"}
+              "italiano": "it", "nederlands": "nl", "português": "pt", "polski": "pl"}
 DUTCH = "nederlands"
+PORTUGUESE = "português"
+POLISH = "polski"
+# The module word lists: language, file in modules/, the language's name in a message.
+MODULE_LISTS = [(DUTCH, "nederlands.csv", "Dutch"), (PORTUGUESE, "portugues.csv", "Portuguese"),
+                (POLISH, "polski.csv", "Polish")]
+# The spelling a module's word file holds: Polish letters Windows-1252 lacks lose their mark,
+# so two words that meet there would share one sound.
+MODULE_SPELLING = {POLISH: vocab.windows_spelling}
 # Classes whose words are names: they may stand without article.
 NAME_CLASSES = {"country"}
 
@@ -66,6 +75,11 @@ def _h_or_vowel(noun):
     return _vowel(noun) or noun[:1].lower() == "h"
 
 
+def _plural(noun):
+    """Portuguese "os"/"as": the noun's first word is a plural (os óculos, os Estados Unidos)."""
+    return noun.split(" ", 1)[0].lower().endswith("s")
+
+
 RULES = {
     "english": WordRule({"the": " ", "a": " ", "an": " "}, {}),
     "deutsch": WordRule({"der": " ", "die": " ", "das": " "}, {}),
@@ -85,9 +99,11 @@ RULES = {
         "l'": _h_or_vowel,
     }),
     DUTCH: WordRule({"de": " ", "het": " "}, {}),
+    PORTUGUESE: WordRule({"o": " ", "a": " ", "os": " ", "as": " "}, {"os": _plural, "as": _plural}),
+    POLISH: WordRule({}, {}),
 }
-# English nouns carry no article in the table; the others need one.
-NEEDS_ARTICLE = {"deutsch", "français", "español", "italiano", DUTCH}
+# English nouns carry no article in the table, Polish has none; the others need one.
+NEEDS_ARTICLE = {"deutsch", "français", "español", "italiano", DUTCH, PORTUGUESE}
 
 
 def known_emoji(path=EMOJI_TEST):
@@ -136,8 +152,8 @@ def agrees_with_cldr(noun, tts, keywords):
     return plain(noun) in {plain(c) for c in candidates}
 
 
-def read_dutch(path):
-    """id -> list of (word, article) from the Dutch word list; problems appended."""
+def read_module_list(path):
+    """id -> list of (word, article, row number) from a module word list."""
     import csv
     words = {}
     with open(path, encoding="utf-8", newline="") as f:
@@ -158,28 +174,33 @@ def check(content, report_path=None):
         objects = vocab.read_table(table)
     except vocab.VocabularyError as error:
         return ["objects.tsv: " + line for line in str(error).splitlines()], []
-    # Every language's words per object, with the Dutch list joined in.
-    dutch_path = os.path.join(content, "modules", "nederlands.csv")
-    dutch = read_dutch(dutch_path) if os.path.isfile(dutch_path) else {}
+    # Every language's words per object, with the module word lists joined in.
     idents = {obj.ident for obj in objects}
-    for ident in sorted(set(dutch) - idents):
-        failures.append("nederlands.csv: %r is no object of the table" % ident)
     words = {}
     for obj in objects:
         for lang in vocab.LANGUAGE_NAMES:
             words[(obj.ident, lang)] = obj.words[lang]
-        if dutch:
-            if obj.ident not in dutch:
-                failures.append("nederlands.csv: %s has no Dutch word" % obj.ident)
-            rows = dutch.get(obj.ident, [])
+    languages = list(vocab.LANGUAGE_NAMES)
+    for lang, file_name, name in MODULE_LISTS:
+        path = os.path.join(content, "modules", file_name)
+        if not os.path.isfile(path):
+            continue
+        languages.append(lang)
+        module = read_module_list(path)
+        allowed = ", ".join(RULES[lang].articles) or "%s words go without article" % name
+        for ident in sorted(set(module) - idents):
+            failures.append("%s: %r is no object of the table" % (file_name, ident))
+        for obj in objects:
+            if obj.ident not in module:
+                failures.append("%s: %s has no %s word" % (file_name, obj.ident, name))
+            rows = module.get(obj.ident, [])
             for word, article, number in rows:
                 if not word:
-                    failures.append("nederlands.csv row %d: %s has an empty word" % (number, obj.ident))
-                if article and article not in RULES[DUTCH].articles:
-                    failures.append("nederlands.csv row %d: %s: %r is no Dutch article (de, het)"
-                                    % (number, obj.ident, article))
-            words[(obj.ident, DUTCH)] = [vocab.trim(a + " " + w) if a else w for w, a, _ in rows if w]
-    languages = vocab.LANGUAGE_NAMES + ([DUTCH] if dutch else [])
+                    failures.append("%s row %d: %s has an empty word" % (file_name, number, obj.ident))
+                if article and article not in RULES[lang].articles:
+                    failures.append("%s row %d: %s: %r is no %s article (%s)"
+                                    % (file_name, number, obj.ident, article, name, allowed))
+            words[(obj.ident, lang)] = [vocab.trim(a + " " + w) if a else w for w, a, _ in rows if w]
 
     owner = {}
     for obj in objects:
@@ -187,7 +208,8 @@ def check(content, report_path=None):
         for lang in languages:
             rule = RULES[lang]
             for word in words.get((obj.ident, lang), []):
-                key = (lang, vocab.sound_name(word).lower())
+                written = MODULE_SPELLING.get(lang, lambda text: text)(word)
+                key = (lang, vocab.sound_name(written).lower())
                 if owner.setdefault(key, obj.ident) != obj.ident:
                     failures.append("%s: %r is a word of both %s and %s" % (lang, word, owner[key], obj.ident))
                 article, noun = rule.split(word)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The word check must refuse words a learner would hear wrong: it runs on a copy of the
-# vocabulary table and the Dutch word list with faults put in on purpose (articles the
-# grammar does not allow, an English article, a word two objects share, an empty Dutch word,
-# an emoji the Unicode list does not know) and must report each of them; the clean sources
-# must pass. A second copy breaks the table itself (a shared and an empty word).
+# vocabulary table and the Dutch, Portuguese and Polish word lists with faults put in on
+# purpose (articles the grammar does not allow, an English or Polish article, a word two
+# objects share, also once the Polish letters lose their mark, an empty word, an object
+# without Portuguese word, an emoji the Unicode list does not know) and must report each of
+# them; the clean sources must pass. A second copy breaks the table itself (a shared and an empty word).
 # usage: content_words_finds_faults.sh PROGRAM_DIR TESTS_SOURCE_DIR
 set -euo pipefail
 tests_dir=${2:?tests source folder}
@@ -20,7 +21,8 @@ trap 'rm -rf "$work"' EXIT
 copy() {  # a fresh copy of the word sources in $work/$1
   mkdir -p "$work/$1/vocabulary" "$work/$1/modules"
   cp "$content/vocabulary/objects.tsv" "$work/$1/vocabulary/"
-  cp "$content/modules/nederlands.csv" "$work/$1/modules/"
+  cp "$content/modules/nederlands.csv" "$content/modules/portugues.csv" \
+    "$content/modules/polski.csv" "$work/$1/modules/"
 }
 status=0
 expect() {  # expect OUTPUT TEXT...
@@ -51,6 +53,18 @@ for old, new in [("\ncat,kat,de,", "\ncat,hond,de,"), ("\napple,appel,de,", "\na
     assert old in text, old
     text = text.replace(old, new, 1)
 open(words, "w", encoding="utf-8").write(text)
+for name, faults in [("portugues.csv", [("\napple,maçã,a\n", "\napple,maçã,os\n"),
+                                        ("\npear,pera,a\n", "\npear,pera,le\n"),
+                                        ("\nbanana,banana,a\n", "\n")]),
+                     ("polski.csv", [("\napple,jabłko,\n", "\napple,jabłko,to\n"),
+                                     ("\ncat,kot,\n", "\ncat,pięs,\n"),
+                                     ("\npear,gruszka,\n", "\npear,,\n")])]:
+    words = os.path.join(root, "modules", name)
+    text = open(words, encoding="utf-8").read()
+    for old, new in faults:
+        assert old in text, old
+        text = text.replace(old, new, 1)
+    open(words, "w", encoding="utf-8").write(text)
 PY
 if output=$("$python" -B "$checker" --content "$work/articles" 2>&1); then
   echo "the word check passed wrong articles:"; echo "$output"; exit 1
@@ -63,6 +77,12 @@ expect "$output" \
   "'een' is no Dutch article" \
   "nederlands: 'de hond' is a word of both dog and cat" \
   "backpack has an empty word" \
+  "apple/português 'os maçã': 'os' does not stand before 'maçã'" \
+  "'le' is no Portuguese article (o, a, os, as)" \
+  "portugues.csv: banana has no Portuguese word" \
+  "'to' is no Polish article (Polish words go without article)" \
+  "polski: 'pięs' is a word of both dog and cat" \
+  "polski.csv row 3: pear has an empty word" \
   "apple: the emoji 1F34E 1F34E is not in the Unicode emoji list"
 
 copy table
