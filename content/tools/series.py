@@ -53,7 +53,7 @@ def series_link(language, key):
 
 def _header(title_key, hint_key, feedback):
     return ('<html><title>kiv626</title>\n'
-            '<body bgcolor=#eaf1f8 text=#1d3557 link=#1f4e79 klotz=#ffd166 gap=#ffffff>\n'
+            '<body bgcolor=#eaf1f8 text=#1d3557 link=#1f4e79 klotz=#ffd166 gap=#1b7a3c>\n'
             '%s\n'
             '<font face="Verdana,Arial">\n'
             '<box coords=0,0,800,64 align=left color=#2f5d8a>\n'
