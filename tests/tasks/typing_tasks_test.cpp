@@ -94,6 +94,8 @@ TEST_F(TasksPage, DictationFieldsTakeTheSentenceAsHeard) {
       {"Wie geht's ?", " ?", "Wie geht's"},
       {"Wie geht's ?", " ?", "Wie geht's ?"},
       {"Es war einmal...", "...", "Es war einmal."},
+      // A full stop inside the sentence first steps over the preset, then goes back.
+      {"Ja. Bis dann...", "...", "Ja. Bis dann"},
   };
   for (const DictationCase& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " | " + c.init);
