@@ -171,6 +171,46 @@ def check_keys(ctx, where, text):
                 ctx.problem(where, "%s is missing in interface/%s.txt" % (key, language))
 
 
+# BODY colours as the program starts them: background, text, link and the words of a solved
+# typing gap.
+BODY_COLOURS = {"bgcolor": "#ffffff", "text": "#000000", "link": "#008000", "gap": "#ffffff"}
+HEX_COLOUR = re.compile(r"#?([0-9a-fA-F]{6})$")
+# Below this contrast (WCAG's ratio for large text) words fade into their background.
+MIN_CONTRAST = 3.0
+
+
+def luminance(colour):
+    value = HEX_COLOUR.match(colour).group(1)
+    channels = []
+    for i in (0, 2, 4):
+        c = int(value[i:i + 2], 16) / 255
+        channels.append(c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4)
+    return 0.2126 * channels[0] + 0.7152 * channels[1] + 0.0722 * channels[2]
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def check_colours(ctx, where, text):
+    """Text, links and solved gap words must stand out from the page background."""
+    colours = dict(BODY_COLOURS)
+    for name, attributes, raw, words in tags(text):
+        if name == "BODY":
+            for key in colours:
+                if key in attributes and HEX_COLOUR.match(attributes[key]):
+                    colours[key] = attributes[key]
+    kinds = ["text", "link"]
+    if re.search(r"<a\s+gap\b", text, re.IGNORECASE):
+        kinds.append("gap")
+    for kind in kinds:
+        ratio = contrast(colours[kind], colours["bgcolor"])
+        if ratio < MIN_CONTRAST:
+            ctx.problem(where, "the %s colour %s is too close to the background %s (contrast %.1f)"
+                        % (kind, colours[kind], colours["bgcolor"], ratio))
+
+
 def check_markup(ctx, where, text):
     """Links, pictures and keys of one page text."""
     has_recorder = re.search(r"<recorder\b", text, re.IGNORECASE) is not None
@@ -202,6 +242,7 @@ def check_markup(ctx, where, text):
     for entity in sorted(set(ENTITY.findall(text)) - KNOWN_ENTITIES):
         ctx.problem(where, "&%s; is no entity the program knows: it would vanish" % entity)
     check_keys(ctx, where, text)
+    check_colours(ctx, where, text)
 
 
 def lomo_lists(text):

@@ -53,7 +53,7 @@ def series_link(language, key):
 
 def _header(title_key, hint_key, feedback):
     return ('<html><title>kiv626</title>\n'
-            '<body bgcolor=#eaf1f8 text=#1d3557 link=#1f4e79 klotz=#ffd166 gap=#ffffff>\n'
+            '<body bgcolor=#eaf1f8 text=#1d3557 link=#1f4e79 klotz=#ffd166 gap=#1b7a3c>\n'
             '%s\n'
             '<font face="Verdana,Arial">\n'
             '<box coords=0,0,800,64 align=left color=#2f5d8a>\n'
@@ -212,8 +212,9 @@ def _choice_task(obj, pool, language, rng, with_picture=True):
     else:
         show = ('<box coords=330,140,140,110 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=18 align=center yo=30>%s'
                 % _play(language, "voc", obj.words[language][0]))
-    # The digit keys choose too: each cell shows its key (the cells run down, then across).
-    keys = "".join('\n<box coords=%d,%d,22,20 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=10 align=center>'
+    # The digit keys choose too: each cell shows its key (the cells run down, then across),
+    # moved down to the middle of its box (the line of a small digit starts at the box's top).
+    keys = "".join('\n<box coords=%d,%d,22,20 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=10 align=center yo=2>'
                    '<font size=2 color=#6c7a89>%d</font>' % (x - 30, y + 3, k)
                    for k, (x, y) in enumerate([(100, 320), (100, 372), (400, 320), (400, 372)], 1))
     return (show + '\n<font size=4><multiple coords=100,320,300,52 dim=2,2 txt="%s"></font>'

@@ -106,7 +106,12 @@ Rect TEditControl::LineRect() const {
   Canvas measure(scratch);
   measure.font = font;
   const int lineHeight = measure.Metrics().height;
-  if (r.Height() >= lineHeight) return r;
+  if (r.Height() >= lineHeight) {
+    // A roomy field keeps its one line in the middle, not at the top.
+    r.top += (r.Height() - lineHeight) / 2;
+    r.bottom = r.top + lineHeight;
+    return r;
+  }
   // A margin that centres the text in a low field leaves less room than a line: the line
   // keeps its height, centred there and inside the border, so that nothing below the
   // baseline (the "_" of a help text) is cut off.

@@ -64,8 +64,8 @@ class TEditControl : public Control {
   char passwordChar = 0;  // shown instead of every character when set
   // The formatting rectangle: the client area inside the border, inset by the margin.
   Rect FormatRect() const;
-  // Where the line of text is drawn: the formatting rectangle, made a line high when it is
-  // lower than that.
+  // Where the line of text is drawn: a line high, centred in the formatting rectangle (and
+  // inside the border when the rectangle is lower than a line).
   Rect LineRect() const;
 
   // ---- behaviour ----

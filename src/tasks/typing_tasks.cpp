@@ -227,7 +227,7 @@ void EditTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
        }},
       {"COLOR", [&] { f.SetColor(page.ColorValue(ReadPlainValue(p))); }},
       {"NOBORDER", [&] { f.SetBorder(false); }},
-      {"INIT", [&] { f.SetText(ReadQuotedValue(p, page)); }},
+      {"INIT", [&] { f.SetPreset(ReadQuotedValue(p, page)); }},
   });
 }
 

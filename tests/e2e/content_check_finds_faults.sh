@@ -3,7 +3,7 @@
 # folder with faults put in on purpose (a missing symbol, word sound and lab sentence sound,
 # a page link to nowhere, an unknown command, an entity the program does not know, an object no word trip reaches, a key no interface file has, a lab topic
 # without its interface text, a missing translation table, series tasks without their
-# solutions or with one that cannot be typed, a module language's series and lab sentence
+# solutions or with one that cannot be typed, solved gap words too pale for their page, a module language's series and lab sentence
 # sound missing from its module, a module cut short) and must report each of them.
 # usage: content_check_finds_faults.sh PROGRAM_DIR TESTS_SOURCE_DIR
 set -euo pipefail
@@ -58,6 +58,9 @@ rewrite(os.path.join(copy, "hkiv", "series_de_animals.kiv"),
         lambda t: t.replace(' lsg="', ' lsg="\u00f8', 1), False)
 rewrite(os.path.join(copy, "hkiv", "series_de_gaps.kiv"),
         lambda t: t.replace("<a gap lsg=", "<a gap tip=", 1), False)
+# Solved gap words white on the pale page: unreadable.
+rewrite(os.path.join(copy, "hkiv", "series_de_gaps.kiv"),
+        lambda t: re.sub(r"gap=#[0-9a-fA-F]{6}", "gap=#ffffff", t), False)
 rewrite(os.path.join(copy, "hkiv", "series_de_choice.kiv"),
         lambda t: re.sub(r'txt="[^"]*"', 'txt="only"', t, count=1), False)
 # The Dutch module without one series and one lab sentence's sound; a module cut short.
@@ -93,6 +96,7 @@ for expected in \
     "no translation table italiano.lab" \
     "series_de_food.kiv task 1: an answer field without solution" \
     "series_de_gaps.kiv task 1: a typing gap without LSG and HELP" \
+    "series_de_gaps.kiv task 2: the gap colour #ffffff is too close to the background #eaf1f8" \
     "series_de_animals.kiv task 1: the solution" \
     "series_de_choice.kiv task 1: a choice without a right and a wrong answer" \
     "names series_nl_food.kiv, which does not exist" \

@@ -43,7 +43,8 @@ SCRIPT
 out=$(run "$tmp/name.txt" "$tmp/err.txt")
 expect_contains "$out" "Anna" "the name typed into the entry field"
 
-# Answer field: wrong (cleared), almost right (the wrong letter red), then right; the gap
+# Answer field: wrong (cleared), almost right (the wrong letter red), then right (its green
+# shows for a moment, then the field is gone); the gap
 # takes its help text with F2 and is completed; the solved page shows the feedback; the
 # button leads to the next page.
 cat > "$tmp/tasks.txt" <<SCRIPT
@@ -52,6 +53,7 @@ wait 100
 type Baum
 key Return
 wait 50
+shot $tmp/wrong.png
 type Hauz
 key Return
 wait 50
@@ -59,7 +61,7 @@ shot $tmp/almost.png
 key Delete
 type s
 key Return
-wait 100
+wait 900
 shot $tmp/first_solved.png
 click 30 212
 key F2
@@ -79,6 +81,8 @@ out=$(run "$tmp/tasks.txt" "$tmp/err.txt")
 expect_contains "$out" "erreicht" "the button's page after the solved tasks"
 red() { png_count "$1" 20 40 220 70 'r > 180 and g < 80 and b < 80'; }
 dark() { png_count "$1" "$2" "$3" "$4" "$5" 'r + g + b < 300'; }
+[ "$(png_count "$tmp/wrong.png" 20 40 220 70 'r == 255 and g == 205 and b == 205')" -gt 200 ] ||
+  fail "the wrong answer did not flash red"
 [ "$(red "$tmp/almost.png")" -gt 5 ] || fail "no red letter in the almost right answer"
 [ "$(dark "$tmp/first_solved.png" 20 40 220 70)" -eq 0 ] || fail "the solved field still shows"
 [ "$(dark "$tmp/help.png" 20 195 200 245)" -gt 20 ] || fail "no help text in the gap"

@@ -79,6 +79,40 @@ TEST_F(TasksPage, EditTagReadsItsAttributes) {
   EXPECT_EQ(tasks->Field(2).Margin(), 2);
 }
 
+// A dictation field starts with the sentence's end punctuation: the learner writes the
+// sentence as heard, with or without that ending.
+struct DictationCase {
+  const char* solution;
+  const char* init;
+  const char* typed;
+};
+
+TEST_F(TasksPage, DictationFieldsTakeTheSentenceAsHeard) {
+  const std::vector<DictationCase> cases = {
+      {"Bis morgen!", "!", "Bis morgen"},
+      {"Bis morgen!", "!", "Bis morgen!"},
+      {"Wie geht's ?", " ?", "Wie geht's"},
+      {"Wie geht's ?", " ?", "Wie geht's ?"},
+      {"Es war einmal...", "...", "Es war einmal."},
+      // A full stop inside the sentence first steps over the preset, then goes back.
+      {"Ja. Bis dann...", "...", "Ja. Bis dann"},
+  };
+  for (const DictationCase& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " | " + c.init);
+    const int i = tasks->Count();
+    // As the lab page writes it: the preset comes from a variable.
+    page.SetVariable("init", c.init);
+    RunTag(std::string(" COORDS=10,20,300,30 LSG=\"") + c.solution + "\" INIT=\"$init\"", kiv::EditTag, *tasks);
+    kiv::TXRichEdit& f = tasks->Field(i);
+    EXPECT_EQ(f.Text(), c.init);
+    EXPECT_EQ(f.CaretPos(), 0);
+    f.SetVisible(true);
+    Answer(f, c.typed);
+    EXPECT_FALSE(f.Visible()) << f.Text();
+    EXPECT_EQ(f.Attempts(), 1);
+  }
+}
+
 TEST_F(TasksPage, ReactionsThroughThePostedMessage) {
   dir.Write("next.htx", kiv::DeflateZlib("Weiter"));
   struct Case {
@@ -397,6 +431,35 @@ TEST_F(TasksPage, TightFieldsShowTheWholeLine) {
     kiv::TXRichEdit& f = field(height);
     EXPECT_GT(f.Margin(), 0);
     EXPECT_EQ(ink(f, "H__s"), roomyInk);
+    f.SetVisible(false);
+  }
+}
+
+// Typed text stands in the middle of a field of any height, as on the lab's roomy field.
+TEST_F(TasksPage, TypedTextStandsInTheMiddleOfTheField) {
+  for (int height : {38, 60, 120}) {
+    SCOPED_TRACE(height);
+    const int i = tasks->Count();
+    RunTag(" COORDS=20,20,300," + std::to_string(height) + " LSG=\"Haus\"", kiv::EditTag, *tasks);
+    kiv::TXRichEdit& f = tasks->Field(i);
+    f.SetVisible(true);
+    f.SetText("HHHH");
+    form.Repaint();
+    const kiv::Point o = f.ClientToForm({0, 0});
+    int top = -1, bottom = -1;
+    for (int y = 3; y < f.Height() - 3; ++y)
+      for (int x = 3; x < f.Width() - 3; ++x) {
+        const kiv::TColor px = form.Surface().Pixel(o.x + x, o.y + y);
+        if (kiv::RedOf(px) + kiv::GreenOf(px) + kiv::BlueOf(px) < 300) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+      }
+    ASSERT_GE(top, 0);
+    // Capitals stand above the middle of the line by about half the descent.
+    const int above = top, below = f.Height() - 1 - bottom;
+    EXPECT_LE(std::abs(above - below), f.font.height < 0 ? -f.font.height / 2 + 2 : 8)
+        << "ink rows " << top << ".." << bottom;
     f.SetVisible(false);
   }
 }
