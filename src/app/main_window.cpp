@@ -10,6 +10,7 @@
 #include "app/sprache.h"
 #include "games/objectbase.h"
 #include "view/key_focus.h"
+#include "view/key_list.h"
 #include "view/file_chooser.h"
 #include "view/xpage.h"
 #include "platform/audio_capture.h"
@@ -199,7 +200,20 @@ void TFX::FormKeyDown(int& key, int shift) {
     return;
   }
   // Tab, the ring's Return and arrows, scrolling keys: the page by keyboard.
-  if (FocusKey(*xp_, key, shift)) key = 0;
+  if (FocusKey(*xp_, key, shift)) {
+    key = 0;
+    return;
+  }
+  // A page that binds Escape to a link (the name page's way back) takes it from its fields too.
+  std::string link;
+  if (key == VK_ESCAPE && xp_->keys && xp_->keys->Find("\x1B", link)) {
+    key = 0;
+    try {
+      xp_->ExecuteLink(link, xp_->ClientRect());
+    } catch (...) {
+      // As with the page's other shortcuts: a failing link leaves the page as it is.
+    }
+  }
 }
 
 void TFX::FormCloseQuery(bool& canClose) {

@@ -20,15 +20,15 @@ cat > "$work/first.txt" <<'SCRIPT'
 command intl=english.txt
 command startup
 wait 200
-print firstrun
 command name
+print firstrun
 wait 800
 print firstrun
 print langs
 SCRIPT
 out=$("$program_dir/kiv626" --headless --script "$work/first.txt" window 2>"$work/err") || {
   echo "the program failed:"; cat "$work/err"; exit 1; }
-# The name page sets "firstrun", the language page clears it, so the menu asks once. The
+# The name sets "firstrun", the language page clears it, so the menu asks once. The
 # list offers every language as a link: the one chosen for the learner in advance too.
 mapfile -t lines <<<"$out"
 if [ "${#lines[@]}" -ne 3 ] || [ "${lines[0]}" != "+" ] || [ -n "${lines[1]}" ]; then
