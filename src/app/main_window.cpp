@@ -199,6 +199,10 @@ void TFX::FormKeyDown(int& key, int shift) {
     SetWindowMode(!app_.settings.windowMode);
     return;
   }
+  if (key == VK_F1 && shift == 0 && ShowHelp()) {
+    key = 0;
+    return;
+  }
   // Tab, the ring's Return and arrows, scrolling keys: the page by keyboard.
   if (FocusKey(*xp_, key, shift)) {
     key = 0;
@@ -214,6 +218,19 @@ void TFX::FormKeyDown(int& key, int shift) {
       // As with the page's other shortcuts: a failing link leaves the page as it is.
     }
   }
+}
+
+bool TFX::ShowHelp() {
+  // In an answer field F1 changes a letter's accent; before a learner and an interface
+  // language are known there is no menu to come back to.
+  Control* focused = FocusedControl();
+  if (focused && focused != xp_.get() && xp_->IsSelfOrAncestorOf(focused)) return false;
+  if (app_.settings.userName.empty() || app_.settings.interfaceLanguage.empty()) return false;
+  // A game running on the page ends with it.
+  if (objectbase_) objectbase_->Halt();
+  if (dispatcher_) dispatcher_->StopLoops();
+  ShowPage("help.htx");
+  return true;
 }
 
 void TFX::FormCloseQuery(bool& canClose) {
