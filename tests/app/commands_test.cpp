@@ -20,7 +20,9 @@
 #include "games/object_games.h"
 #include "games/objectbase.h"
 #include "lab/themen_liste.h"
+#include "tasks/typing_tags.h"
 #include "view/xpage.h"
+#include "platform/event_loop.h"
 #include "platform/control.h"
 #include "platform/settings_store.h"
 #include "platform/keys.h"
@@ -270,16 +272,18 @@ TEST_F(Commands, EscapeTakesTheNamePagesWayBackFromItsField) {
   prog.Write("hkiv/name.htx",
              DeflateZlib("<title>name</title><INPUT COORDS=20,40,200,30 NAME=\"name\" MAXL=20>"
                          "<A HREF=\"\xA7[noname]menu.htx\" KEY=ESC>back</A>"));
+  RegisterTypingTags();  // as the program's start does
   app->settings.userName = "ANN";
   fx->Show();
   XP().ExecuteLink("\xA7[autolog]name.htx", XP().ClientRect());
-  ASSERT_EQ(shown.back(), "name.htx");
+  EventLoop::Instance().ProcessMessages();
+  ASSERT_TRUE(XP().XFile().ends_with("name.htx")) << XP().XFile();
   // The name field has the keys, as when the learner starts typing.
   ASSERT_NE(fx->FocusedControl(), nullptr);
   ASSERT_NE(fx->FocusedControl(), &XP());
   fx->InjectText("x");
   fx->InjectKeyDown(VK_ESCAPE);
-  EXPECT_EQ(shown.back(), "menu.htx");
+  EXPECT_TRUE(XP().XFile().ends_with("menu.htx")) << XP().XFile();
   EXPECT_EQ(app->settings.userName, "ANN");
   EXPECT_TRUE(XP().GetVariable("firstrun").empty());
 }
@@ -287,9 +291,11 @@ TEST_F(Commands, EscapeTakesTheNamePagesWayBackFromItsField) {
 TEST_F(Commands, F1ShowsTheHelpUnlessAnAnswerFieldHasTheKeys) {
   prog.Write("hkiv/help.htx", DeflateZlib("<title>help</title>help"));
   prog.Write("hkiv/field.htx", DeflateZlib("<EDIT COORDS=20,40,200,30 LSG=\"gato\"> <a href=\"menu.htx\">menu</a>"));
+  RegisterTypingTags();  // as the program's start does
   app->settings.userName = "ANN";
   fx->Show();
   XP().ExecuteLink("field.htx", XP().ClientRect());
+  EventLoop::Instance().ProcessMessages();
   ASSERT_NE(fx->FocusedControl(), &XP());
   shown.clear();
   fx->InjectKeyDown(VK_F1);  // the field's: another accent

@@ -187,9 +187,13 @@ TEST_F(TasksPage, AnAnsweredFieldHandsTheKeysAndTheRingToTheNextOpenField) {
     type(s.text);
     for (int i = 0; i < tasks->Count(); ++i) {
       EXPECT_EQ(tasks->Field(i).Focused(), i == s.keys) << i;
-      if (i == s.ring) EXPECT_EQ(ringField(), &tasks->Field(i));
+      if (i == s.ring) {
+        EXPECT_EQ(ringField(), &tasks->Field(i));
+      }
     }
-    if (s.ring < 0) EXPECT_EQ(ringField(), nullptr);
+    if (s.ring < 0) {
+      EXPECT_EQ(ringField(), nullptr);
+    }
   }
 }
 
