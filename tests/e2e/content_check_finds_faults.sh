@@ -52,6 +52,9 @@ rewrite(os.path.join(copy, "hkiv", "series_de_animals.kiv"),
         lambda t: t.replace(' lsg="', ' lsg="\u00f8', 1), False)
 rewrite(os.path.join(copy, "hkiv", "series_de_gaps.kiv"),
         lambda t: t.replace("<a gap lsg=", "<a gap tip=", 1), False)
+# A game's word changed in the English file.
+rewrite(os.path.join(copy, "interface", "english.txt"),
+        lambda t: t.replace("\nREADY=GET READY!\n", "\nREADY=Get ready\n", 1), False)
 rewrite(os.path.join(copy, "hkiv", "series_de_choice.kiv"),
         lambda t: re.sub(r'txt="[^"]*"', 'txt="only"', t, count=1), False)
 PY
@@ -74,7 +77,8 @@ for expected in \
     "series_de_food.kiv task 1: an answer field without solution" \
     "series_de_gaps.kiv task 1: a typing gap without LSG and HELP" \
     "series_de_animals.kiv task 1: the solution" \
-    "series_de_choice.kiv task 1: a choice without a right and a wrong answer"; do
+    "series_de_choice.kiv task 1: a choice without a right and a wrong answer" \
+    "interface/english.txt: READY must be GET READY!"; do
   if ! grep -qF -- "$expected" <<<"$output"; then
     echo "not reported: $expected"; status=1
   fi
