@@ -10,6 +10,7 @@
 #include "app/sprache.h"
 #include "games/objectbase.h"
 #include "view/key_focus.h"
+#include "view/key_list.h"
 #include "view/file_chooser.h"
 #include "view/xpage.h"
 #include "platform/audio_capture.h"
@@ -202,8 +203,38 @@ void TFX::FormKeyDown(int& key, int shift) {
     SetWindowMode(!app_.settings.windowMode);
     return;
   }
+  if (key == VK_F1 && shift == 0 && ShowHelp()) {
+    key = 0;
+    return;
+  }
   // Tab, the ring's Return and arrows, scrolling keys: the page by keyboard.
-  if (FocusKey(*xp_, key, shift)) key = 0;
+  if (FocusKey(*xp_, key, shift)) {
+    key = 0;
+    return;
+  }
+  // A page that binds Escape to a link (the name page's way back) takes it from its fields too.
+  std::string link;
+  if (key == VK_ESCAPE && xp_->keys && xp_->keys->Find("\x1B", link)) {
+    key = 0;
+    try {
+      xp_->ExecuteLink(link, xp_->ClientRect());
+    } catch (...) {
+      // As with the page's other shortcuts: a failing link leaves the page as it is.
+    }
+  }
+}
+
+bool TFX::ShowHelp() {
+  // In an answer field F1 changes a letter's accent; before a learner and an interface
+  // language are known there is no menu to come back to.
+  Control* focused = FocusedControl();
+  if (focused && focused != xp_.get() && xp_->IsSelfOrAncestorOf(focused)) return false;
+  if (app_.settings.userName.empty() || app_.settings.interfaceLanguage.empty()) return false;
+  // A game running on the page ends with it.
+  if (objectbase_) objectbase_->Halt();
+  if (dispatcher_) dispatcher_->StopLoops();
+  ShowPage("help.htx");
+  return true;
 }
 
 void TFX::FormCloseQuery(bool& canClose) {

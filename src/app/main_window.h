@@ -46,6 +46,8 @@ class TFX : public Form, public TPageHost {
   void SetWindowMode(bool on);
   void ShowStartPage();
   void Minimize1Click();
+  // F1: the help page, unless an answer field has the keys; whether it was shown.
+  bool ShowHelp();
 
   // Form events.
   void FormKeyDown(int& key, int shift);

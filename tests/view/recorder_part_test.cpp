@@ -87,6 +87,17 @@ TEST_F(RecorderPage, ButtonsAreLinkAreasFilledWithTheColour) {
   EXPECT_EQ(Part()->Recorder().MaxSeconds(), 10);
 }
 
+TEST_F(RecorderPage, ButtonHintsSpeakTheInterfaceLanguage) {
+  page.OnSpecialCode = [](std::string& code) {
+    if (code == "#REC") code = "ENREGISTRER";
+    if (code == "#PLAY") code = "\xC9" "COUTER";
+  };
+  Show("r.html", kPage);
+  const std::vector<std::string> names = LinkNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "\xA7rec@ENREGISTRER"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "\xA7play@\xC9" "COUTER"), names.end());
+}
+
 TEST_F(RecorderPage, RecordStopsAtMaxThenPlaysFromTheStart) {
   Show("r.html", kPage);
   ClickLink("\xA7rec@REC");
