@@ -64,6 +64,8 @@ void TFX::FormCreate() {
   player_ = std::make_unique<TXPlayer>();
   xp_->SetXPlayer(player_.get());
   app_.playSound = [this](const std::string& fileName) { PlaySoundFile(*player_, fileName, {}); };
+  // The device is opened with the first sound, on whichever thread plays it.
+  SetAudioFailureHandler([this] { PostMessage(kMsgNoSoundDevice, 0); });
 
   xp_->SetCondition("QPE", s.partnerEdition);
   xp_->SetCondition("nosex", s.nosex);
@@ -101,6 +103,7 @@ void TFX::FormCreate() {
 
 void TFX::FormDestroy() {
   WriteSettings(app_);
+  SetAudioFailureHandler(nullptr);
   app_.playSound = nullptr;
   if (xp_) xp_->SetXPlayer(nullptr);
   player_.reset();
@@ -246,6 +249,10 @@ void TFX::FormCloseQuery(bool& canClose) {
 }
 
 void TFX::FormMessage(int number, std::intptr_t parameter) {
+  if (number == kMsgNoSoundDevice) {
+    NoSoundDevice();
+    return;
+  }
   if (!music_) return;
   if (number == kMusicStartFailedMessage) {
     PublishMusicState();
@@ -263,6 +270,16 @@ void TFX::PublishMusicState() {
   xp_->SetVariable("mp3dir", music_->Folder());
   xp_->SetVariable("mp3count", std::to_string(music_->TrackCount()));
   xp_->SetVariable("mp3on", music_->IsPlaying() ? "on" : "off");
+}
+
+void TFX::NoSoundDevice() {
+  if (noSoundReported_) return;
+  noSoundReported_ = true;
+  ShowKeyMessage(app_, "#snd_nodevice", {}, MB_ICONWARNING | MB_OK);
+  PublishMusicState();
+  // A music line shown while the start was pending said "on": the page says it again.
+  const std::string& shown = xp_->XFile();
+  if (shown == "menu.htx" || shown == "options.htx") ShowPage(xp_->XPath() + shown);
 }
 
 void TFX::PublishAutoLogin() {

@@ -161,7 +161,8 @@ TEST_F(RecorderPage, WithoutMicrophoneOneMessageAndThePageGoesOn) {
     ClickLink("\xA7rec@REC");
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].caption, "*kiv");
-    EXPECT_EQ(messages.calls[0].text, c.headline + "\r(no capture device)");
+    // The device's own words (an ALSA error text) are for the log, not the learner.
+    EXPECT_EQ(messages.calls[0].text, c.headline);
     EXPECT_NE(Part()->Recorder().State(), TRecorderState::Recording);
   }
 }
