@@ -444,6 +444,8 @@ TEST_F(Commands, LabResultsNeedTheLab) {
 // "Delete all settings" (yes, or none there yet): the settings, an open high-score list and
 // the lab's progress stay out of the file for the rest of the run, the exit included.
 TEST_F(Commands, AfterDeleteAllSettingsNothingIsWritten) {
+  BoxRecorder boxes;
+  boxes.SetAnswer(IDYES);  // the question's default is No
   for (bool storedBefore : {false, true}) {
     SCOPED_TRACE(storedBefore ? "settings deleted" : "no settings yet");
     std::filesystem::remove(prog.SettingsPath());

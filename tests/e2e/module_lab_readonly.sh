@@ -68,7 +68,10 @@ out=$(run first "command lang=nederlands" "print sprache" "command lab,lablist" 
 grep -q 'flags=0x24.*nederlands' "$tmp/first.err" || fail "no question about the module: $(cat "$tmp/first.err")"
 [ -f "$data/obj/nederlands.txt" ] || fail "the word file is not in the user's data folder"
 [ -f "$data/interface/nederlands.lab" ] || fail "the lab's topic file is not in the user's data folder"
-[ ! -e "$program_dir/interface/nederlands.lab" ] || fail "the module wrote into the program folder"
+# (interface/nederlands.lab is built into the program folder as Dutch's translation table;
+# the module's own files are the word file and its sounds.)
+[ ! -e "$program_dir/obj/nederlands.txt" ] && [ ! -e "$program_dir/obj/nederlands" ] \
+  || fail "the module wrote into the program folder"
 no_messages first
 mapfile -t lines <<< "$out"
 [ "${lines[0]:-}" = "nederlands" ] || fail "learning language '${lines[0]:-}' after the install"

@@ -38,6 +38,8 @@ TEST(HangmanRules, AGuessRevealsItsLetterGroup) {
       {"No\xEBl", 'E', "__\xEB_"},
       {"\xCAtes", 'E', "\xCA_e_"},
       {"ni\xF1o", 'N', "n_\xF1_"},                // n and ñ, not o
+      {"o p\xE3o", 'A', "_ _\xE3_"},             // A reveals ã (Portuguese)
+      {"os p\xF5" "es", 'o', "o_ _\xF5__"},          // o reveals õ
       {"gar\xE7on", 'C', "___\xE7__"},
       {"\xC4rger", 'a', "\xC4____"},
       {"Stra\xDF" "e", 'S', "S_____"},            // ß is no S
