@@ -79,6 +79,7 @@ bool TCommandDispatcher::Name(const std::string&) {
   if (user.empty() && app().sprache) user = app().sprache->Translate("#anonym");
   s.userName = user;
   page().SetVariable("user", user);
+  fx_.OpenLearnerMemory();
   Show("menu.htx");
   if (page().CanFocus()) page().SetFocus();
   return true;
@@ -128,6 +129,7 @@ bool TCommandDispatcher::Lang(const std::string& command) {
   if (!base || base->Language() != name) return false;  // not installed: the rest of the text stops
   app().settings.learningLanguage = name;
   page().SetVariable("sprache", name);
+  fx_.OpenLearnerMemory();
   Show("menu.htx");
   return true;
 }

@@ -6,14 +6,17 @@
 #include "app/command_dispatcher.h"
 #include "app/game_services.h"
 #include "app/helpers.h"
+#include "app/learner_memory_opening.h"
 #include "app/settings.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
+#include "learn/learner_session.h"
 #include "view/key_focus.h"
 #include "view/file_chooser.h"
 #include "view/xpage.h"
 #include "platform/audio_capture.h"
 #include "platform/encoding.h"
+#include "platform/fixed_today.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/random_seed.h"
@@ -81,6 +84,11 @@ void TFX::FormCreate() {
   SetWindowMode(s.windowMode);
 
   gameServices_ = std::make_unique<TAppGameServices>(app_);
+  if (std::optional<int> today = FixedToday())
+    learnClock_ = std::make_unique<TShiftedLearnClock>(*today);
+  else
+    learnClock_ = std::make_unique<TSystemLearnClock>();
+  learner_ = std::make_unique<TLearnerSession>(*learnClock_);
   objectbase_ = std::make_unique<TXObjectbase>(
       TObjectbaseFolders{s.programFolder, LanguageDataFolders(s)}, s.nosex,
       TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores()});
@@ -92,6 +100,8 @@ void TFX::FormCreate() {
   if (!s.interfaceLanguage.empty()) InstallModules(false);
   ShowStartPage();
   objectbase_->SetPage(xp_.get());
+  // The start page needs no memory: it opens once the first frame is up.
+  PostMessage(kMsgOpenLearnerMemory, 0);
 }
 
 void TFX::FormDestroy() {
@@ -105,6 +115,8 @@ void TFX::FormDestroy() {
   dispatcher_.reset();
   objectbase_.reset();  // writes the open high-score list back
   app_.objectbase = nullptr;
+  learner_.reset();
+  learnClock_.reset();
   gameServices_.reset();
   app_.sprache.reset();
   // The page goes before the form it lives on.
@@ -211,6 +223,10 @@ void TFX::FormCloseQuery(bool& canClose) {
 }
 
 void TFX::FormMessage(int number, std::intptr_t parameter) {
+  if (number == kMsgOpenLearnerMemory) {
+    OpenLearnerMemory();
+    return;
+  }
   if (!music_) return;
   if (number == kMusicStartFailedMessage) {
     PublishMusicState();
@@ -220,6 +236,10 @@ void TFX::FormMessage(int number, std::intptr_t parameter) {
   music_->TrackEnded();
   SetCaption(music_->CurrentTrack());
   PublishMusicState();
+}
+
+void TFX::OpenLearnerMemory() {
+  kiv::OpenLearnerMemory(app_, *learner_, objectbase_->Language(), objectbase_->Count());
 }
 
 void TFX::PublishMusicState() {
