@@ -67,7 +67,7 @@ bool TCommandDispatcher::SensoField(const std::string& command) {
 
 bool TCommandDispatcher::Sound(const std::string& command) {
   std::optional<int> index = ParseDecimal(CharsFrom(command, 5));
-  if (index && app().objectbase) app().objectbase->PlayWord(*index);
+  if (index && app().objectbase) app().objectbase->HearWord(*index);
   return true;
 }
 

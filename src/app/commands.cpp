@@ -66,6 +66,7 @@ void TFX::XPDrag(const std::string& text) {
   }
   PlayFile(app_, fileName, "klang");
   xp_->SetVariable("gap=" + text, fileName);
+  if (objectbase_) objectbase_->GapDrop(text, true);
 }
 
 // Without a file chooser of our own, "retry" looks in the module folders like the start.

@@ -47,6 +47,7 @@ TFX::TFX(App& app) : Form(kPageWidth, kPageHeight, app.headless), app_(app) {
   xp_->OnHintChange = [this](const std::string& text) { XPHintChange(text); };
   xp_->OnCommand = [this](const std::string& command) { XPCommand(command); };
   xp_->OnDrag = [this](const std::string& text) { XPDrag(text); };
+  xp_->OnDragMiss = [this](const std::string& text, const std::string&) { objectbase_->GapDrop(text, false); };
   xp_->OnSpecialCode = [this](std::string& code) { XPSpecialCode(code); };
 
   OnKeyDown = [this](int& key, int shift) { FormKeyDown(key, shift); };
@@ -91,7 +92,7 @@ void TFX::FormCreate() {
   learner_ = std::make_unique<TLearnerSession>(*learnClock_);
   objectbase_ = std::make_unique<TXObjectbase>(
       TObjectbaseFolders{s.programFolder, LanguageDataFolders(s)}, s.nosex,
-      TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores()});
+      TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores(), *learner_});
   app_.objectbase = objectbase_.get();
 
   // The page is the window's only control: it has the keyboard from the start.

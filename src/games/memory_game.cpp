@@ -118,6 +118,7 @@ void TXObjectbase::TurnCard(int column, int row) {
       int object = clicked.object;
       first = clicked = TMemoryCell{};
       ++memoryScore_;
+      RecordAnswer(object, TOutcome::MemoryPairFound);
       ShowGenerated(PairMarkup(object), false);
       PlayWord(object);
       return;

@@ -16,11 +16,13 @@
 
 #include "games/object_file.h"
 #include "games/object_games.h"
+#include "learn/grade_table.h"
 #include "view/xbitmap.h"
 
 namespace kiv {
 
 class SettingsStore;
+class TAnswerRecorder;
 class TGameClock;
 class TGameHost;
 class THighscores;
@@ -39,6 +41,7 @@ struct TObjectbaseServices {
   TGameHost& host;
   TGameClock& clock;
   SettingsStore& scores;  // high-score lists
+  TAnswerRecorder& answers;  // what the learner's answers tell about the words
 };
 
 // Interface texts the games show.
@@ -98,6 +101,12 @@ class TXObjectbase : public TObjectGames {
   bool HasPictureAndSound(int index) const;
   // Plays the sound of the object's current word; an object without sound plays nothing.
   void PlayWord(int index);
+  // Plays the word because the learner asked to hear it (the trip's pictures): heard.
+  void HearWord(int index);
+  // Tells the learner's memory what an answer about the object's word showed.
+  void RecordAnswer(int index, TOutcome outcome);
+  // A word block of the gap game dropped on its own picture or on another one.
+  void GapDrop(const std::string& word, bool right);
 
   int Count() const { return static_cast<int>(objects_.size()); }
   TXObject& Object(int index) { return *objects_[static_cast<std::size_t>(index)]; }

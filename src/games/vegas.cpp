@@ -211,6 +211,7 @@ bool TVegas::NewPair() {
     }
     if (!base_.LoadObjectPicture(shown, pictureBitmap_)) continue;
     truePair_ = fits;
+    wordObject_ = word;
     falsePairsInARow_ = fits ? 0 : falsePairsInARow_ + 1;
     picture_ = wordPicture;
     bottomText_ = base_.Object(word).CurrentWord();
@@ -226,6 +227,8 @@ bool TVegas::NewPair() {
 void TVegas::Evaluate() {
   clicked_ = false;
   clickAllowed_ = false;
+  // A click accepts the pair: the learner took the word for the picture.
+  base_.RecordAnswer(wordObject_, truePair_ ? TOutcome::VegasJudgedRight : TOutcome::VegasJudgedWrong);
   if (truePair_) {
     energy_ = std::min(energy_ + kRightClickEnergy, kMaxEnergy);
     ++score_;
