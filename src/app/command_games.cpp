@@ -12,6 +12,7 @@
 #include "games/objectbase.h"
 #include "games/vegas.h"
 #include "lab/themen_liste.h"
+#include "learn/learner_session.h"
 #include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
@@ -284,7 +285,7 @@ bool TCommandDispatcher::Lab(const std::string&) {
         files,
         std::make_unique<TLabPageHost>(app(), page(),
                                        [this](const std::string& file) { Show(file); }),
-        static_cast<std::uint32_t>(app().random()));
+        static_cast<std::uint32_t>(app().random()), fx_.Learner());
   }
   if (labs_) labs_->Publish();
   return true;

@@ -73,7 +73,7 @@ void WriteLabSettings(const std::string& settingsPath, const TLabSettings& setti
 
 std::unique_ptr<TThemenListe> TThemenListe::Open(const TLabFiles& files,
                                                  std::unique_ptr<TLabHost> host,
-                                                 std::uint32_t seed) {
+                                                 std::uint32_t seed, TAnswerRecorder& answers) {
   std::mt19937 random(seed);
   TTranslationList translations;
   if (std::optional<std::string> tablePath = TranslationTablePath(files)) {
@@ -96,15 +96,16 @@ std::unique_ptr<TThemenListe> TThemenListe::Open(const TLabFiles& files,
     return nullptr;
   }
   return std::make_unique<TThemenListe>(std::move(*topics), ReadLabSettings(files.settingsPath),
-                                        files.soundFolder, std::move(host), random());
+                                        files.soundFolder, std::move(host), random(), answers);
 }
 
 TThemenListe::TThemenListe(std::vector<TThema> topics, TLabSettings settings,
                            std::string soundFolder, std::unique_ptr<TLabHost> host,
-                           std::uint32_t seed)
+                           std::uint32_t seed, TAnswerRecorder& answers)
     : topics_(std::move(topics)),
       soundFolder_(std::move(soundFolder)),
       host_(std::move(host)),
+      answers_(answers),
       random_(seed),
       diktat_(settings.diktat),
       deutsch_(settings.deutsch),
@@ -250,6 +251,13 @@ void TThemenListe::ShowTopicList() {
 }
 
 void TThemenListe::ShowResult(bool right) {
+  if (currentTopic_ >= 0 && currentTopic_ < static_cast<int>(topics_.size()) && currentSentence_ >= 0 &&
+      currentSentence_ < static_cast<int>(topics_[currentTopic_].saetze.size())) {
+    const TThema& topic = topics_[currentTopic_];
+    const TSatz& s = topic.saetze[static_cast<std::size_t>(currentSentence_)];
+    answers_.Answer({TItemKind::Sentence, s.key.empty() ? s.sentence : s.key, s.sentence, topic.name},
+                    right ? TOutcome::DictationRight : TOutcome::DictationWrong);
+  }
   host_->SetVariable("LabErgebnis", host_->InterfaceText(right ? "#welldone" : "#noway"));
   host_->ShowPage("laborergebnis.htx");
 }
