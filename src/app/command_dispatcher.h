@@ -109,6 +109,11 @@ class TCommandDispatcher {
   // Voice recorder: "recorder" publishes the model to compare with.
   bool RecorderModel(const std::string&);
 
+  // The learner's memory (command_learn.cpp): adaptive picks on and off.
+  bool AdaptiveOn(const std::string&);
+  bool AdaptiveOff(const std::string&);
+  void SetAdaptive(bool on);
+
   TFX& fx_;
   std::unique_ptr<THangman> hangman_;
   std::unique_ptr<TVegas> vegas_;

@@ -83,6 +83,8 @@ std::span<const CommandRule> CommandRules() {
       {58, K::Exact, "unregistry", &D::Unregistry},
       {59, K::Exact, "end", &D::End},
       {60, K::Exact, "recorder", &D::RecorderModel},
+      {61, K::Exact, "+adaptive", &D::AdaptiveOn},
+      {62, K::Exact, "-adaptive", &D::AdaptiveOff},
   };
   return rules;
 }

@@ -90,6 +90,8 @@ void TFX::FormCreate() {
   else
     learnClock_ = std::make_unique<TSystemLearnClock>();
   learner_ = std::make_unique<TLearnerSession>(*learnClock_);
+  learner_->SetAdaptive(s.adaptivePicks);
+  xp_->SetCondition("adaptive", s.adaptivePicks);
   objectbase_ = std::make_unique<TXObjectbase>(
       TObjectbaseFolders{s.programFolder, LanguageDataFolders(s)}, s.nosex,
       TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores(), *learner_});

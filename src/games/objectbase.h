@@ -199,6 +199,8 @@ class TXObjectbase : public TObjectGames {
 
  private:
   bool BoardPossible();  // nine objects with pictures, or the learner is told
+  // PickRandomObject's choice by the learner's memory; -1 when it leaves the draw to chance.
+  int AdaptivePick();
   bool FitsBoard(int index, bool forTrip) const;
   void ShowGenerated(std::string markup, bool clearCards);
   void AnimateTripMove(int slot);

@@ -147,8 +147,13 @@ bool TThemenListe::Command(std::string_view command) {
   } else if (command == "lablist") {
     ShowTopicList();
   } else if (command == "lab-") {
+    RecordDictation(TOutcome::DictationWrong);
     ShowResult(false);
   } else if (command.size() > 3 && command.starts_with("lab") && command.ends_with('+')) {
+    // "lab#N+": right at the N-th attempt; after almost-right attempts it was almost right.
+    RecordDictation(command.starts_with("lab#1+") || command.find('#') == std::string_view::npos
+                        ? TOutcome::DictationRight
+                        : TOutcome::DictationAlmost);
     ShowResult(true);
   } else if (command.starts_with("thema")) {
     std::optional<int> topic = TopicNumber(command);
@@ -250,14 +255,16 @@ void TThemenListe::ShowTopicList() {
   host_->SetVariable("LabListe", std::string());
 }
 
+void TThemenListe::RecordDictation(TOutcome outcome) {
+  if (currentTopic_ < 0 || currentTopic_ >= static_cast<int>(topics_.size()) || currentSentence_ < 0 ||
+      currentSentence_ >= static_cast<int>(topics_[currentTopic_].saetze.size()))
+    return;
+  const TThema& topic = topics_[currentTopic_];
+  const TSatz& s = topic.saetze[static_cast<std::size_t>(currentSentence_)];
+  answers_.Answer({TItemKind::Sentence, s.key.empty() ? s.sentence : s.key, s.sentence, topic.name}, outcome);
+}
+
 void TThemenListe::ShowResult(bool right) {
-  if (currentTopic_ >= 0 && currentTopic_ < static_cast<int>(topics_.size()) && currentSentence_ >= 0 &&
-      currentSentence_ < static_cast<int>(topics_[currentTopic_].saetze.size())) {
-    const TThema& topic = topics_[currentTopic_];
-    const TSatz& s = topic.saetze[static_cast<std::size_t>(currentSentence_)];
-    answers_.Answer({TItemKind::Sentence, s.key.empty() ? s.sentence : s.key, s.sentence, topic.name},
-                    right ? TOutcome::DictationRight : TOutcome::DictationWrong);
-  }
   host_->SetVariable("LabErgebnis", host_->InterfaceText(right ? "#welldone" : "#noway"));
   host_->ShowPage("laborergebnis.htx");
 }

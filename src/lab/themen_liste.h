@@ -84,6 +84,8 @@ class TThemenListe {
 
  private:
   std::string TopicName(const TThema& topic) const;
+  // What the dictation of the current sentence tells the learner's memory.
+  void RecordDictation(TOutcome outcome);
 
   std::vector<TThema> topics_;
   std::string soundFolder_;

@@ -33,6 +33,13 @@ void TLearnerSession::Answer(const TItemRef& item, TOutcome outcome) {
   memory_->Record(memory_->Item(item.kind, item.id, item.word, item.className), outcome);
 }
 
+std::optional<std::size_t> TLearnerSession::Choose(std::span<const TItemRef> candidates, std::mt19937& random) {
+  if (!adaptive_ || !memory_ || candidates.empty()) return std::nullopt;
+  handles_.clear();
+  for (const TItemRef& item : candidates) handles_.push_back(memory_->Item(item.kind, item.id, item.word, item.className));
+  return memory_->Pick(handles_, random);
+}
+
 void TLearnerSession::SetRetention(double retention) {
   parameters_.retention = retention;
   if (memory_) memory_->SetRetention(retention);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "learn/answer_recorder.h"
 #include "learn/learner_memory.h"
@@ -24,6 +25,10 @@ class TLearnerSession : public TAnswerRecorder {
   void Close();
 
   void Answer(const TItemRef& item, TOutcome outcome) override;
+  std::optional<std::size_t> Choose(std::span<const TItemRef> candidates, std::mt19937& random) override;
+  // Off until the program turns it on from its settings.
+  void SetAdaptive(bool on) { adaptive_ = on; }
+  bool Adaptive() const { return adaptive_; }
 
   TLearnerMemory* Memory() const { return memory_.get(); }
   const TLearnerPlace& Place() const { return place_; }
@@ -39,6 +44,8 @@ class TLearnerSession : public TAnswerRecorder {
   TLearnerPlace place_;
   std::string badFile_;
   bool opened_ = false;
+  bool adaptive_ = false;
+  std::vector<TLearnerMemory::THandle> handles_;  // kept between picks: no allocation each time
   std::unique_ptr<TLearnerMemory> memory_;
 };
 

@@ -156,5 +156,30 @@ TEST(LearnerMemoryOpening, AFolderThatCannotBeMadeLeavesTheProgramWithoutMemory)
   EXPECT_EQ(boxes.calls[0].text, "Cannot keep it in " + prog.Root() + "data/learners/");
 }
 
+// "Adaptive picks" on the Options page: on by default, switched by its check box, kept in
+// the settings.
+TEST(LearnerMemoryOpening, AdaptivePicksAreAnOptionKeptInTheSettings) {
+  TempProgram prog;
+  WriteProgram(prog);
+  BoxRecorder boxes;
+  {
+    auto app = StartedApp(prog, {"i=english", "l=Spanish", "n=Ann"});
+    TFX fx(*app);
+    EXPECT_TRUE(fx.Learner().Adaptive());
+    EXPECT_TRUE(fx.XP().HasCondition("adaptive"));
+    fx.XPCommand("-adaptive");
+    EXPECT_FALSE(fx.Learner().Adaptive());
+    EXPECT_FALSE(fx.XP().HasCondition("adaptive"));
+  }
+  EXPECT_NE(prog.ReadSettingsFile().find("AdaptivePicks=b:0"), std::string::npos) << prog.ReadSettingsFile();
+  auto app = StartedApp(prog, {"i=english"});
+  EXPECT_FALSE(app->settings.adaptivePicks);
+  TFX fx(*app);
+  EXPECT_FALSE(fx.Learner().Adaptive());
+  fx.XPCommand("+adaptive");
+  EXPECT_TRUE(app->settings.adaptivePicks);
+  EXPECT_TRUE(fx.Learner().Adaptive());
+}
+
 }  // namespace
 }  // namespace kiv

@@ -361,7 +361,10 @@ TEST(LabEvidence, DictationRightAndWrongReachTheMemory) {
   LabRecord record;
   std::vector<TThema> topics{Topic("Zoo", 1)};
   TThemenListe lab(std::move(topics), {}, {}, std::make_unique<FakeLabHost>(record), 5, session);
-  lab.Command("lab1+");
+  // As the dictation field reacts: right at the first attempt, after an almost-right one,
+  // given up.
+  lab.Command("lab#1+");
+  lab.Command("lab#3+");
   lab.Command("lab-");
   lab.Command("lab-");
   TLearnerMemory& memory = *session.Memory();
@@ -369,6 +372,7 @@ TEST(LabEvidence, DictationRightAndWrongReachTheMemory) {
   ASSERT_TRUE(item.has_value());
   TItemState state = memory.State(*item);
   EXPECT_EQ(state.right, 1);
+  EXPECT_EQ(state.almost, 1);
   EXPECT_EQ(state.wrong, 2);
   EXPECT_TRUE(state.fsrs.has_value());
 }
