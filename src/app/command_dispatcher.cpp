@@ -4,6 +4,7 @@
 #include "app/command_args.h"
 #include "app/command_table.h"
 #include "app/helpers.h"
+#include "app/review_round.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/shortcuts.h"

@@ -15,6 +15,7 @@ class TXPage;
 class THangman;
 class TVegas;
 class TThemenListe;
+class TReviewRound;
 class TObjectGames;
 struct CommandRule;
 
@@ -113,11 +114,17 @@ class TCommandDispatcher {
   bool AdaptiveOn(const std::string&);
   bool AdaptiveOff(const std::string&);
   void SetAdaptive(bool on);
+  // The review: "review" starts a round, "rev#N+" (right at the N-th attempt) and "rev-"
+  // (given up) answer the word asked.
+  bool ReviewStart(const std::string&);
+  bool ReviewAnswer(const std::string&);
+  void ShowReviewPage(std::string markup);
 
   TFX& fx_;
   std::unique_ptr<THangman> hangman_;
   std::unique_ptr<TVegas> vegas_;
   std::unique_ptr<TThemenListe> labs_;
+  std::unique_ptr<TReviewRound> review_;
   bool hangmanRunning_ = false;
   bool freeHangmanAfterRun_ = false;
 };

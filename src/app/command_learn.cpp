@@ -2,7 +2,9 @@
 #include "app/app.h"
 #include "app/command_dispatcher.h"
 #include "app/main_window.h"
+#include "app/review_round.h"
 #include "app/settings.h"
+#include "games/objectbase.h"
 #include "learn/learner_session.h"
 #include "view/xpage.h"
 
@@ -22,6 +24,44 @@ void TCommandDispatcher::SetAdaptive(bool on) {
   app().settings.adaptivePicks = on;
   fx_.Learner().SetAdaptive(on);
   page().SetCondition("adaptive", on);
+}
+
+bool TCommandDispatcher::ReviewStart(const std::string&) {
+  fx_.OpenLearnerMemory();
+  TLearnerMemory* memory = fx_.Learner().Memory();
+  TXObjectbase* base = app().objectbase;
+  review_.reset();
+  if (!memory || !base) {
+    // Without a memory (another copy holds it) there is nothing to review.
+    ShowReviewPage(NothingToReviewMarkup());
+    return true;
+  }
+  review_ = std::make_unique<TReviewRound>(*memory, *base);
+  review_->Next();
+  ShowReviewPage(review_->Current() < 0 ? review_->SummaryMarkup() : review_->QuestionMarkup());
+  return true;
+}
+
+bool TCommandDispatcher::ReviewAnswer(const std::string& command) {
+  if (!review_ || review_->Current() < 0) return true;
+  TOutcome outcome = command == "rev-"       ? TOutcome::ReviewTypedWrong
+                     : command == "rev#1+" ? TOutcome::ReviewTypedRight
+                                             : TOutcome::ReviewTypedAlmost;
+  const int asked = review_->Current();
+  review_->Answer(outcome);
+  // The word is spoken after every answer, right or not.
+  if (TXObjectbase* base = app().objectbase) base->PlayWord(asked);
+  review_->Next();
+  ShowReviewPage(review_->Current() < 0 ? review_->SummaryMarkup() : review_->QuestionMarkup());
+  return true;
+}
+
+void TCommandDispatcher::ShowReviewPage(std::string markup) {
+  TXPage& p = page();
+  p.ClearPage();
+  p.ShowPageStream(markup);
+  p.AfterPageLoad();
+  if (p.CanFocus()) p.SetFocus();
 }
 
 }  // namespace kiv

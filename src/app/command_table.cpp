@@ -85,6 +85,9 @@ std::span<const CommandRule> CommandRules() {
       {60, K::Exact, "recorder", &D::RecorderModel},
       {61, K::Exact, "+adaptive", &D::AdaptiveOn},
       {62, K::Exact, "-adaptive", &D::AdaptiveOff},
+      {63, K::Exact, "review", &D::ReviewStart},
+      {64, K::Prefix, "rev#", &D::ReviewAnswer},
+      {65, K::Exact, "rev-", &D::ReviewAnswer},
   };
   return rules;
 }

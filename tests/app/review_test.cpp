@@ -1,0 +1,90 @@
+// A review round through the window's commands, as the answer field raises them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/app_test_support.h"
+#include "app/main_window.h"
+#include "app/sprache.h"
+#include "games/objectbase.h"
+#include "learn/learner_session.h"
+#include "platform/event_loop.h"
+#include "platform/inflate.h"
+#include "view/xpage.h"
+
+namespace kiv {
+namespace {
+
+using testing::BoxRecorder;
+using testing::TempProgram;
+
+std::string Entries(const std::vector<std::string>& entries) {
+  std::string data;
+  for (const std::string& e : entries) data += e + '\0';
+  return data;
+}
+
+struct ReviewWorld {
+  TempProgram prog;
+  BoxRecorder boxes;
+  std::unique_ptr<App> app;
+  std::unique_ptr<TFX> fx;
+
+  explicit ReviewWorld(int objects) {
+    for (const char* page : {"name", "menu"})
+      prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string("<title>") + page + "</title>x\r\n"));
+    prog.Write("interface/english.txt",
+               "rev_title=Review\nrev_done=Done\nrev_right=Right:\nrev_almost=Almost:\nrev_wrong=Wrong:\n"
+               "rev_next=Next:\nrev_none=Nothing\nrev_type=Type\nmenu=Menu\n");
+    std::vector<std::string> entries;
+    std::string words;
+    for (int i = 0; i < objects; ++i) {
+      std::string id = "o" + std::to_string(i);
+      entries.insert(entries.end(), {"ID=" + id, "IM=p" + std::to_string(i) + ".jpg", "IC=s.bmp", "CL=k"});
+      words += id + "=word" + std::to_string(i) + "\r\n";
+    }
+    prog.Write("kiv.626", DeflateZlib(Entries(entries)));
+    prog.Write("obj/Spanish.txt", words);
+    prog.MakeDir("obj/Spanish/voc");
+    app = prog.MakeApp();
+    ReadCommandLine(*app, {"i=english", "l=Spanish", "n=Ann"});
+    ReadSettings(*app);
+    app->sprache = std::make_unique<TSprache>(*app, app->settings.interfaceLanguage);
+    fx = std::make_unique<TFX>(*app);
+    EventLoop::Instance().ProcessMessages();
+  }
+  // The words of the page as laid out, one blank between runs.
+  std::string PageText() {
+    std::string text;
+    if (!fx->XP().layoutRuns) return text;
+    for (const TXText& run : *fx->XP().layoutRuns) text += run.text.str();
+    return text;
+  }
+};
+
+TEST(Review, ARoundAsksNewWordsUpToTheDayLimitThenSums) {
+  ReviewWorld w(14);
+  w.fx->XPCommand("review");
+  ASSERT_NE(w.fx->Learner().Memory(), nullptr);
+  // One wrong, one almost right, the rest right: ten new words a day.
+  std::vector<std::string> answers{"rev-", "rev#2+"};
+  while (answers.size() < 10) answers.push_back("rev#1+");
+  for (const std::string& a : answers) {
+    EXPECT_NE(w.PageText().find("Type"), std::string::npos) << w.PageText();
+    w.fx->XPCommand(a);
+  }
+  const std::string summary = w.PageText();
+  EXPECT_NE(summary.find("Done"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Right: 8"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Almost: 1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Wrong: 1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Next: "), std::string::npos) << summary;
+  // The day's new words are used up: a second round has nothing to ask.
+  w.fx->XPCommand("review");
+  EXPECT_NE(w.PageText().find("Nothing"), std::string::npos) << w.PageText();
+}
+
+}  // namespace
+}  // namespace kiv
