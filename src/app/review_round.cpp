@@ -64,9 +64,10 @@ std::string TReviewRound::QuestionMarkup() const {
   if (current_ < 0) return {};
   const TXObject& o = base_.Object(current_);
   std::string text = kPageHead;
-  text += "<box coords=280,100,240,160><img src=\"img\\" + o.Picture + "\">";
+  text += "<box coords=280,100,240,160 align=left><img src=\"img\\" + o.Picture + "\">";
   text += "<box coords=100,280,600,30 align=center><font size=3>$[#rev_type]</font>";
-  text += "<box coords=250,330,300,44><font size=5><edit coords=0,0,300,40 lsg=\"" + AttributeText(o.Words[0]) +
+  // The field stands where its coordinates say, whatever box comes before it.
+  text += "<font size=5><edit coords=250,330,300,40 lsg=\"" + AttributeText(o.Words[0]) +
           "\" reaction=\"rev\" color=#fffbea></font>";
   text += "<box coords=100,400,600,30 align=center><font size=2 color=#6c7a89>" + std::to_string(Asked() + 1) +
           "</font>";
@@ -75,13 +76,13 @@ std::string TReviewRound::QuestionMarkup() const {
 }
 
 std::string NothingToReviewMarkup() {
-  return std::string(kPageHead) + "<box coords=150,110,500,300><font size=4>$[#rev_none]</font>" + '\0';
+  return std::string(kPageHead) + "<box coords=150,110,500,300 align=left><font size=4>$[#rev_none]</font>" + '\0';
 }
 
 std::string TReviewRound::SummaryMarkup() const {
   std::string text = kPageHead;
   text += "<box coords=150,110,500,300 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=18>";
-  text += "<box coords=180,130,440,260><font size=4 linespace=10>";
+  text += "<box coords=180,130,440,260 align=left><font size=4 linespace=10>";
   if (Asked() == 0) {
     text += "$[#rev_none]";
   } else {

@@ -11,7 +11,11 @@
 #include "games/objectbase.h"
 #include "learn/learner_session.h"
 #include "platform/event_loop.h"
+#include "platform/image_io.h"
+#include <fstream>
 #include "platform/inflate.h"
+#include "platform/keys.h"
+#include "tasks/typing_tags.h"
 #include "view/xpage.h"
 
 namespace kiv {
@@ -33,6 +37,7 @@ struct ReviewWorld {
   std::unique_ptr<TFX> fx;
 
   explicit ReviewWorld(int objects) {
+    RegisterTypingTags();
     for (const char* page : {"name", "menu"})
       prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string("<title>") + page + "</title>x\r\n"));
     prog.Write("interface/english.txt",
@@ -55,6 +60,11 @@ struct ReviewWorld {
     fx = std::make_unique<TFX>(*app);
     EventLoop::Instance().ProcessMessages();
   }
+  // The window as shown, for looking at.
+  void Shot(const std::string& name) {
+    fx->Repaint();
+    std::ofstream(std::string(KIV_BINARY_DIR) + "/" + name, std::ios::binary) << EncodePng(fx->Frame());
+  }
   // The words of the page as laid out, one blank between runs.
   std::string PageText() {
     std::string text;
@@ -71,6 +81,7 @@ TEST(Review, ARoundAsksNewWordsUpToTheDayLimitThenSums) {
   // One wrong, one almost right, the rest right: ten new words a day.
   std::vector<std::string> answers{"rev-", "rev#2+"};
   while (answers.size() < 10) answers.push_back("rev#1+");
+  w.Shot("review_question.png");
   for (const std::string& a : answers) {
     EXPECT_NE(w.PageText().find("Type"), std::string::npos) << w.PageText();
     w.fx->XPCommand(a);
@@ -81,9 +92,32 @@ TEST(Review, ARoundAsksNewWordsUpToTheDayLimitThenSums) {
   EXPECT_NE(summary.find("Almost: 1"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Wrong: 1"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Next: "), std::string::npos) << summary;
+  w.Shot("review_summary.png");
   // The day's new words are used up: a second round has nothing to ask.
   w.fx->XPCommand("review");
   EXPECT_NE(w.PageText().find("Nothing"), std::string::npos) << w.PageText();
+}
+
+// By keyboard only: the answer field has the keys from the start, Return judges the answer.
+TEST(Review, TheAnswerFieldByKeyboardGradesTheAnswer) {
+  struct Case {
+    const char* typed;
+    int right, wrong;
+  };
+  for (const Case& c : {Case{"word0", 1, 0}, Case{"", 0, 1}}) {
+    SCOPED_TRACE(c.typed);
+    ReviewWorld w(1);
+    w.fx->XPCommand("review");
+    TLearnerMemory& memory = *w.fx->Learner().Memory();
+    w.fx->InjectText(c.typed);
+    w.fx->InjectKeyDown(VK_RETURN);
+    w.fx->InjectKeyUp(VK_RETURN);
+    EventLoop::Instance().ProcessMessages();
+    TItemState state = memory.State(*memory.Find(TItemKind::Word, "o0"));
+    EXPECT_EQ(state.right, c.right);
+    EXPECT_EQ(state.wrong, c.wrong);
+    EXPECT_NE(w.PageText().find("Done"), std::string::npos) << w.PageText();
+  }
 }
 
 }  // namespace
