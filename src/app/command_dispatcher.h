@@ -34,6 +34,8 @@ class TCommandDispatcher {
   THangman* Hangman() const { return hangman_.get(); }
   TVegas* Vegas() const { return vegas_.get(); }
   TThemenListe* Labs() const { return labs_.get(); }
+  // The open review round, or nullptr.
+  const TReviewRound* Review() const { return review_.get(); }
   // The object base's games (none before the main window made the object base).
   TObjectGames* Games() const;
 
@@ -115,10 +117,11 @@ class TCommandDispatcher {
   bool AdaptiveOff(const std::string&);
   void SetAdaptive(bool on);
   // The review: "review" starts a round, "rev#N+" (right at the N-th attempt) and "rev-"
-  // (given up) answer the word asked.
+  // (given up) answer the word asked by typing, "revpick=ID" by choosing.
   bool ReviewStart(const std::string&);
   bool ReviewAnswer(const std::string&);
   void ShowReviewPage(std::string markup);
+  void ShowReviewQuestion();
 
   TFX& fx_;
   std::unique_ptr<THangman> hangman_;

@@ -36,24 +36,39 @@ bool TCommandDispatcher::ReviewStart(const std::string&) {
     ShowReviewPage(NothingToReviewMarkup());
     return true;
   }
-  review_ = std::make_unique<TReviewRound>(*memory, *base);
+  review_ = std::make_unique<TReviewRound>(*memory, *base, app().random);
   review_->Next();
-  ShowReviewPage(review_->Current() < 0 ? review_->SummaryMarkup() : review_->QuestionMarkup());
+  ShowReviewQuestion();
   return true;
 }
 
 bool TCommandDispatcher::ReviewAnswer(const std::string& command) {
   if (!review_ || review_->Current() < 0) return true;
-  TOutcome outcome = command == "rev-"       ? TOutcome::ReviewTypedWrong
-                     : command == "rev#1+" ? TOutcome::ReviewTypedRight
-                                             : TOutcome::ReviewTypedAlmost;
   const int asked = review_->Current();
+  TOutcome outcome = TOutcome::ReviewTypedAlmost;
+  if (command.starts_with("revpick="))
+    outcome = command.substr(8) == app().objectbase->Object(asked).ID ? TOutcome::ReviewPickedRight
+                                                                       : TOutcome::ReviewPickedWrong;
+  else if (command == "rev-")
+    outcome = TOutcome::ReviewTypedWrong;
+  else if (command == "rev#1+")
+    outcome = TOutcome::ReviewTypedRight;
   review_->Answer(outcome);
   // The word is spoken after every answer, right or not.
   if (TXObjectbase* base = app().objectbase) base->PlayWord(asked);
   review_->Next();
-  ShowReviewPage(review_->Current() < 0 ? review_->SummaryMarkup() : review_->QuestionMarkup());
+  ShowReviewQuestion();
   return true;
+}
+
+void TCommandDispatcher::ShowReviewQuestion() {
+  if (review_->Current() < 0) {
+    ShowReviewPage(review_->SummaryMarkup());
+    return;
+  }
+  ShowReviewPage(review_->QuestionMarkup());
+  // Heard, then picked: the word sounds as the page comes.
+  if (review_->Mode() == TReviewMode::HearPickPicture) app().objectbase->PlayWord(review_->Current());
 }
 
 void TCommandDispatcher::ShowReviewPage(std::string markup) {

@@ -88,6 +88,7 @@ std::span<const CommandRule> CommandRules() {
       {63, K::Exact, "review", &D::ReviewStart},
       {64, K::Prefix, "rev#", &D::ReviewAnswer},
       {65, K::Exact, "rev-", &D::ReviewAnswer},
+      {66, K::Prefix, "revpick=", &D::ReviewAnswer},
   };
   return rules;
 }

@@ -24,8 +24,8 @@ std::string AttributeText(std::string text) {
 
 }  // namespace
 
-TReviewRound::TReviewRound(TLearnerMemory& memory, TXObjectbase& base, int newPerDay)
-    : memory_(memory), base_(base), newPerDay_(newPerDay) {
+TReviewRound::TReviewRound(TLearnerMemory& memory, TXObjectbase& base, std::mt19937& random, int newPerDay)
+    : memory_(memory), base_(base), random_(random), newPerDay_(newPerDay) {
   for (int i = 0; i < base_.Count(); ++i) {
     const TXObject& o = base_.Object(i);
     if (o.Picture.empty() || o.Words[0].empty()) continue;
@@ -45,6 +45,22 @@ int TReviewRound::Next() {
   if (found == objectOf_.end()) return -1;
   handle_ = *h;
   current_ = found->second;
+  // The three ways take turns; a choice needs three other words to choose among.
+  mode_ = static_cast<TReviewMode>(Asked() % 3);
+  choices_.clear();
+  if (mode_ != TReviewMode::Type) {
+    std::vector<int> others;
+    for (const auto& [handle, object] : objectOf_)
+      if (object != current_ && base_.Object(object).Words[0] != base_.Object(current_).Words[0]) others.push_back(object);
+    std::sort(others.begin(), others.end());  // the map's order is no order: draws repeat
+    std::shuffle(others.begin(), others.end(), random_);
+    if (others.size() < 3) {
+      mode_ = TReviewMode::Type;
+    } else {
+      choices_ = {current_, others[0], others[1], others[2]};
+      std::shuffle(choices_.begin(), choices_.end(), random_);
+    }
+  }
   return current_;
 }
 
@@ -64,6 +80,34 @@ std::string TReviewRound::QuestionMarkup() const {
   if (current_ < 0) return {};
   const TXObject& o = base_.Object(current_);
   std::string text = kPageHead;
+  if (mode_ == TReviewMode::HearPickPicture) {
+    const std::string sound = base_.SoundFileOf(current_);
+    text += "<box coords=100,90,600,30 align=center><font size=3 link=#1f4e79 flash=#e76f51>";
+    if (!sound.empty()) text += "<a href=\"" + sound + "\">";
+    text += "$[#rev_hear]";
+    if (!sound.empty()) text += "</a>";
+    text += "</font>";
+    for (std::size_t i = 0; i < choices_.size(); ++i) {
+      const TXObject& c = base_.Object(choices_[i]);
+      text += "<box coords=" + std::to_string(130 + 280 * static_cast<int>(i % 2)) + "," +
+              std::to_string(130 + 190 * static_cast<int>(i / 2)) + ",240,160 align=left>";
+      text += "<a href=\"\xA7revpick=" + c.ID + "\"><img src=\"img\\" + c.Picture + "\"></a>";
+    }
+    text += '\0';
+    return text;
+  }
+  if (mode_ == TReviewMode::SeePickWord) {
+    text += "<box coords=280,90,240,160 align=left><img src=\"img\\" + o.Picture + "\">";
+    text += "<box coords=100,270,600,30 align=center><font size=3>$[#rev_pick]</font>";
+    text += "<box coords=250,310,300,200 align=center><font size=5 linespace=8 link=#1f4e79 flash=#e76f51>";
+    for (int choice : choices_) {
+      const TXObject& c = base_.Object(choice);
+      text += "<a href=\"\xA7revpick=" + c.ID + "\">" + c.Words[0] + "</a><br>";
+    }
+    text += "</font>";
+    text += '\0';
+    return text;
+  }
   text += "<box coords=280,100,240,160 align=left><img src=\"img\\" + o.Picture + "\">";
   text += "<box coords=100,280,600,30 align=center><font size=3>$[#rev_type]</font>";
   // The field stands where its coordinates say, whatever box comes before it.

@@ -6,7 +6,10 @@
 
 #include "app/app.h"
 #include "app/app_test_support.h"
+#include "app/command_dispatcher.h"
 #include "app/main_window.h"
+#include "app/review_round.h"
+#include <algorithm>
 #include "app/sprache.h"
 #include "games/objectbase.h"
 #include "learn/learner_session.h"
@@ -42,7 +45,7 @@ struct ReviewWorld {
       prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string("<title>") + page + "</title>x\r\n"));
     prog.Write("interface/english.txt",
                "rev_title=Review\nrev_done=Done\nrev_right=Right:\nrev_almost=Almost:\nrev_wrong=Wrong:\n"
-               "rev_next=Next:\nrev_none=Nothing\nrev_type=Type\nmenu=Menu\n");
+               "rev_next=Next:\nrev_none=Nothing\nrev_type=Type\nmenu=Menu\nrev_hear=Hear\nrev_pick=Pick\n");
     std::vector<std::string> entries;
     std::string words;
     for (int i = 0; i < objects; ++i) {
@@ -51,6 +54,10 @@ struct ReviewWorld {
       words += id + "=word" + std::to_string(i) + "\r\n";
     }
     prog.Write("kiv.626", DeflateZlib(Entries(entries)));
+    // A picture of its own colour for each word, so that the shots show where pictures go.
+    for (int i = 0; i < objects; ++i)
+      prog.Write("hkiv/img/p" + std::to_string(i) + ".jpg",
+                 EncodeBmp(Bitmap(240, 160, RGBColor(40 + 15 * i % 200, 200 - 9 * i % 180, 90 + 13 * i % 160))));
     prog.Write("obj/Spanish.txt", words);
     prog.MakeDir("obj/Spanish/voc");
     app = prog.MakeApp();
@@ -78,13 +85,22 @@ TEST(Review, ARoundAsksNewWordsUpToTheDayLimitThenSums) {
   ReviewWorld w(14);
   w.fx->XPCommand("review");
   ASSERT_NE(w.fx->Learner().Memory(), nullptr);
-  // One wrong, one almost right, the rest right: ten new words a day.
-  std::vector<std::string> answers{"rev-", "rev#2+"};
-  while (answers.size() < 10) answers.push_back("rev#1+");
-  w.Shot("review_question.png");
-  for (const std::string& a : answers) {
-    EXPECT_NE(w.PageText().find("Type"), std::string::npos) << w.PageText();
-    w.fx->XPCommand(a);
+  // One wrong, one almost right, the rest right: ten new words a day. The three ways of
+  // asking take turns: typed, heard and a picture picked, seen and a word picked.
+  const char* pages[] = {"Type", "Hear", "Pick"};
+  for (int i = 0; i < 10; ++i) {
+    const TReviewRound* round = w.fx->Dispatcher().Review();
+    ASSERT_NE(round, nullptr);
+    EXPECT_NE(w.PageText().find(pages[i % 3]), std::string::npos) << i << " " << w.PageText();
+    if (i < 3) w.Shot("review_question" + std::to_string(i) + ".png");
+    const std::string id = w.app->objectbase->Object(round->Current()).ID;
+    if (round->Mode() == TReviewMode::Type) {
+      w.fx->XPCommand(i == 0 ? "rev-" : i == 3 ? "rev#2+" : "rev#1+");
+    } else {
+      EXPECT_EQ(round->Choices().size(), 4u);
+      EXPECT_NE(std::find(round->Choices().begin(), round->Choices().end(), round->Current()), round->Choices().end());
+      w.fx->XPCommand("revpick=" + id);
+    }
   }
   const std::string summary = w.PageText();
   EXPECT_NE(summary.find("Done"), std::string::npos) << summary;
