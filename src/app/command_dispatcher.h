@@ -122,6 +122,9 @@ class TCommandDispatcher {
   bool ReviewAnswer(const std::string&);
   void ShowReviewPage(std::string markup);
   void ShowReviewQuestion();
+  // "memexport": the learner's memory as CSV into the documents folder, with a message
+  // naming the file.
+  bool ExportMemory(const std::string&);
 
   TFX& fx_;
   std::unique_ptr<THangman> hangman_;

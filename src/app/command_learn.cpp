@@ -1,11 +1,16 @@
 // Commands of the learner's memory.
 #include "app/app.h"
+#include "app/helpers.h"
 #include "app/command_dispatcher.h"
 #include "app/main_window.h"
 #include "app/review_round.h"
 #include "app/settings.h"
 #include "games/objectbase.h"
+#include "learn/learner_file_name.h"
 #include "learn/learner_session.h"
+#include "platform/desktop_paths.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
 #include "view/xpage.h"
 
 namespace kiv {
@@ -58,6 +63,25 @@ bool TCommandDispatcher::ReviewAnswer(const std::string& command) {
   if (TXObjectbase* base = app().objectbase) base->PlayWord(asked);
   review_->Next();
   ShowReviewQuestion();
+  return true;
+}
+
+bool TCommandDispatcher::ExportMemory(const std::string&) {
+  fx_.OpenLearnerMemory();
+  TLearnerMemory* memory = fx_.Learner().Memory();
+  if (!memory) {
+    ShowKeyMessage(app(), "#exp_none");
+    return true;
+  }
+  const std::string folder = DocumentsFolder();
+  // Named like the memory's file: whatever the learner's name, it stays in the folder.
+  std::string name = LearnerFileName(fx_.Learner().Place().learner);
+  name = "kiv626-" + name.substr(0, name.size() - 3) + ".csv";
+  if (folder.empty() || !CreateDirectories(folder) || !WriteFileAtomic(folder + name, memory->ExportCsv())) {
+    ShowKeyMessage(app(), "#exp_failed", {folder + name}, MB_ICONERROR);
+    return true;
+  }
+  ShowKeyMessage(app(), "#exp_done", {folder + name}, MB_ICONINFORMATION);
   return true;
 }
 

@@ -89,6 +89,7 @@ std::span<const CommandRule> CommandRules() {
       {64, K::Prefix, "rev#", &D::ReviewAnswer},
       {65, K::Exact, "rev-", &D::ReviewAnswer},
       {66, K::Prefix, "revpick=", &D::ReviewAnswer},
+      {67, K::Exact, "memexport", &D::ExportMemory},
   };
   return rules;
 }

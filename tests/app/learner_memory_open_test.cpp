@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/app_test_support.h"
+#include "app/home_test_support.h"
 #include "app/learner_memory_opening.h"
 #include "app/main_window.h"
 #include "app/sprache.h"
@@ -26,7 +27,7 @@ void WriteProgram(const TempProgram& prog) {
     prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string("<title>") + page + "</title>x\r\n"));
   prog.Write("interface/english.txt",
              "anonym=NOBODY\nmem_damaged=Damaged, kept as %s\nmem_foreign=Foreign, kept as %s\n"
-             "mem_locked=Locked\nmem_unavailable=Cannot keep it in %s\n");
+             "mem_locked=Locked\nmem_unavailable=Cannot keep it in %s\nexp_done=Saved as %s\n");
   for (const char* language : {"Spanish", "French"}) {
     prog.Write(std::string("obj/") + language + ".txt", "cat=gato\n");
     prog.MakeDir(std::string("obj/") + language + "/voc");
@@ -179,6 +180,28 @@ TEST(LearnerMemoryOpening, AdaptivePicksAreAnOptionKeptInTheSettings) {
   fx.XPCommand("+adaptive");
   EXPECT_TRUE(app->settings.adaptivePicks);
   EXPECT_TRUE(fx.Learner().Adaptive());
+}
+
+// The export goes into the documents folder under a name made from the learner's name
+// safely, and the message names the file.
+TEST(LearnerMemoryOpening, ExportWritesTheMemoryIntoTheDocumentsFolder) {
+  TempProgram prog;
+  WriteProgram(prog);
+  testing::ScopedHome home(prog.Root() + "home");
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {"i=english", "l=Spanish", "n=../../x"});
+  TFX fx(*app);
+  EventLoop::Instance().ProcessMessages();
+  fx.Learner().Answer({TItemKind::Word, "cat", "=gato", "animal"}, TOutcome::GapDropRight);
+  fx.XPCommand("memexport");
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  const std::string folder = prog.Root() + "home/Documents/";
+  ASSERT_EQ(boxes.calls[0].text.rfind("Saved as " + folder, 0), 0u) << boxes.calls[0].text;
+  const std::string file = boxes.calls[0].text.substr(9);
+  EXPECT_EQ(std::filesystem::path(file).parent_path().string() + "/", folder);
+  std::ifstream in(file, std::ios::binary);
+  std::string csv((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(csv.find("'=gato"), std::string::npos) << csv;
 }
 
 }  // namespace
