@@ -47,7 +47,9 @@ TFX::TFX(App& app) : Form(kPageWidth, kPageHeight, app.headless), app_(app) {
   xp_->OnHintChange = [this](const std::string& text) { XPHintChange(text); };
   xp_->OnCommand = [this](const std::string& command) { XPCommand(command); };
   xp_->OnDrag = [this](const std::string& text) { XPDrag(text); };
-  xp_->OnDragMiss = [this](const std::string& text, const std::string&) { objectbase_->GapDrop(text, false); };
+  xp_->OnDragMiss = [this](const std::string& text, const std::string&) {
+    if (objectbase_) objectbase_->GapDrop(text, false);
+  };
   xp_->OnSpecialCode = [this](std::string& code) { XPSpecialCode(code); };
 
   OnKeyDown = [this](int& key, int shift) { FormKeyDown(key, shift); };

@@ -13,6 +13,7 @@
 #include "learn/learner_session.h"
 #include "learn/sql.h"
 #include "platform/event_loop.h"
+#include "platform/desktop_paths.h"
 #include "platform/inflate.h"
 #include "view/xpage.h"
 
@@ -180,6 +181,24 @@ TEST(LearnerMemoryOpening, AdaptivePicksAreAnOptionKeptInTheSettings) {
   fx.XPCommand("+adaptive");
   EXPECT_TRUE(app->settings.adaptivePicks);
   EXPECT_TRUE(fx.Learner().Adaptive());
+}
+
+TEST(LearnerMemoryOpening, TheDocumentsFolderFollowsTheUserDirs) {
+  TempProgram prog;
+  const std::string home = prog.Root() + "home/";
+  testing::ScopedHome scoped(home);
+  EXPECT_EQ(DocumentsFolder(), home + "Documents/");
+  std::filesystem::create_directories(home + ".config");
+  const std::pair<const char*, std::string> cases[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", home + "Dokumente/"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desk\"\nXDG_DOCUMENTS_DIR=\"/srv/docs\"\n", "/srv/docs/"},
+      {"XDG_DOCUMENTS_DIR=relative\n", home + "Documents/"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desk\"\n", home + "Documents/"},
+  };
+  for (const auto& [text, folder] : cases) {
+    std::ofstream(home + ".config/user-dirs.dirs") << text;
+    EXPECT_EQ(DocumentsFolder(), folder) << text;
+  }
 }
 
 // The export goes into the documents folder under a name made from the learner's name
