@@ -19,6 +19,8 @@ struct QuietHost : kiv::TGameHost {
   void PlaySound(const std::string&) override {}
   std::string InterfaceText(const std::string&) override { return {}; }
   void ShowMessage(const std::string&) override {}
+  void PlayMusic() override {}
+  void StopMusic() override {}
 };
 
 struct StillClock : kiv::TGameClock {
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       setup.Write("obj/L.txt", input);
       break;
   }
-  kiv::TXObjectbase base({setup.Program(), setup.Program() + "obj/"}, nosex,
+  kiv::TXObjectbase base({setup.Program(), {setup.Program() + "obj/"}}, nosex,
                          {setup.random, setup.host, setup.clock, *setup.scores});
   if (mode == 2) base.SetLanguage("L");
   for (int i = 0; i < base.Count(); ++i) {

@@ -75,6 +75,8 @@ int Run(const std::vector<std::string>& args) {
   }
   std::unique_ptr<MessageBoxPrinter> boxes;
   if (options.headless || scripted) boxes = std::make_unique<MessageBoxPrinter>(std::cerr);
+  if (boxes)
+    for (int answer : TakeStartAnswers(script)) boxes->AddAnswer(answer);
 
   App app;
   app.headless = options.headless;

@@ -5,8 +5,9 @@ usage: build_content.py STEP --content SRC --program DIR [--state DIR] [--jobs N
 
 Steps: objects (kiv.626 and word files), pictures, sounds (words and lab sentences), effects
 (effect sounds, music and recorder buttons), lab (lab files and photo-wall pictures), pages
-(pages, game pictures and exercise series), interface, notice. Each step writes only its own
-files.
+(pages, game pictures and exercise series), interface, notice, words (the word check: fails on
+empty or shared words and wrong articles, and lists the words that differ from CLDR in
+STATE/word_report.txt). Each step writes only its own files.
 """
 
 import argparse
@@ -64,7 +65,7 @@ def tool_versions():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("step", choices=["objects", "pictures", "sounds", "effects", "lab", "pages",
-                                         "interface", "notice"])
+                                         "interface", "notice", "words"])
     parser.add_argument("--content", required=True, help="the content/ source folder")
     parser.add_argument("--program", required=True, help="the program folder to fill")
     parser.add_argument("--state", help="folder for build state (what the sound and page steps wrote)")
@@ -103,6 +104,15 @@ def main():
             import lab
             topics = lab.read_sentences(sentences)
             lab.build_files(topics, program)
+            # An interface language that is learnt from a module takes its translation table
+            # from the module's lab sentences: it must be there before the module is installed.
+            for name in sorted(os.listdir(os.path.join(args.content, "interface"))):
+                language = name[:-4]
+                if name.endswith(".txt") and language not in vocab.LANGUAGE_NAMES:
+                    lab.read_translation(os.path.join(args.content, "modules", language + "_lab.txt"),
+                                         topics, language)
+                    vocab.write_file(os.path.join(program, "interface", language + ".lab"),
+                                     lab.lab_file_bytes(topics, language))
             walls = lab.build_wall(topics, program)
             print("lab: %d topics, %d sentences, %d photo-wall pictures"
                   % (len(topics), sum(len(t.sentences) for t in topics), walls))
@@ -128,6 +138,15 @@ def main():
                     shutil.copyfile(os.path.join(source, name), os.path.join(target, name))
                     copied += 1
             print("interface files: %d" % copied)
+        elif args.step == "words":
+            import check_words
+            report = os.path.join(args.state or program, "word_report.txt")
+            failures, differences = check_words.check(args.content, report)
+            for line in failures:
+                print("words: " + line, file=sys.stderr)
+            print("word check: %d failures, differences from CLDR in %s" % (len(failures), report))
+            if failures:
+                return 1
         elif args.step == "notice":
             with open(os.path.join(program, "NOTICE"), "w", encoding="utf-8") as f:
                 f.write(NOTICE % tool_versions())

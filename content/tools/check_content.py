@@ -13,6 +13,10 @@
 - the effects and at least five pieces of music of one to three minutes; NOTICE names the
   versions of the tools that made the content.
 
+The modules waiting in mod/ are checked as they will be installed: the folder is checked as
+it is after every module's files are in place (a copy that links the built files), so a
+module language's words, series and lab meet the same rules.
+
 usage: check_content.py PROGRAM_DIR [--level-sample N]
 Prints every problem and exits with 1 when there is one.
 """
@@ -21,14 +25,17 @@ import argparse
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import zlib
 
 # The program's own rules for trimming and sound names, shared with the content build.
 sys.dont_write_bytecode = True  # keep the source tree clean
 import check_lab  # noqa: E402
 import check_pages  # noqa: E402
+import modules  # noqa: E402
 from vocab import sound_name, trim  # noqa: E402
 
 CODEPAGE = "cp1252"
@@ -38,6 +45,13 @@ PROGRAM_KEYS = [
     "errdelkey", "errnokey", "ifrage1", "ia", "istart", "err_def", "err_inc", "err_space",
     "err_crdir", "err_fail", "rec_nomic",
 ]
+# The games' own words (senso, Vegas, the recorder's hints): the English file keeps them as
+# the games have always shown them.
+GAME_WORDS = {
+    "LEVEL": "LEVEL", "SCORE": "SCORE", "ROUND": "ROUND", "READY": "GET READY!",
+    "TIMEUP": "TIME UP", "GAMEOVER": "GAME OVER", "BYEBYE": "BYE BYE", "REC": "REC", "PLAY": "PLAY",
+}
+PROGRAM_KEYS += list(GAME_WORDS)
 # Keys whose text receives an argument, with the placeholder it must carry.
 ARGUMENT_KEYS = {
     "err_open": "%s", "err_mp3": "%s", "delkey": "%s", "errdelkey": "%s", "errnokey": "%s",
@@ -47,7 +61,7 @@ EFFECTS = ["fx17.mp3", "fx26.mp3", "sound.mp3", "right.mp3", "wrong.mp3", "click
 REQUIRED_PAGES = [
     "welcome.htx", "name.htx", "menu.htx", "languages.htx", "nolang.htx", "options.htx",
     "trip.htx", "gaps.htx", "ram.htx", "senso.htx", "super.htx", "free.htx", "freescore.htx",
-    "vegas.htx", "vegasscore.htx", "labor.htx", "laborliste.htx", "laborergebnis.htx",
+    "vegas.htx", "vegasscore.htx", "labor.htx", "laborliste.htx", "laborergebnis.htx", "help.htx",
 ]
 # Pictures the games name themselves (Hangman's figure and faces, the back of a memory card).
 GAME_PICTURES = ["freefall/s%d.bmp" % i for i in range(9)] + [
@@ -189,6 +203,39 @@ def check_objects(program, objects, problems):
             problems.append("%s: no classes" % ident)
 
 
+# Folders the modules write into; the rest of the program folder is linked as it is.
+MODULE_FOLDERS = ("hkiv", "obj", "interface")
+
+
+def with_modules(program, scratch, problems):
+    """A folder in scratch that shows program with every module of mod/ installed, or program
+    itself when there is no module."""
+    folder = os.path.join(program, "mod")
+    names = sorted(n for n in os.listdir(folder) if n.lower().endswith(".kiv")) if os.path.isdir(folder) else []
+    if not names:
+        return program
+    program = os.path.abspath(program)
+    view = os.path.join(scratch, "program")
+    os.makedirs(view)
+    for name in os.listdir(program):
+        source = os.path.join(program, name)
+        if name in MODULE_FOLDERS and os.path.isdir(source):
+            # Folders are made, files linked: a module's file replaces its link, never the file.
+            for root, dirs, files in os.walk(source):
+                target = os.path.join(view, name, os.path.relpath(root, source))
+                os.makedirs(target, exist_ok=True)
+                for entry in files:
+                    os.symlink(os.path.join(root, entry), os.path.join(target, entry))
+        else:
+            os.symlink(source, os.path.join(view, name))
+    for name in names:
+        try:
+            modules.unpack(os.path.join(folder, name), view)
+        except (modules.ModuleError, OSError, ValueError, zlib.error) as error:
+            problems.append("mod/%s: %s" % (name, error))
+    return view
+
+
 def learning_languages(program):
     folder = os.path.join(program, "obj")
     names = []
@@ -261,8 +308,15 @@ def main():
     parser.add_argument("--level-sample", type=int, default=40,
                         help="sounds whose level is measured with sox (0: all)")
     args = parser.parse_args()
-    program = args.program_dir
     problems = []
+    scratch = tempfile.mkdtemp(prefix="kiv626check")
+    try:
+        return check_folder(with_modules(args.program_dir, scratch, problems), args, problems)
+    finally:
+        shutil.rmtree(scratch)
+
+
+def check_folder(program, args, problems):
 
     objects = read_objects(program, problems)
     check_objects(program, objects, problems)
@@ -279,6 +333,10 @@ def main():
         for key in PROGRAM_KEYS:
             if key.lower() not in keys:
                 problems.append("interface/%s.txt lacks %s" % (language, key))
+        if language == "english":
+            for key, word in GAME_WORDS.items():
+                if keys.get(key.lower(), word) != word:
+                    problems.append("interface/english.txt: %s must be %s" % (key, word))
         for key, placeholder in ARGUMENT_KEYS.items():
             if key.lower() in keys and placeholder not in keys[key.lower()]:
                 problems.append("interface/%s.txt: %s must contain %s" % (language, key, placeholder))

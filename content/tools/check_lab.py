@@ -4,6 +4,7 @@ the interface texts of the topic names, and the sound of every sentence."""
 
 import os
 
+from lab import TYPED_DIRECTLY
 from vocab import sound_name
 
 CODEPAGE = "cp1252"
@@ -87,7 +88,8 @@ def check(program, languages, interfaces, problems, mp3_seconds):
             for key, sentence in pairs:
                 keys.add(key)
                 sentences += 1
-                odd = sorted(set(ch for ch in sentence if ch not in TYPEABLE))
+                odd = sorted(set(ch for ch in sentence
+                                 if ch not in TYPEABLE and ch not in TYPED_DIRECTLY.get(language, "")))
                 if odd:
                     problems.append("%s.lab: %r cannot be typed in a dictation (%s)" % (language, sentence, "".join(odd)))
                 sound = os.path.join(program, "obj", language, "lab", sound_name(sentence) + ".mp3")

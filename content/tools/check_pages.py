@@ -8,6 +8,8 @@ import re
 import zlib
 
 from check_lab import TYPEABLE
+from lab import TYPED_DIRECTLY
+from series import LANGUAGE_CODES
 
 CODEPAGE = "cp1252"
 SECTION = "\u00a7"
@@ -169,6 +171,46 @@ def check_keys(ctx, where, text):
                 ctx.problem(where, "%s is missing in interface/%s.txt" % (key, language))
 
 
+# BODY colours as the program starts them: background, text, link and the words of a solved
+# typing gap.
+BODY_COLOURS = {"bgcolor": "#ffffff", "text": "#000000", "link": "#008000", "gap": "#ffffff"}
+HEX_COLOUR = re.compile(r"#?([0-9a-fA-F]{6})$")
+# Below this contrast (WCAG's ratio for large text) words fade into their background.
+MIN_CONTRAST = 3.0
+
+
+def luminance(colour):
+    value = HEX_COLOUR.match(colour).group(1)
+    channels = []
+    for i in (0, 2, 4):
+        c = int(value[i:i + 2], 16) / 255
+        channels.append(c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4)
+    return 0.2126 * channels[0] + 0.7152 * channels[1] + 0.0722 * channels[2]
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def check_colours(ctx, where, text):
+    """Text, links and solved gap words must stand out from the page background."""
+    colours = dict(BODY_COLOURS)
+    for name, attributes, raw, words in tags(text):
+        if name == "BODY":
+            for key in colours:
+                if key in attributes and HEX_COLOUR.match(attributes[key]):
+                    colours[key] = attributes[key]
+    kinds = ["text", "link"]
+    if re.search(r"<a\s+gap\b", text, re.IGNORECASE):
+        kinds.append("gap")
+    for kind in kinds:
+        ratio = contrast(colours[kind], colours["bgcolor"])
+        if ratio < MIN_CONTRAST:
+            ctx.problem(where, "the %s colour %s is too close to the background %s (contrast %.1f)"
+                        % (kind, colours[kind], colours["bgcolor"], ratio))
+
+
 def check_markup(ctx, where, text):
     """Links, pictures and keys of one page text."""
     has_recorder = re.search(r"<recorder\b", text, re.IGNORECASE) is not None
@@ -200,6 +242,7 @@ def check_markup(ctx, where, text):
     for entity in sorted(set(ENTITY.findall(text)) - KNOWN_ENTITIES):
         ctx.problem(where, "&%s; is no entity the program knows: it would vanish" % entity)
     check_keys(ctx, where, text)
+    check_colours(ctx, where, text)
 
 
 def lomo_lists(text):
@@ -226,13 +269,14 @@ def split_collection(data):
     return int(data[4:6]), pieces[0].strip(), [p.strip() for p in pieces[1:]], text[end + 5:]
 
 
-def untypeable(solution):
-    odd = sorted(set(ch for ch in solution if ch not in TYPEABLE))
+def untypeable(solution, typed=""):
+    odd = sorted(set(ch for ch in solution if ch not in TYPEABLE and ch not in typed))
     return ["the solution %r cannot be typed (%s)" % (solution, "".join(odd))] if odd else []
 
 
-def task_solutions(task):
-    """What a task asks, and the problems with its solutions."""
+def task_solutions(task, typed=""):
+    """What a task asks, and the problems with its solutions; typed: letters the language's
+    keyboard types directly."""
     kinds = []
     problems = []
     for name, attributes, raw, words in tags(task):
@@ -240,14 +284,14 @@ def task_solutions(task):
             kinds.append("answer field")
             if not [s for s in attributes.get("lsg", "").split(";") if s.strip()]:
                 problems.append("an answer field without solution")
-            problems += untypeable(attributes.get("lsg", ""))
+            problems += untypeable(attributes.get("lsg", ""), typed)
             if "help" not in attributes:
                 problems.append("an answer field without help")
         elif name == "A" and "gap" in words:
             kinds.append("typing gap")
             if not re.search(r"\bgap\s+lsg\s*=\s*\"[^\"]+\"\s+help\s*=\s*\"[^\"]+\"", raw, re.IGNORECASE):
                 problems.append("a typing gap without LSG and HELP right after GAP")
-            problems += untypeable(attributes.get("lsg", ""))
+            problems += untypeable(attributes.get("lsg", ""), typed)
         elif name == "A" and "drag" in words:
             kinds.append("drag word")
         elif name == "SATZ":
@@ -290,8 +334,11 @@ def check_collection(ctx, name, data):
         ctx.problem(where, "a series needs at least two tasks")
     if picks > len(tasks):
         ctx.problem(where, "shows %d tasks of %d" % (picks, len(tasks)))
+    # series_CODE_KEY.kiv: the series of the learning language with that code
+    code = name.split("_")[1] if name.count("_") >= 2 else ""
+    language = {c: lang for lang, c in LANGUAGE_CODES.items()}.get(code, "")
     for i, task in enumerate(tasks, 1):
-        kinds, problems = task_solutions(task)
+        kinds, problems = task_solutions(task, TYPED_DIRECTLY.get(language, ""))
         for problem in problems:
             ctx.problem("%s task %d" % (where, i), problem)
         check_markup(ctx, "%s task %d" % (where, i), header + "\n" + task + "\n" + footer)

@@ -3,10 +3,17 @@
 so a person can check at a glance that each picture is recognisable and each word fits.
 
 usage: contact_sheet.py PROGRAM_DIR OUT.png [--language deutsch] [--columns 10] [--scale 0.5]
+                        [--classes fruit,sea] [--sample 40 --seed 626]
+
+--classes keeps the objects of those classes (a new trip board at a glance); --sample picks
+that many objects at random, the same ones for the same seed and language, so a reading of
+words against their pictures can be repeated. nederlands takes its words from the module's
+word list.
 """
 
 import argparse
 import os
+import random
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
@@ -17,19 +24,33 @@ import vocab  # noqa: E402
 
 CAPTION_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vocabulary", "objects.tsv")
+DUTCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "modules", "nederlands.csv")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program_dir")
     parser.add_argument("output")
-    parser.add_argument("--language", default="deutsch", choices=vocab.LANGUAGE_NAMES)
+    parser.add_argument("--language", default="deutsch", choices=vocab.LANGUAGE_NAMES + ["nederlands"])
     parser.add_argument("--columns", type=int, default=10)
     parser.add_argument("--scale", type=float, default=0.5)
     parser.add_argument("--table", default=TABLE)
+    parser.add_argument("--classes", help="comma-separated classes whose objects to show")
+    parser.add_argument("--sample", type=int, help="show this many objects picked at random")
+    parser.add_argument("--seed", type=int, default=626)
     args = parser.parse_args()
 
     objects = vocab.read_table(args.table)
+    if args.language == "nederlands":
+        import check_words
+        dutch = check_words.read_dutch(DUTCH)
+        for obj in objects:
+            obj.words["nederlands"] = [("%s %s" % (a, w)) if a else w for w, a, _ in dutch.get(obj.ident, [])]
+    if args.classes:
+        wanted = set(args.classes.split(","))
+        objects = [obj for obj in objects if wanted & set(obj.classes)]
+    if args.sample:
+        objects = random.Random("%d %s" % (args.seed, args.language)).sample(objects, min(args.sample, len(objects)))
     thumb_w = int(240 * args.scale)
     thumb_h = int(160 * args.scale)
     font = ImageFont.truetype(CAPTION_FONT, 11)

@@ -21,6 +21,9 @@ ENGLISH_TABLE = "english uk"
 ACCENT_GROUPS = ["aáàâäæ", "AÁÀÂÄÆ", "eéèêë", "EÉÈÊË", "iíìîï", "IÍÌÎÏ", "oóòôöœ", "OÓÒÔÖŒ",
                  "uúùûü", "UÚÙÛÜ", "nñ", "NÑ", "cç", "CÇ", "?¿!¡", "sß"]
 TYPEABLE = set(chr(c) for c in range(32, 127)) | set("".join(ACCENT_GROUPS))
+# Letters a language's own keyboard types directly that the accent key does not reach: the
+# lab sentences of that language may hold them (a dictation is typed on that keyboard).
+TYPED_DIRECTLY = {"português": "ãõÃÕ"}
 
 # Photo-wall pictures: small, in the 3:2 format the wall cuts its cells in.
 WALL_PICTURE = (120, 80)
@@ -58,11 +61,12 @@ def sentence_problems(where, language, text, sounds):
     """What keeps a sentence out of a lab file; sounds (lower-case sound name -> sentence)
     collects the language's sentences so that two of them cannot share a sound file."""
     problems = []
+    typed = TYPED_DIRECTLY.get(language, "")
     try:
         text.encode(vocab.CODEPAGE)
     except UnicodeEncodeError:
         problems.append("%s: %s %r is not Windows-1252" % (where, language, text))
-    odd = sorted(set(ch for ch in text if ch not in TYPEABLE))
+    odd = sorted(set(ch for ch in text if ch not in TYPEABLE and ch not in typed))
     if odd:
         problems.append("%s: %s %r has letters an answer field cannot type: %s"
                         % (where, language, text, "".join(odd)))
@@ -122,10 +126,13 @@ def read_sentences(path):
     return topics
 
 
-def read_translation(path, topics, language):
+def read_translation(path, topics, language, spelling=None, spoken=None):
     """Adds `language` to every sentence of topics from a file that repeats the topics'
     "== KEY" lines, each followed by lines of the english sentence and its translation
-    (tab-separated). A sentence missing, extra or under another topic is refused by name."""
+    (tab-separated). A sentence missing, extra or under another topic is refused by name.
+    spelling: turns a sentence into the one the lab file holds (see vocab.windows_spelling);
+    spoken, when given, collects written sentence -> the sentence as the file has it, to be
+    spoken."""
     topic_of = {s["english"]: t.key for t in topics for s in t.sentences}
     found = {}
     problems = []
@@ -145,6 +152,11 @@ def read_translation(path, topics, language):
             problems.append("%s: expected the english sentence and its translation" % where)
             continue
         english, text = cells
+        original = text
+        if spelling:
+            text = spelling(text)
+        if spoken is not None:
+            spoken[text] = original
         if english not in topic_of:
             problems.append("%s: %r is no lab sentence" % (where, english))
         elif topic_of[english] != topic:

@@ -7,12 +7,20 @@ usage:
       packs obj/NAME.txt, obj/NAME/voc/, obj/NAME/lab/ and interface/NAME.lab of a
       program folder.
   modules.py import --csv FILE --language NAME --voice VOICE --out FILE [--work DIR] [--jobs N]
-                    [--lab FILE --sentences FILE]
+                    [--lab FILE --sentences FILE] [--series TABLE --interface DIR]
+                    [--windows-spelling]
       makes a module from a word list: rows of id, word, article, picture, sound (the last two
       may be empty; a missing sound is spoken by espeak-ng with VOICE). Rows with the same id
       give up to three synonyms; lines beginning with "#" are skipped. With --lab the module
       brings the language lab: the topic file interface/NAME.lab, built from the translation
       of every sentence of the --sentences file, and each sentence spoken by espeak-ng.
+      With --series (the vocabulary table whose IDs the word list uses, and the interface
+      folder for the feedback texts) the module brings the language's nine exercise series
+      into hkiv/. --windows-spelling writes letters Windows-1252 lacks without their mark
+      (the sounds speak the full spelling).
+  modules.py unpack --module FILE --program DIR
+      writes a module's files into a program folder as the program's install does (the
+      language data folder being DIR/obj), for checking a folder with its modules installed.
 
 Module layout: "kiv", then entries that each begin with a counted name (one length byte,
 Windows-1252 text). "?NAME" entries carry a 32-bit little-endian integer; "delete" a counted
@@ -129,8 +137,10 @@ def pack_language(program, language, out):
     return len(writer.entries)
 
 
-def read_word_list(path):
-    """id -> {"words": [...], "picture": path or "", "sounds": {word: path}} in file order."""
+def read_word_list(path, spelling=None):
+    """id -> {"words": [...], "picture": path or "", "sounds": {word: path},
+    "spoken": {word: text to speak}} in file order. spelling turns a word into the one the word
+    file holds (the sound speaks the word as the list has it)."""
     objects = {}
     problems = []
     base = os.path.dirname(os.path.abspath(path))
@@ -145,7 +155,8 @@ def read_word_list(path):
         if not ident or not word:
             problems.append("%s: id and word are needed" % where)
             continue
-        text = vocab.trim((article + " " + word) if article else word)
+        said = vocab.trim((article + " " + word) if article else word)
+        text = spelling(said) if spelling else said
         try:
             text.encode(vocab.CODEPAGE)
         except UnicodeEncodeError:
@@ -154,11 +165,12 @@ def read_word_list(path):
         if not vocab.sound_name(text):
             problems.append("%s: %r has no sound name" % (where, text))
             continue
-        entry = objects.setdefault(ident, {"words": [], "picture": "", "sounds": {}})
+        entry = objects.setdefault(ident, {"words": [], "picture": "", "sounds": {}, "spoken": {}})
         if len(entry["words"]) == MAX_SYNONYMS:
             problems.append("%s: %s has more than %d words" % (where, ident, MAX_SYNONYMS))
             continue
         entry["words"].append(text)
+        entry["spoken"][text] = said
         for key, value in (("picture", picture), ("sound", sound)):
             if value and not os.path.isfile(os.path.join(base, value)):
                 problems.append("%s: no %s file %s" % (where, key, value))
@@ -223,21 +235,45 @@ def word_sounds(objects, voice, work):
                 continue
             path = os.path.join(work, "voc", vocab.sound_name(word) + ".mp3")
             files[word] = path
-            wanted[path] = (voice, word, sounds.WORD)
+            wanted[path] = (voice, entry["spoken"].get(word, word), sounds.WORD)
     return files, wanted
 
 
-def read_lab(lab_path, sentences_path, language, voice, work):
+def read_lab(lab_path, sentences_path, language, voice, work, spelling=None):
     """The lab topics with the module's sentences, and their sounds in work/lab for speak()."""
     import lab
     import sounds
 
+    spoken = {}
     try:
-        topics = lab.read_translation(lab_path, lab.read_sentences(sentences_path), language)
+        topics = lab.read_translation(lab_path, lab.read_sentences(sentences_path), language,
+                                      spelling, spoken)
     except lab.LabError as error:
         raise ModuleError(str(error))
     plan = lab.sentence_sounds(topics, language, voice, os.path.join(work, "lab"))
-    return topics, {path: (v, text, sounds.SENTENCE) for path, (v, text) in plan.items()}
+    return topics, {path: (v, spoken.get(text, text), sounds.SENTENCE) for path, (v, text) in plan.items()}
+
+
+def series_files(objects, topics, language, table, interface_dir):
+    """The language's exercise series (file name -> bytes), on the objects of the table that
+    the word list gives words."""
+    import pages
+    import series
+
+    try:
+        table_objects = vocab.read_table(table)
+    except vocab.VocabularyError as error:
+        raise ModuleError(str(error))
+    unknown = sorted(set(objects) - {o.ident for o in table_objects})
+    if unknown:
+        raise ModuleError("IDs the table %s does not have: %s" % (table, ", ".join(unknown)))
+    for obj in table_objects:
+        obj.words[language] = objects.get(obj.ident, {}).get("words", [])
+    feedback = pages.feedback_markup(interface_dir)
+    try:
+        return series.build_language(table_objects, topics, feedback, language)
+    except series.SeriesError as error:
+        raise ModuleError(str(error))
 
 
 def add_sounds(writer, named_paths, folder):
@@ -252,16 +288,21 @@ def add_sounds(writer, named_paths, folder):
     return len(added)
 
 
-def import_word_list(csv_path, language, voice, out, work, jobs, lab_files=None):
-    """lab_files: (translation file, sentences file) when the module brings its lab."""
+def import_word_list(csv_path, language, voice, out, work, jobs, lab_files=None, series_from=None,
+                     windows_spelling=False):
+    """lab_files: (translation file, sentences file) when the module brings its lab;
+    series_from: (vocabulary table, interface folder) when it brings exercise series, which
+    need the lab."""
     import lab
 
-    objects = read_word_list(csv_path)
+    spelling = vocab.windows_spelling if windows_spelling else None
+    objects = read_word_list(csv_path, spelling)
     sound_files, wanted = word_sounds(objects, voice, work)
     topics = None
     if lab_files:
-        topics, lab_sounds = read_lab(lab_files[0], lab_files[1], language, voice, work)
+        topics, lab_sounds = read_lab(lab_files[0], lab_files[1], language, voice, work, spelling)
         wanted.update(lab_sounds)
+    collections = series_files(objects, topics, language, *series_from) if series_from else {}
     spoken = speak(wanted, work, jobs)
     writer = ModuleWriter(language)
     lines = ["%s=%s" % (ident, vocab.SYNONYM_SEPARATOR.join(entry["words"]))
@@ -278,6 +319,8 @@ def import_word_list(csv_path, language, voice, out, work, jobs, lab_files=None)
             with open(path, "rb") as f:
                 writer.add_file(os.path.basename(path), "<PROGRAMM>hkiv\\img\\", f.read(),
                                 os.path.getmtime(path))
+    for name, data in sorted(collections.items()):
+        writer.add_file(name, "<PROGRAMM>hkiv\\", data, max(os.path.getmtime(path) for path in series_from))
     sentences = 0
     if topics:
         writer.add_file(language + ".lab", "<PROGRAMM>interface\\", lab.lab_file_bytes(topics, language),
@@ -285,7 +328,65 @@ def import_word_list(csv_path, language, voice, out, work, jobs, lab_files=None)
         sentences = add_sounds(writer, ((os.path.basename(path), path) for path in sorted(lab_sounds)),
                                "<SPRACHE>lab\\")
     write_atomically(out, writer.to_bytes())
-    return len(objects), sound_count, sentences, spoken
+    return len(objects), sound_count, sentences, spoken, len(collections)
+
+
+def read_module(path):
+    """The language ID and the files of a module: [(target folder, name, bytes)]."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos = 3
+    if data[:3] != b"kiv":
+        raise ModuleError("%s is no module" % path)
+
+    def take(count):
+        nonlocal pos
+        if pos + count > len(data):
+            raise ModuleError("%s ends inside an entry" % path)
+        pos += count
+        return data[pos - count:pos]
+
+    def text():
+        return take(take(1)[0]).decode(vocab.CODEPAGE)
+
+    language, files = "", []
+    while pos < len(data):
+        name = text()
+        if name.startswith("?"):
+            take(4)
+            if name.startswith("?#ID="):
+                language = name[5:]
+        elif name == "delete":
+            text()
+        else:
+            folder = text()
+            size, _ = struct.unpack("<ii", take(8))
+            if take(1) == b"+":
+                body = zlib.decompress(take(struct.unpack("<i", take(4))[0]))
+            else:
+                body = take(size)
+            files.append((folder, name, body))
+    return language, files
+
+
+def unpack(module, program):
+    """Writes the module's files where the program's install puts them; returns their count."""
+    language, files = read_module(module)
+    for folder, name, body in files:
+        folder = folder.replace("\\", "/")
+        if folder == "<PROGRAMM>obj/":
+            folder = "obj/"
+        elif folder.startswith("<PROGRAMM>"):
+            folder = folder[len("<PROGRAMM>"):]
+        elif folder.startswith("<SPRACHE>"):
+            folder = "obj/%s/%s" % (language, folder[len("<SPRACHE>"):])
+        else:
+            raise ModuleError("%s: unknown target %s" % (module, folder))
+        path = os.path.normpath(os.path.join(program, folder, name))
+        if not path.startswith(os.path.normpath(program) + os.sep):
+            raise ModuleError("%s: %s%s lies outside the program folder" % (module, folder, name))
+        write_atomically(path, body)
+    return len(files)
 
 
 def main():
@@ -304,21 +405,35 @@ def main():
     imp.add_argument("--sentences", help="the lab sentences the --lab file translates (lab/sentences.txt)")
     imp.add_argument("--work", help="folder that keeps spoken words and sentences between builds")
     imp.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    imp.add_argument("--series", help="the vocabulary table: the module brings the nine exercise series")
+    imp.add_argument("--interface", help="the interface folder whose feedback texts the series show")
+    imp.add_argument("--windows-spelling", action="store_true",
+                     help="write letters Windows-1252 lacks without their mark")
+    unp = sub.add_parser("unpack")
+    unp.add_argument("--module", required=True)
+    unp.add_argument("--program", required=True)
     args = parser.parse_args()
     if args.command == "import" and bool(args.lab) != bool(args.sentences):
         parser.error("--lab and --sentences go together")
+    if args.command == "import" and args.series and not (args.interface and args.lab):
+        parser.error("--series needs --interface and --lab")
     try:
         if args.command == "pack":
             count = pack_language(args.program, args.language, args.out)
             print("module %s: %d files" % (args.out, count))
+        elif args.command == "unpack":
+            print("%s: %d files" % (args.module, unpack(args.module, args.program)))
         else:
             work = args.work or os.path.join(os.path.dirname(os.path.abspath(args.out)), ".spoken")
             lab_files = (args.lab, args.sentences) if args.lab else None
-            objects, sound_count, sentences, spoken = import_word_list(
-                args.csv, args.language, args.voice, args.out, work, args.jobs, lab_files)
+            series_from = (args.series, args.interface) if args.series else None
+            objects, sound_count, sentences, spoken, collections = import_word_list(
+                args.csv, args.language, args.voice, args.out, work, args.jobs, lab_files,
+                series_from, args.windows_spelling)
             lab_part = ", %d lab sentences" % sentences if lab_files else ""
-            print("module %s: %d objects, %d sounds%s, spoken now: %d"
-                  % (args.out, objects, sound_count, lab_part, spoken))
+            series_part = ", %d series" % collections if series_from else ""
+            print("module %s: %d objects, %d sounds%s%s, spoken now: %d"
+                  % (args.out, objects, sound_count, lab_part, series_part, spoken))
     except (ModuleError, OSError) as error:
         print("modules.py: %s" % error, file=sys.stderr)
         return 1

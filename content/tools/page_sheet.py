@@ -19,9 +19,12 @@ import tempfile
 
 from PIL import Image, ImageDraw, ImageFont
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from series import LANGUAGE_CODES as CODES  # noqa: E402
+
 CAPTION_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 CODEPAGE = "cp1252"
-CODES = {"english": "en", "deutsch": "de", "français": "fr", "español": "es", "italiano": "it"}
 PREPARE = ["command interface", "command languages", "command autolog", "command lab"]
 
 

@@ -103,22 +103,43 @@ def _cell(obj, object_index, position, top):
 
 
 TRIP_COLUMNS = 4
+TRIP_ROWS = 14          # rows of class names that fit one board above the bottom bar
 
 
-def trips_page(objects):
-    """trips.htx: a word trip for every class, so that the trips reach every object."""
+def trip_page_name(number):
+    return "trips.htx" if number == 1 else "trips%d.htx" % number
+
+
+def trips_pages(objects):
+    """trips.htx and its following boards: a word trip for every class, so that the trips
+    reach every object. Classes are spread evenly over as few boards as hold them."""
     members = vocab.classes_of(vocab.sorted_objects(objects))
     classes = sorted(members)
-    per_column = (len(classes) + TRIP_COLUMNS - 1) // TRIP_COLUMNS
-    columns = []
-    for c in range(TRIP_COLUMNS):
-        lines = []
-        for cls in classes[c * per_column:(c + 1) * per_column]:
-            own = [o for o in members[cls] if o.classes[0] == cls] or members[cls]
-            lines.append('<img src="../sym/%s"> <a href="\u00a7class=%s">$[#cl_%s]</a>' % (own[0].symbol, cls, cls))
-        columns.append('<box coords=%d,84,184,440 align=left><font size=2 linespace=7 link=#1f4e79 flash=#e76f51>%s</font>'
-                       % (28 + c * 190, "<br>\n".join(lines)))
-    return ('<html>\n<title>kiv626</title>\n<body bgcolor=#eaf1f8 text=#1d3557 link=#1f4e79>\n'
+    per_board = TRIP_COLUMNS * TRIP_ROWS
+    count = (len(classes) + per_board - 1) // per_board
+    size = (len(classes) + count - 1) // count
+    pages = {}
+    for number in range(1, count + 1):
+        chunk = classes[(number - 1) * size:number * size]
+        per_column = (len(chunk) + TRIP_COLUMNS - 1) // TRIP_COLUMNS
+        columns = []
+        for c in range(TRIP_COLUMNS):
+            lines = []
+            for cls in chunk[c * per_column:(c + 1) * per_column]:
+                own = [o for o in members[cls] if o.classes[0] == cls] or members[cls]
+                lines.append('<img src="../sym/%s"> <a href="\u00a7class=%s">$[#cl_%s]</a>' % (own[0].symbol, cls, cls))
+            columns.append('<box coords=%d,84,184,440 align=left><font size=2 linespace=7 link=#1f4e79 flash=#e76f51>%s</font>'
+                           % (28 + c * 190, "<br>\n".join(lines)))
+        nav = []
+        if number > 1:
+            nav.append('<a href="%s">&lt; $[#prev]</a>' % trip_page_name(number - 1))
+        if number < count:
+            nav.append('<a href="%s">$[#next] &gt;</a>' % trip_page_name(number + 1))
+        if nav:
+            columns.append('<box coords=440,500,330,30 align=right><font size=3 link=#1f4e79 flash=#e76f51><b>%s</b></font>'
+                           % " &nbsp; ".join(nav))
+        pages[trip_page_name(number)] = (
+            '<html>\n<title>kiv626</title>\n<body bgcolor=#eaf1f8 text=#1d3557 link=#1f4e79>\n'
             '<font face="Verdana,Arial">\n'
             '<box coords=0,0,800,64 align=left color=#2f5d8a>\n'
             '<box coords=24,12,500,48 align=left><font size=6 color=#ffffff><b>$[#g_trips]</b></font>\n'
@@ -128,6 +149,7 @@ def trips_page(objects):
             '\n<box coords=0,548,800,52 align=left color=#2f5d8a>\n'
             '<box coords=24,560,200,30 align=left><font size=3 link=#ffffff flash=#ffd166><a href="menu.htx">&lt; $[#menu]</a></font>\n'
             '<box coords=240,556,540,40 align=left><font size=1 color=#cfe0f1>$[#g_trip_hint]</font>\n</html>\n')
+    return pages
 
 
 def interface_value(path, key):
@@ -210,7 +232,7 @@ def build(source_dir, objects, program_dir, state_file=None, topics=None, extra=
         raise PageError("learn.tmpl and score.tmpl must be in %s" % source_dir)
     generated = learn_pages(objects, template)
     generated.update(score_pages(score_template))
-    generated["trips.htx"] = trips_page(objects)
+    generated.update(trips_pages(objects))
     clash = set(generated) & set(texts)
     if clash:
         raise PageError("page names used twice: %s" % ", ".join(sorted(clash)))

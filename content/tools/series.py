@@ -14,7 +14,11 @@ import re
 import vocab
 
 # Short codes keep the collection names plain ASCII.
-LANGUAGE_CODES = {"english": "en", "deutsch": "de", "français": "fr", "español": "es", "italiano": "it"}
+LANGUAGE_CODES = {"english": "en", "deutsch": "de", "français": "fr", "español": "es", "italiano": "it",
+                  "nederlands": "nl", "português": "pt", "polski": "pl"}
+# Learning languages that come as modules: their series travel in the module (into hkiv/),
+# the exercises page links them once the module is installed and the language chosen.
+MODULE_LANGUAGES = ["nederlands", "português", "polski"]
 PICKS = 8
 TASKS = 16                # tasks per collection: more than the picks, at most the 20 recent ones
 
@@ -49,7 +53,7 @@ def series_link(language, key):
 
 def _header(title_key, hint_key, feedback):
     return ('<html><title>kiv626</title>\n'
-            '<body bgcolor=#eaf1f8 text=#1d3557 link=#1f4e79 klotz=#ffd166 gap=#ffffff>\n'
+            '<body bgcolor=#eaf1f8 text=#1d3557 link=#1f4e79 klotz=#ffd166 gap=#1b7a3c>\n'
             '%s\n'
             '<font face="Verdana,Arial">\n'
             '<box coords=0,0,800,64 align=left color=#2f5d8a>\n'
@@ -208,8 +212,9 @@ def _choice_task(obj, pool, language, rng, with_picture=True):
     else:
         show = ('<box coords=330,140,140,110 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=18 align=center yo=30>%s'
                 % _play(language, "voc", obj.words[language][0]))
-    # The digit keys choose too: each cell shows its key (the cells run down, then across).
-    keys = "".join('\n<box coords=%d,%d,22,20 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=10 align=center>'
+    # The digit keys choose too: each cell shows its key (the cells run down, then across),
+    # moved down to the middle of its box (the line of a small digit starts at the box's top).
+    keys = "".join('\n<box coords=%d,%d,22,20 color=#ffffff bcolor=#c9d6e6 bwidth=1 radius=10 align=center yo=2>'
                    '<font size=2 color=#6c7a89>%d</font>' % (x - 30, y + 3, k)
                    for k, (x, y) in enumerate([(100, 320), (100, 372), (400, 320), (400, 372)], 1))
     return (show + '\n<font size=4><multiple coords=100,320,300,52 dim=2,2 txt="%s"></font>'
@@ -276,24 +281,34 @@ def collection_bytes(header, tasks, footer):
     return text.encode(vocab.CODEPAGE)
 
 
+def build_language(objects, topics, feedback, language):
+    """The nine collections of one learning language: file name -> bytes. Objects without a
+    word in the language are left out."""
+    files = {}
+    objects = [o for o in vocab.sorted_objects(objects) if o.words.get(language)]
+    for key, title_key, hint_key, kind, classes in SERIES:
+        # A fixed seed per collection keeps the build reproducible.
+        rng = random.Random("%s/%s" % (language, key))
+        tasks = tasks_for(kind, classes, objects, topics, language, rng)
+        files[file_name(language, key)] = collection_bytes(_header(title_key, hint_key, feedback), tasks, FOOTER)
+    return files
+
+
 def build(objects, topics, feedback):
-    """Every collection: file name -> bytes. `feedback` is markup that sets the feedback texts."""
+    """Every collection of the built-in languages: file name -> bytes. `feedback` is markup
+    that sets the feedback texts."""
     files = {}
     for language in vocab.LANGUAGE_NAMES:
-        for key, title_key, hint_key, kind, classes in SERIES:
-            # A fixed seed per collection keeps the build reproducible.
-            rng = random.Random("%s/%s" % (language, key))
-            tasks = tasks_for(kind, classes, vocab.sorted_objects(objects), topics, language, rng)
-            files[file_name(language, key)] = collection_bytes(_header(title_key, hint_key, feedback), tasks, FOOTER)
+        files.update(build_language(objects, topics, feedback, language))
     return files
 
 
 def menu_markup():
-    """The exercises page's list: for each learning language its series as links; a language
-    that has none (one a module brought) says so. Conditions do not nest, so the language's
+    """The exercises page's list: for each learning language its series as links (a module
+    language's series come with its module); a language that has none says so. Conditions do not nest, so the language's
     block marks the variable "exseries" and the note is shown while it stays empty."""
     blocks = ['<define $exseries="">']
-    for language in vocab.LANGUAGE_NAMES:
+    for language in vocab.LANGUAGE_NAMES + MODULE_LANGUAGES:
         links = []
         for key, title_key, hint_key, kind, classes in SERIES:
             links.append('<a href="%s">$[%s]</a>' % (series_link(language, key), title_key))

@@ -59,6 +59,25 @@ def trim(text):
     return text[start:end]
 
 
+# Letters Windows-1252 lacks that do not lose their mark by decomposition.
+_PLAIN_LETTERS = {"ł": "l", "Ł": "L", "đ": "d", "Đ": "D"}
+
+
+def windows_spelling(text):
+    """The text with every letter Windows-1252 lacks written without its mark ("żółw" ->
+    "zólw"), the way a language is written where its letters cannot be typed; letters the
+    code page has stay as they are."""
+    out = []
+    for ch in unicodedata.normalize("NFC", text):
+        try:
+            ch.encode(CODEPAGE)
+        except UnicodeEncodeError:
+            ch = _PLAIN_LETTERS.get(ch) or "".join(
+                c for c in unicodedata.normalize("NFD", ch) if not unicodedata.combining(c))
+        out.append(ch)
+    return "".join(out)
+
+
 def sound_name(word):
     """The file name (without extension) under which the program looks for a word's sound."""
     name = "".join("_" if ch in _SOUND_NAME_UNFIT else ch for ch in word)

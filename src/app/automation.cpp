@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "sound/xplayer.h"
+#include "view/file_chooser.h"
 #include "view/xpage.h"
 #include "platform/encoding.h"
 #include "platform/event_loop.h"
@@ -199,6 +200,10 @@ bool ParseScript(const std::string& utf8Text, std::vector<ScriptLine>& out, std:
                    : a == "keys" ? MessageBoxPrinter::kAnswerByKeys : 0;
       if (answer == 0) return fail("expected yes, no, ok, cancel or keys");
       s.numbers.push_back(answer);
+    } else if (verb == "choose") {
+      s.op = ScriptOp::Choose;
+      if (rest.empty()) return fail("expected a file name");
+      if (!text()) return fail("text has characters outside Windows-1252");
     } else if (verb == "quit") {
       s.op = ScriptOp::Quit;
       if (!words.empty()) return fail("quit takes no argument");
@@ -212,9 +217,10 @@ bool ParseScript(const std::string& utf8Text, std::vector<ScriptLine>& out, std:
 
 MessageBoxPrinter::MessageBoxPrinter(std::ostream& err) : err_(err) {
   SetMessageBoxHandler([this](const MessageBoxCall& call) {
-    const bool byKeys = nextAnswer_ == kAnswerByKeys;
-    int answer = nextAnswer_ ? nextAnswer_ : DefaultAnswer(call.flags);
-    nextAnswer_ = 0;
+    const int pending = answers_.empty() ? 0 : answers_.front();
+    if (!answers_.empty()) answers_.pop_front();
+    const bool byKeys = pending == kAnswerByKeys;
+    int answer = pending ? pending : DefaultAnswer(call.flags);
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%02X", call.flags);
     err_ << "message box: [" << Cp1252ToUtf8(call.caption) << "] flags=" << flags << " "
@@ -232,6 +238,16 @@ MessageBoxPrinter::MessageBoxPrinter(std::ostream& err) : err_(err) {
 }
 
 MessageBoxPrinter::~MessageBoxPrinter() { SetMessageBoxHandler(nullptr); }
+
+std::vector<int> TakeStartAnswers(std::vector<ScriptLine>& lines) {
+  std::vector<int> answers;
+  std::size_t head = 0;
+  while (head < lines.size() && lines[head].op == ScriptOp::Answer &&
+         lines[head].numbers[0] != MessageBoxPrinter::kAnswerByKeys)
+    answers.push_back(lines[head++].numbers[0]);
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(head));
+  return answers;
+}
 
 namespace {
 
@@ -424,6 +440,21 @@ void ScriptRunner::RunLine(const ScriptLine& s) {
       if (boxes_) boxes_->SetNextAnswer(n[0]);
       goOn();
       break;
+    case ScriptOp::Choose: {
+      // The open file chooser takes the file; nothing open, or a file it does not list, is a
+      // fault of the script.
+      TFileChooser* chooser = fx_.Chooser();
+      if (!chooser || !chooser->Choose(s.text)) {
+        err_ << "script line " << s.lineNumber << ": "
+             << (chooser ? "the file chooser does not list " + Cp1252ToUtf8(s.text)
+                         : std::string("no file chooser is open"))
+             << std::endl;
+        Finish(2);
+        return;
+      }
+      goOn();
+      break;
+    }
     case ScriptOp::Quit:
       Finish(0);
       break;

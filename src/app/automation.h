@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
 enum class ScriptOp {
-  Move, Click, RightClick, Drag, Key, Type, Wait, Shot, Show, Command, Print, Sound, Answer, Quit
+  Move, Click, RightClick, Drag, Key, Type, Wait, Shot, Show, Command, Print, Sound, Answer, Choose,
+  Quit
 };
 
 struct ScriptLine {
@@ -49,12 +51,18 @@ class MessageBoxPrinter {
   ~MessageBoxPrinter();
   // The next box is drawn in the window and answered by the keys and clicks that follow.
   static constexpr int kAnswerByKeys = -1;
-  void SetNextAnswer(int answer) { nextAnswer_ = answer; }
+  void SetNextAnswer(int answer) { answers_.assign(1, answer); }
+  // Answers taken in turn by the boxes to come (the start's, before a script runs).
+  void AddAnswer(int answer) { answers_.push_back(answer); }
 
  private:
   std::ostream& err_;
-  int nextAnswer_ = 0;
+  std::deque<int> answers_;
 };
+
+// The answers at the head of a script (not "keys": no script line runs during the start)
+// are taken out of it for the boxes the start shows, such as the offer of a module.
+std::vector<int> TakeStartAnswers(std::vector<ScriptLine>& lines);
 
 // Runs script lines on the main window. Returns 0, or 2 when a line could not be carried
 // out (reported on `err`). Each line is a message of the event queue, so a game loop running

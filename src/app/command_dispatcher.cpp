@@ -76,6 +76,12 @@ void TCommandDispatcher::StopLoops() {
 
 bool TCommandDispatcher::Name(const std::string&) {
   Settings& s = app().settings;
+  // The menu asks for the language to learn after a name (the page variable "firstrun"). A
+  // learner who had one marks it there and may go back; a new one chooses from every language.
+  const bool changed = !s.userName.empty();
+  page().SetVariable("firstrun", "+");
+  page().SetVariable("langs", BuildLanguageList(app(), changed ? s.learningLanguage : std::string()));
+  page().SetVariable("back", changed ? "menu.htx" : "");
   std::string user = UpperCase(page().GetVariable("name"));
   if (user.empty() && app().sprache) user = app().sprache->Translate("#anonym");
   s.userName = user;
@@ -161,9 +167,10 @@ bool TCommandDispatcher::Unshort(const std::string&) {
 }
 
 bool TCommandDispatcher::Unregistry(const std::string&) {
-  // Clears the write-back flag itself, and only when the key is really gone: a "no" keeps
-  // this run's settings.
+  // Clears the write-back flag itself, unless the learner says no: a "no" keeps this run's
+  // settings. Without them nothing goes into the file for the rest of the run.
   RemoveSettingsKey(app());
+  if (!app().settings.settingsLoaded) fx_.KeepSettingsFileUnwritten();
   return true;
 }
 
@@ -201,7 +208,10 @@ bool TCommandDispatcher::MusicFolder(const std::string&) {
   if (!music) return true;
   std::string start =
       DirectoryExists(music->Folder()) ? music->Folder() : app().settings.programFolder;
-  const std::string chosen = fx_.ChooseFile(start, "mp3");
+  TFileChoice choice;
+  choice.folder = start;
+  choice.extensions = "mp3";
+  const std::string chosen = fx_.ChooseFile(choice);
   if (chosen.empty()) return true;
   music->SetFolder(ExtractFilePath(NormalizeSlashes(chosen)));
   fx_.PublishMusicState();

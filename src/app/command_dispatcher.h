@@ -41,6 +41,9 @@ class TCommandDispatcher {
 
   // Asks every loop running inside a command to return (the window is closing).
   void StopLoops();
+  // Backspace: ends a running game as its own stop would; otherwise goes back to the trip
+  // board saved before the last move, when there is one.
+  void Back();
 
  private:
   friend std::span<const CommandRule> CommandRules();

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/command_args.h"
 #include "app/command_dispatcher.h"
+#include "app/data_folders.h"
 #include "app/helpers.h"
 #include "app/main_window.h"
 #include "app/settings.h"
@@ -52,6 +53,27 @@ bool TCommandDispatcher::SensoScore(const std::string&) {
   games->EnterScore(score, app().settings.userName);
   games->SetSensoScore(0);
   return true;
+}
+
+void TCommandDispatcher::Back() {
+  // The board would cover a game that runs on: the game's own stop comes first.
+  if (vegas_) {
+    vegas_->Stop();
+    return;
+  }
+  if (hangman_ && hangman_->Running()) {
+    hangman_->Stop();
+    return;
+  }
+  TObjectGames* games = Games();
+  if (!games) return;
+  if (games->GameRunning()) {
+    app().objectbase->Halt();
+    return;
+  }
+  if (!games->HasSavedTrip()) return;
+  games->RestoreTrip();
+  games->ShowTripPage();
 }
 
 bool TCommandDispatcher::Halt(const std::string&) {
@@ -278,9 +300,10 @@ class TLabPageHost : public TLabHost {
 bool TCommandDispatcher::Lab(const std::string&) {
   if (!labs_) {
     const Settings& s = app().settings;
-    TLabFiles files{InterfaceFolder(app()), s.learningLanguage, s.interfaceLanguage,
+    TLabFiles files{ModuleFilledFolders(s, "interface/"), s.learningLanguage, s.interfaceLanguage,
                     s.defaultLearningLanguage,
-                    s.languageDataFolder + s.learningLanguage + "/lab/", app().settingsPath};
+                    LanguageDataFolderOf(s, s.learningLanguage) + s.learningLanguage + "/lab/",
+                    app().settingsPath};
     labs_ = TThemenListe::Open(
         files,
         std::make_unique<TLabPageHost>(app(), page(),
@@ -292,7 +315,8 @@ bool TCommandDispatcher::Lab(const std::string&) {
 }
 
 bool TCommandDispatcher::ExitLab(const std::string&) {
-  if (labs_) labs_->Close(app().settingsPath);
+  // After "delete all settings" the lab's progress is not written back either.
+  if (labs_ && app().settings.settingsLoaded) labs_->Close(app().settingsPath);
   labs_.reset();
   return true;
 }

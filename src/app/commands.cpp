@@ -31,10 +31,7 @@ void TFX::XPKeyDown(int& key, int shift) {
   if (key == VK_ESCAPE) {
     Minimize1Click();
   } else if (key == VK_BACK) {
-    if (TObjectGames* games = dispatcher_ ? dispatcher_->Games() : nullptr) {
-      games->RestoreTrip();
-      games->ShowTripPage();
-    }
+    if (dispatcher_) dispatcher_->Back();
   } else if (dispatcher_ && dispatcher_->Hangman() && key >= 'A' && key <= 'Z') {
     // Letter keys only: function keys share their codes with lower-case letters.
     dispatcher_->Hangman()->Guess(key);
@@ -69,8 +66,17 @@ void TFX::XPDrag(const std::string& text) {
   if (objectbase_) objectbase_->GapDrop(text, true);
 }
 
-// Without a file chooser of our own, "retry" looks in the module folders like the start.
-void TFX::InstallModules(bool withDialog) { kiv::InstallModules(app_, *this); }
+void TFX::InstallModules(bool withDialog) {
+  std::vector<std::string> modules = PendingModules(app_.settings);
+  if (modules.empty() && withDialog) {
+    // Nothing waits where modules are looked for: one in Downloads or on a stick is picked
+    // by hand. Cancelled, or a file that is no module, installs nothing.
+    const std::string chosen =
+        ChooseFile({app_.settings.programFolder, "kiv", "#fc_modtitle", "#fc_modfilter"});
+    if (IsModuleFileName(chosen)) modules.push_back(chosen);
+  }
+  kiv::InstallModules(app_, *this, modules);
+}
 
 void TFX::OfferShortcuts() { kiv::OfferShortcuts(app_); }
 
@@ -88,6 +94,11 @@ void TFX::XPSpecialCode(std::string& code) {
     code = app_.settings.programFolder;
   } else if (code == "version") {
     code = VersionString();
+  } else if (code == "setfile") {
+    // The help page says where the settings and the learner's files are kept.
+    code = app_.settingsPath;
+  } else if (code == "datadir") {
+    code = app_.settings.userDataFolder;
   } else if (std::optional<int> index = HintObjectIndex(code)) {
     // "*" and an object's number: its first word in the learning language, so that a
     // learning page shows the words of every language, an imported one's too.

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/helpers.h"
+#include "app/main_window.h"
 #include "app/sprache.h"
 #include "sound/music.h"
 
@@ -20,10 +21,13 @@ void TAppGameServices::ShowMessage(const std::string& key) { ShowKeyMessage(app_
 void TAppGameServices::PlayMusic() {
   // Started on the music's worker thread: opening a track never holds up the show.
   if (app_.music) app_.music->NextTrack(true);
+  // The menu's music line must say what plays once the show is over.
+  if (app_.mainWindow) app_.mainWindow->PublishMusicState();
 }
 
 void TAppGameServices::StopMusic() {
   if (app_.music) app_.music->Stop();
+  if (app_.mainWindow) app_.mainWindow->PublishMusicState();
 }
 
 }  // namespace kiv

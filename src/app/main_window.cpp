@@ -12,6 +12,7 @@
 #include "games/objectbase.h"
 #include "learn/learner_session.h"
 #include "view/key_focus.h"
+#include "view/key_list.h"
 #include "view/file_chooser.h"
 #include "view/xpage.h"
 #include "platform/audio_capture.h"
@@ -69,16 +70,20 @@ void TFX::FormCreate() {
   player_ = std::make_unique<TXPlayer>();
   xp_->SetXPlayer(player_.get());
   app_.playSound = [this](const std::string& fileName) { PlaySoundFile(*player_, fileName, {}); };
+  // The device is opened with the first sound, on whichever thread plays it.
+  SetAudioFailureHandler([this] { PostMessage(kMsgNoSoundDevice, 0); });
 
   xp_->SetCondition("QPE", s.partnerEdition);
   xp_->SetCondition("nosex", s.nosex);
 
   music_ = std::make_unique<TMusic>(s.musicFolder.empty() ? s.programFolder + "mp3/"
                                                            : s.musicFolder);
-  // Only a folder the learner chooses is reported; a program without music starts quietly.
+  // A folder the learner chose is reported, now or when it has gone since; a program
+  // without music of its own starts quietly.
   music_->SetMissingFolderHandler([this](const std::string& folder) {
     ShowKeyMessage(app_, "#err_mp3", {folder}, MB_ICONERROR);
   });
+  if (!s.lostMusicFolder.empty()) ShowKeyMessage(app_, "#err_mp3", {s.lostMusicFolder}, MB_ICONERROR);
   app_.music = music_.get();
   music_->SetNotifyWindow(this);
   music_->SetVolume(s.musicVolume);
@@ -94,8 +99,10 @@ void TFX::FormCreate() {
   learner_ = std::make_unique<TLearnerSession>(*learnClock_);
   learner_->SetAdaptive(s.adaptivePicks);
   xp_->SetCondition("adaptive", s.adaptivePicks);
+  std::vector<std::string> morePictures = ModuleFilledFolders(s, "hkiv/img/");
+  morePictures.erase(morePictures.begin());
   objectbase_ = std::make_unique<TXObjectbase>(
-      TObjectbaseFolders{s.programFolder, LanguageDataFolders(s)}, s.nosex,
+      TObjectbaseFolders{s.programFolder, LanguageDataFolders(s), std::move(morePictures)}, s.nosex,
       TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores(), *learner_});
   app_.objectbase = objectbase_.get();
 
@@ -111,6 +118,7 @@ void TFX::FormCreate() {
 
 void TFX::FormDestroy() {
   WriteSettings(app_);
+  SetAudioFailureHandler(nullptr);
   app_.playSound = nullptr;
   if (xp_) xp_->SetXPlayer(nullptr);
   player_.reset();
@@ -152,7 +160,7 @@ void TFX::SetWindowMode(bool on) {
 }
 
 void TFX::ShowPage(const std::string& fileName) {
-  std::string path = fileName.find('/') == std::string::npos ? PageFolder(app_) + fileName : fileName;
+  std::string path = fileName.find('/') == std::string::npos ? PageFilePath(app_.settings, fileName) : fileName;
   if (OnPageShown) OnPageShown(path);
   xp_->SetXFile(path);
 }
@@ -215,8 +223,38 @@ void TFX::FormKeyDown(int& key, int shift) {
     SetWindowMode(!app_.settings.windowMode);
     return;
   }
+  if (key == VK_F1 && shift == 0 && ShowHelp()) {
+    key = 0;
+    return;
+  }
   // Tab, the ring's Return and arrows, scrolling keys: the page by keyboard.
-  if (FocusKey(*xp_, key, shift)) key = 0;
+  if (FocusKey(*xp_, key, shift)) {
+    key = 0;
+    return;
+  }
+  // A page that binds Escape to a link (the name page's way back) takes it from its fields too.
+  std::string link;
+  if (key == VK_ESCAPE && xp_->keys && xp_->keys->Find("\x1B", link)) {
+    key = 0;
+    try {
+      xp_->ExecuteLink(link, xp_->ClientRect());
+    } catch (...) {
+      // As with the page's other shortcuts: a failing link leaves the page as it is.
+    }
+  }
+}
+
+bool TFX::ShowHelp() {
+  // In an answer field F1 changes a letter's accent; before a learner and an interface
+  // language are known there is no menu to come back to.
+  Control* focused = FocusedControl();
+  if (focused && focused != xp_.get() && xp_->IsSelfOrAncestorOf(focused)) return false;
+  if (app_.settings.userName.empty() || app_.settings.interfaceLanguage.empty()) return false;
+  // A game running on the page ends with it.
+  if (objectbase_) objectbase_->Halt();
+  if (dispatcher_) dispatcher_->StopLoops();
+  ShowPage("help.htx");
+  return true;
 }
 
 void TFX::FormCloseQuery(bool& canClose) {
@@ -230,6 +268,10 @@ void TFX::FormCloseQuery(bool& canClose) {
 void TFX::FormMessage(int number, std::intptr_t parameter) {
   if (number == kMsgOpenLearnerMemory) {
     OpenLearnerMemory();
+    return;
+  }
+  if (number == kMsgNoSoundDevice) {
+    NoSoundDevice();
     return;
   }
   if (!music_) return;
@@ -255,9 +297,23 @@ void TFX::PublishMusicState() {
   xp_->SetVariable("mp3on", music_->IsPlaying() ? "on" : "off");
 }
 
+void TFX::NoSoundDevice() {
+  if (noSoundReported_) return;
+  noSoundReported_ = true;
+  ShowKeyMessage(app_, "#snd_nodevice", {}, MB_ICONWARNING | MB_OK);
+  PublishMusicState();
+  // A music line shown while the start was pending said "on": the page says it again.
+  const std::string& shown = xp_->XFile();
+  if (shown == "menu.htx" || shown == "options.htx") ShowPage(xp_->XPath() + shown);
+}
+
 void TFX::PublishAutoLogin() {
   xp_->SetVariable("name", app_.settings.userName);
   xp_->SetCondition("autolog", app_.settings.autoLogin);
+}
+
+void TFX::KeepSettingsFileUnwritten() {
+  if (gameServices_) gameServices_->Scores().SetReadOnly(true);
 }
 
 // ---- TPageHost ----
@@ -277,7 +333,7 @@ std::unique_ptr<TXRecorder> TFX::MakeRecorder() {
   return std::make_unique<TXRecorder>(MakeSdlCaptureDevice(), std::make_unique<TVoiceOutput>());
 }
 
-std::string TFX::ChooseFile(const std::string& folder, const std::string& extensions) {
+std::string TFX::ChooseFile(const TFileChoice& choice) {
   // One chooser at a time: a second request while one is open is refused.
   if (chooser_) return {};
   TFileChooserTexts texts;
@@ -286,12 +342,13 @@ std::string TFX::ChooseFile(const std::string& folder, const std::string& extens
       std::string t = app_.sprache->Translate(key);
       if (!t.empty()) out = t;
     };
-    text("#fc_title", texts.title);
+    text(choice.titleKey.c_str(), texts.title);
+    if (!choice.filterKey.empty()) text(choice.filterKey.c_str(), texts.filter);
     text("#fc_open", texts.open);
     text("#fc_cancel", texts.cancel);
     text("#fc_empty", texts.empty);
   }
-  TFileChooser chooser(*this, folder, extensions, texts);
+  TFileChooser chooser(*this, choice.folder, choice.extensions, texts);
   chooser_ = &chooser;
   std::string chosen = chooser.RunModal();
   chooser_ = nullptr;

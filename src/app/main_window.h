@@ -28,6 +28,8 @@ class TLearnerSession;
 constexpr int kMsgMusicEvent = 0x042C;
 // Posted to itself at creation: the learner's memory opens after the first frame.
 constexpr int kMsgOpenLearnerMemory = 0x0500;
+// Posted from whichever thread found that no sound device can be opened.
+constexpr int kMsgNoSoundDevice = 0x042E;
 
 inline constexpr int kPageWidth = 800;
 inline constexpr int kPageHeight = 600;
@@ -53,6 +55,8 @@ class TFX : public Form, public TPageHost {
   void SetWindowMode(bool on);
   void ShowStartPage();
   void Minimize1Click();
+  // F1: the help page, unless an answer field has the keys; whether it was shown.
+  bool ShowHelp();
 
   // Form events.
   void FormKeyDown(int& key, int shift);
@@ -68,7 +72,8 @@ class TFX : public Form, public TPageHost {
   void XPDrag(const std::string& text);
   void XPSpecialCode(std::string& code);
 
-  // Installs modules waiting in the module folder (with the file dialog when asked).
+  // Installs modules waiting in the module folder; with the dialog, when none waits, the
+  // learner may pick one anywhere, starting in the program folder.
   void InstallModules(bool withDialog);
   // Offers the desktop and menu shortcuts once, when the command line asked for it.
   void OfferShortcuts();
@@ -82,7 +87,7 @@ class TFX : public Form, public TPageHost {
   bool OpenDocument(const std::string& target) override;
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   bool PlaySound(const std::string& path, bool wait) override;
-  std::string ChooseFile(const std::string& folder, const std::string& extensions) override;
+  std::string ChooseFile(const TFileChoice& choice) override;
   std::unique_ptr<TXRecorder> MakeRecorder() override;
   // The open file chooser, or nullptr.
   TFileChooser* Chooser() const { return chooser_; }
@@ -91,10 +96,14 @@ class TFX : public Form, public TPageHost {
   void PublishMusicState();
   // The remembered user for the name page: variable "name" and condition "autolog".
   void PublishAutoLogin();
+  // After "delete all settings": the high-score lists are no longer written back either.
+  void KeepSettingsFileUnwritten();
 
  private:
   void FormCreate();
   void FormDestroy();
+  // No sound device: the learner is told once, and the music shows as off.
+  void NoSoundDevice();
 
   App& app_;
   std::unique_ptr<TXPage> xp_;
@@ -107,6 +116,7 @@ class TFX : public Form, public TPageHost {
   std::unique_ptr<TCommandDispatcher> dispatcher_;
   AudioVoice separateVoice_;
   TFileChooser* chooser_ = nullptr;  // sounds the page plays apart from its player
+  bool noSoundReported_ = false;
 };
 
 }  // namespace kiv

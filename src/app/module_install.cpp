@@ -23,6 +23,7 @@ struct Failure {
   ModuleError error;
   std::string folder;
   double megabytes = 0;
+  std::string refused = {};  // the entry refused for safety, and why
 };
 
 // Reads the module from front to back; running past the end means the file is incomplete.
@@ -159,6 +160,7 @@ class Installer {
       result.error = f.error;
       result.folder = f.folder;
       result.megabytes = f.megabytes;
+      result.refused = f.refused;
     }
     return result;
   }
@@ -177,7 +179,9 @@ class Installer {
       } else if (name == "delete") {
         Step step;
         step.isDelete = true;
-        step.path = Inside(Target(in.Counted()));
+        std::string path = in.Counted();
+        entry_ = "entry \"delete " + path + "\"";
+        step.path = Inside(Target(path));
         step.end = in.Position();
         steps_.push_back(std::move(step));
       } else {
@@ -202,7 +206,9 @@ class Installer {
 
   Step FileEntry(const std::string& name, Cursor& in) {
     Step step;
-    std::string folder = IncludeTrailingSlash(Target(in.Counted()));
+    std::string written = in.Counted();
+    entry_ = "entry \"" + name + "\" into \"" + written + "\"";
+    std::string folder = IncludeTrailingSlash(Target(written));
     std::int32_t size = in.Integer();
     step.date = in.Integer();
     step.compressed = in.Byte() == '+';
@@ -217,7 +223,7 @@ class Installer {
     in.Skip(step.dataLength);
     step.end = in.Position();
     std::string fileName = NormalizeSlashes(name);
-    if (fileName.empty() || fileName.back() == '/') throw Failure{ModuleError::Failed, {}};
+    if (fileName.empty() || fileName.back() == '/') Refuse("it names no file");
     step.path = Inside(folder + fileName);
     if (step.compressed) Verify(step);
     return step;
@@ -229,7 +235,7 @@ class Installer {
     if (t == "<PROGRAMM>obj/") return languageDataFolder_;
     if (t.starts_with("<PROGRAMM>")) return programFolder_ + t.substr(10);
     if (t.starts_with("<SPRACHE>")) return languageDataFolder_ + languageId_ + "/" + t.substr(9);
-    throw Failure{ModuleError::Failed, {}};
+    Refuse("its target begins with neither <PROGRAMM> nor <SPRACHE>");
   }
 
   std::string Inside(const std::string& path) {
@@ -240,7 +246,12 @@ class Installer {
           return *clean;
       }
     }
-    throw Failure{ModuleError::Failed, {}};
+    Refuse("it would lie outside the program and language data folders (" + path + ")");
+  }
+
+  // A module author learns which entry made the module unsafe.
+  [[noreturn]] void Refuse(const std::string& why) {
+    throw Failure{ModuleError::Failed, {}, 0, entry_ + ": " + why};
   }
 
   // Links are followed for the folder only: the file itself is replaced by a rename, which
@@ -343,6 +354,7 @@ class Installer {
   std::string programFolder_;
   std::string languageDataFolder_;
   std::string languageId_;
+  std::string entry_;  // the entry being planned, as a module author wrote it
   std::vector<Step> steps_;
   std::unordered_map<std::string, bool> checkedFolders_;
 };
@@ -358,6 +370,42 @@ ModuleResult InstallModuleFile(const std::string& moduleFile, const ModuleTarget
     return result;
   }
   return Installer(file, targets, progress).Run();
+}
+
+std::optional<ModuleWordFile> ReadModuleWordFile(const std::string& moduleFile) {
+  ReadOnlyFile file;
+  if (!file.Open(moduleFile) || file.Size() < 3) return std::nullopt;
+  try {
+    Cursor in(file);
+    char magic[3];
+    in.Bytes(magic, 3);
+    if (std::string_view(magic, 3) != "kiv") return std::nullopt;
+    while (!in.AtEnd()) {
+      std::string name = in.Counted();
+      if (!name.empty() && name.front() == '?') {
+        in.Integer();
+      } else if (name == "delete") {
+        in.Counted();
+      } else {
+        std::string folder = NormalizeSlashes(in.Counted());
+        std::int32_t size = in.Integer();
+        std::int32_t date = in.Integer();
+        std::int64_t length = size;
+        if (in.Byte() == '+') length = in.Integer();
+        if (folder == "<PROGRAMM>obj/" && LowerCase(ExtractFileExt(name)) == ".txt") {
+          std::string language = name.substr(0, name.size() - 4);
+          // A bare name only: it becomes part of a path.
+          if (language.empty() || language == "." || language == ".." ||
+              language.find_first_of("/\\") != std::string::npos)
+            return std::nullopt;
+          return ModuleWordFile{language, date};
+        }
+        in.Skip(length);
+      }
+    }
+  } catch (const Failure&) {
+  }
+  return std::nullopt;
 }
 
 const char* ModuleErrorKey(ModuleError error) {
@@ -376,6 +424,7 @@ std::string ModuleLanguageName(std::string_view fileName) {
   std::string name(fileName);
   if (std::size_t p = name.find("espanol"); p != std::string::npos) name[p + 4] = '\xF1';
   if (std::size_t p = name.find("francais"); p != std::string::npos) name[p + 4] = '\xE7';
+  if (std::size_t p = name.find("portugues"); p != std::string::npos) name[p + 7] = '\xEA';
   std::replace(name.begin(), name.end(), '_', ' ');
   if (std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
   if (name.starts_with("626")) name.erase(0, 3);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,7 @@ struct ModuleResult {
   double megabytes = 0;    // the space asked for
   int filesWritten = 0;
   int filesSkipped = 0;    // already there with the same date
+  std::string refused;     // Failed for safety: the entry and why, as one line
   explicit operator bool() const { return error == ModuleError::None; }
 };
 
@@ -42,11 +44,21 @@ class ModuleProgress {
 ModuleResult InstallModuleFile(const std::string& moduleFile, const ModuleTargets& targets,
                                ModuleProgress& progress);
 
+// The word file a module brings into the language data folder: the language it installs,
+// whatever the module file is called, and the date the word file gets.
+struct ModuleWordFile {
+  std::string language;
+  std::int32_t date = 0;  // packed file date
+};
+// Read without installing (the data is skipped); nullopt when the module brings none or is
+// damaged before it.
+std::optional<ModuleWordFile> ReadModuleWordFile(const std::string& moduleFile);
+
 // The interface text key that reports an error ("#err_fail" ...); empty for None.
 const char* ModuleErrorKey(ModuleError error);
 
 // The language a module file name stands for: "626dutch.kiv" -> "dutch",
-// "626my_espanol.kiv" -> "my español"; "francais" gets its accent back too.
+// "626my_espanol.kiv" -> "my español"; "francais" and "portugues" get their accent back too.
 std::string ModuleLanguageName(std::string_view fileName);
 
 }  // namespace kiv

@@ -1,6 +1,7 @@
 #include "app/modules.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "app/app.h"
 #include "app/data_folders.h"
@@ -10,6 +11,7 @@
 #include "app/sprache.h"
 #include "platform/encoding.h"
 #include "platform/file_streams.h"
+#include "platform/file_times.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 
@@ -21,6 +23,21 @@ std::vector<std::string> ModuleFiles(const std::string& folder) {
   std::vector<std::string> names;
   if (DirectoryExists(folder)) ListFiles(folder, &names, ".kiv");
   return names;
+}
+
+// A module named otherwise than its language ("626dutch.kiv" bringing "nederlands") is
+// installed when the language it brings is, with a word file at least as new as its own.
+bool BroughtLanguageInstalled(const Settings& s, const std::string& path) {
+  std::optional<ModuleWordFile> word = ReadModuleWordFile(path);
+  if (!word) return false;
+  std::optional<std::int64_t> brought = DosDateTimeToUnix(word->date);
+  for (const std::string& folder : LanguageDataFolders(s)) {
+    const std::string wordFile = folder + word->language + ".txt";
+    if (!FileExists(wordFile) || !DirectoryExists(folder + word->language)) continue;
+    std::optional<std::int64_t> installed = FileTime(wordFile);
+    if (!brought || (installed && *installed >= *brought)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -58,13 +75,19 @@ std::vector<std::string> PendingModules(const Settings& s) {
     std::string language = ModuleLanguageName(name);
     std::replace(language.begin(), language.end(), '-', ' ');
     if (!language.empty() && LanguageInstalled(s, language)) continue;
+    if (BroughtLanguageInstalled(s, folder + name)) continue;
     pending.push_back(folder + name);
   }
   return pending;
 }
 
-void InstallModules(App& app, Control& owner) {
-  for (const std::string& path : PendingModules(app.settings)) {
+bool IsModuleFileName(const std::string& path) {
+  const std::string name = LowerCase(ExtractFileName(NormalizeSlashes(path)));
+  return name.size() > 7 && name.starts_with("626") && name.ends_with(".kiv");
+}
+
+void InstallModules(App& app, Control& owner, const std::vector<std::string>& modules) {
+  for (const std::string& path : modules) {
     std::string language = ModuleLanguageName(ExtractFileName(path));
     std::replace(language.begin(), language.end(), '-', ' ');
     if (ShowKeyMessage(app, "#ifrage1", {language}, MB_YESNO | MB_ICONQUESTION) != IDYES) {
@@ -84,6 +107,10 @@ bool InstallModule(App& app, Control& owner, const std::string& fileName) {
     result = InstallModuleFile(fileName, ChooseModuleTargets(app.settings), monitor);
   }
   if (result) return true;
+  if (!result.refused.empty()) {
+    std::cerr << "kiv626: module " << Cp1252ToUtf8(fileName) << " refused: "
+              << Cp1252ToUtf8(result.refused) << std::endl;
+  }
   std::vector<MessageArg> args;
   if (result.error == ModuleError::NoSpace) args.emplace_back(result.megabytes);
   if (result.error == ModuleError::CannotCreateFolder) args.emplace_back(result.folder);

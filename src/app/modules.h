@@ -20,11 +20,16 @@ ModuleTargets ChooseModuleTargets(const Settings& s);
 // installed yet, as full paths. Names with "-" are renamed to "_" first.
 std::vector<std::string> PendingModules(const Settings& s);
 
-// Asks about each pending module and installs the ones the user accepts, with the progress
-// window over owner. Failures are reported with the interface texts.
-void InstallModules(App& app, Control& owner);
+// Whether a file the learner picked can be installed as a module: its name begins with "626"
+// and ends with ".kiv".
+bool IsModuleFileName(const std::string& path);
 
-// One module with its progress window; true on success, otherwise after the message.
+// Asks about each module and installs the ones the user accepts, with the progress window
+// over owner. Failures are reported with the interface texts.
+void InstallModules(App& app, Control& owner, const std::vector<std::string>& modules);
+
+// One module with its progress window; true on success, otherwise after the message (and,
+// for an entry refused for safety, a line on standard error naming it).
 bool InstallModule(App& app, Control& owner, const std::string& fileName);
 
 }  // namespace kiv

@@ -1,11 +1,14 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/app.h"
+#include "app/data_folders.h"
 #include "app/helpers.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
+#include "games/vegas.h"
 #include "platform/desktop_paths.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -36,6 +39,8 @@ bool IsInterfaceName(const std::string& name) {
 
 int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
+static_assert(kVegasMin == kVegasSlowest, "a speed the game allows must survive a restart");
+
 // The file is rewritten at exit from the lines that could be read; the whole damaged file
 // stays beside it so nothing the learner had is lost without a trace.
 void KeepDamagedSettings(App& app) {
@@ -51,9 +56,9 @@ void KeepDamagedSettings(App& app) {
   }
 }
 
+// In either place: a module may have gone to the user's data folder.
 bool LearningLanguageExists(const Settings& s, const std::string& name) {
-  return IsInterfaceName(name) && FileExists(s.languageDataFolder + name + ".txt") &&
-         DirectoryExists(s.languageDataFolder + name);
+  return IsInterfaceName(name) && LanguageInstalled(s, name);
 }
 
 // "a, b, c" of the names of files with the extension in the folder, without it.
@@ -68,6 +73,18 @@ std::string NamesIn(const std::string& folder, const char* ext, bool withFolder)
     if (name.empty() || (withFolder && !DirectoryExists(folder + name))) continue;
     if (!list.empty()) list += ", ";
     list += name;
+  }
+  return list.empty() ? "none" : list;
+}
+
+// The installed learning languages of both places.
+std::string AvailableLanguages(const Settings& s) {
+  std::string list;
+  for (const std::string& folder : LanguageDataFolders(s)) {
+    if (!DirectoryExists(folder)) continue;
+    std::string names = NamesIn(folder, ".txt", true);
+    if (names == "none") continue;
+    list += (list.empty() ? "" : ", ") + names;
   }
   return list.empty() ? "none" : list;
 }
@@ -140,7 +157,8 @@ void ReadSettings(App& app) {
   s.sourceFolder = FolderValue(store, "source");
   if (s.userDataFolder.empty()) s.userDataFolder = UserDataFolder();
   s.musicFolder = FolderValue(store, "mp3");
-  if (!s.musicFolder.empty() && !DirectoryExists(s.musicFolder)) s.musicFolder.clear();
+  s.lostMusicFolder.clear();
+  if (!s.musicFolder.empty() && !DirectoryExists(s.musicFolder)) s.lostMusicFolder = std::exchange(s.musicFolder, {});
 
   s.vegasSpeed = Clamp(store.ReadInteger(key, "vegas").value_or(kVegasDefault), kVegasMin, kVegasMax);
   s.musicVolume = Clamp(store.ReadInteger(key, "MusicVolume").value_or(kMusicVolumeDefault),
@@ -169,8 +187,7 @@ std::vector<std::string> StartProblems(const App& app) {
   } else if (!s.commandLineLearn.empty() && !LearningLanguageExists(s, s.commandLineLearn)) {
     problems.push_back("learning language \"" + s.commandLineLearn + "\" not found: " +
                        s.languageDataFolder + " needs " + s.commandLineLearn + ".txt and the folder " +
-                       s.commandLineLearn + "/ (available: " +
-                       NamesIn(s.languageDataFolder, ".txt", true) + ")");
+                       s.commandLineLearn + "/ (available: " + AvailableLanguages(s) + ")");
   }
   return problems;
 }
@@ -209,9 +226,12 @@ void RemoveSettingsKey(App& app) {
   const std::string path = app.settingsPath;
   if (!store.KeyExists(kSettingsKey)) {
     ShowKeyMessage(app, "#errnokey", {path}, MB_ICONERROR);
+    // There are none yet; the learner wants none, so the exit writes none either.
+    app.settings.settingsLoaded = false;
     return;
   }
-  if (ShowKeyMessage(app, "#delkey", {path}, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+  // Deleting cannot be undone: Return alone must not do it.
+  if (ShowKeyMessage(app, "#delkey", {path}, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   if (!store.DeleteKey(kSettingsKey) || !store.Save()) {
     ShowKeyMessage(app, "#errdelkey", {path}, MB_ICONERROR);
     return;

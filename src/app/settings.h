@@ -13,7 +13,8 @@ struct App;
 inline constexpr const char* kSettingsKey = "Software\\kiv\\kiv626";
 
 inline constexpr int kVegasDefault = 120;
-inline constexpr int kVegasMin = 80;
+// The stored speed is read back within what the game itself allows ("-" stops at 50).
+inline constexpr int kVegasMin = 50;
 inline constexpr int kVegasMax = 240;
 inline constexpr int kMusicVolumeDefault = -12;
 inline constexpr int kMusicVolumeMin = -24;
@@ -26,6 +27,7 @@ struct Settings {
   std::string sourceFolder;        // further place to look for modules
   std::string userDataFolder;      // modules go here when the program folder is read-only
   std::string musicFolder;         // chosen music folder; empty = the default
+  std::string lostMusicFolder;     // the stored music folder when it no longer exists
   std::string interfaceLanguage;   // interface file name without ".txt"
   std::string learningLanguage;
   std::string defaultLearningLanguage;
@@ -67,7 +69,9 @@ std::vector<std::string> StartProblems(const App& app);
 // Writes the settings back; does nothing unless they were loaded. Returns success.
 bool WriteSettings(App& app);
 
-// Deletes the whole settings key after asking the user.
+// Deletes the whole settings key after asking the user. Unless the user says no (or the
+// deletion fails), the settings are not written back at exit (settingsLoaded is cleared),
+// also when there were none to delete.
 void RemoveSettingsKey(App& app);
 
 // Folders derived from the program folder.

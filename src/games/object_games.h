@@ -19,6 +19,7 @@ class TObjectGames {
   virtual void ShowTripPage() = 0;
   virtual void SaveTrip() = 0;
   virtual void RestoreTrip() = 0;      // the grid saved before the last move
+  virtual bool HasSavedTrip() const = 0;  // a board to go back to
   virtual void TripAround(const std::string& id) = 0;          // a new board, no animation
   virtual void TripOfClass(const std::string& className) = 0;  // a new board of one class
   virtual void TripMove(int slot, const std::string& id) = 0;  // animated
@@ -37,6 +38,8 @@ class TObjectGames {
   virtual int SensoScore() const = 0;
   virtual void SetSensoScore(int score) = 0;
   virtual void RunSuper() = 0;             // returns when halted
+  // Senso or the slide show has started and was not halted since.
+  virtual bool GameRunning() const = 0;
   // "+" or "-" one step; any other character only redraws the label.
   virtual void SuperSpeedStep(char step) = 0;
   virtual void SuperModeStep(char step) = 0;

@@ -152,6 +152,10 @@ bool TXObjectbase::IsLetterObject(int index) const {
 bool TXObjectbase::LoadObjectPicture(int index, Bitmap& picture) const {
   if (index < 0 || index >= Count()) return false;
   std::string path = FileBelow(folders_.program + "hkiv/img/", Object(index).Picture);
+  for (std::size_t i = 0; i < folders_.morePictures.size() && !path.empty() && !FileExists(path); ++i) {
+    std::string other = FileBelow(folders_.morePictures[i], Object(index).Picture);
+    if (!other.empty() && FileExists(other)) path = other;
+  }
   Bitmap loaded;
   if (path.empty() || !LoadImageFile(path, loaded)) return false;
   picture.SetSize(kWorkWidth, kWorkHeight, kWhite);

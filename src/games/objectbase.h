@@ -33,6 +33,9 @@ struct TObjectbaseFolders {
   // Where word files NAME.txt and folders NAME/ with "voc/" sounds are looked for, in order
   // (the program's language data, then the learner's own where modules went).
   std::vector<std::string> languageData;
+  // Further picture folders after the program's "hkiv/img/" (the learner's, where modules
+  // went when the program folder could not be written).
+  std::vector<std::string> morePictures = {};
 };
 
 // What the object base works with, all borrowed for its whole life.
@@ -153,6 +156,7 @@ class TXObjectbase : public TObjectGames {
   void ShowTripPage() override;
   void SaveTrip() override { savedTrip_ = trip_; }
   void RestoreTrip() override { trip_ = savedTrip_; }
+  bool HasSavedTrip() const override;
   void TripAround(const std::string& id) override;
   void TripOfClass(const std::string& className) override;
   void TripMove(int slot, const std::string& id) override;
@@ -193,6 +197,7 @@ class TXObjectbase : public TObjectGames {
 
   // ---- super ----
   void RunSuper() override;
+  bool GameRunning() const override { return drawnGameOn_ && !stop; }
   void SuperSpeedStep(char step) override;
   void SuperModeStep(char step) override;
   int SuperMode() const { return superMode_; }
@@ -246,6 +251,7 @@ class TXObjectbase : public TObjectGames {
   bool memoryUnavailable_ = false;  // the last deal found too few objects
 
   int gameRun_ = 0;
+  bool drawnGameOn_ = false;  // senso or the slide show was started (see GameRunning)
   std::array<TSensoField, kSensoFields> senso_;
   std::vector<int> sensoSequence_;
   int sensoLevel_ = 1;

@@ -150,6 +150,7 @@ void TXObjectbase::RunSuper() {
   if (!Enough(2, [this](int i) { return HasPictureAndSound(i); })) return;
   const int run = ++gameRun_;
   stop = false;
+  drawnGameOn_ = true;
   ShowGamePage(*page_, "super.htx");
   superSpeed = 3;
   superMode_ = 1;
@@ -171,6 +172,7 @@ void TXObjectbase::RunSuper() {
     SuperStep(script[next++], run);
     services_.clock.ProcessMessages();
   }
+  drawnGameOn_ = false;
   services_.host.StopMusic();
 }
 

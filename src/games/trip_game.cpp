@@ -138,6 +138,10 @@ void TXObjectbase::TripOfClass(const std::string& className) {
   ShowTripPage();
 }
 
+bool TXObjectbase::HasSavedTrip() const {
+  return std::any_of(savedTrip_.begin(), savedTrip_.end(), [](int n) { return n >= 0; });
+}
+
 std::string TXObjectbase::TripMarkup() const {
   std::string text = "<body text=#ffffff bgcolor=" + std::string(kSchemeColours[colourScheme_]) +
                      " link=#FFFF00 form>";

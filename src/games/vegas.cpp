@@ -19,7 +19,8 @@ constexpr const char* kFontNames[] = {"Arial",       "times new roman", "Courier
                                       "Impact",      "Georgia",         "Arial Black",    "Andale Mono",
                                       "Lucida Console", "Garamond"};
 constexpr int kBigFontSize = 36;
-constexpr int kTextLeftLimit = 20;
+constexpr int kTextMargin = 4;      // free pixels left and right of a text in its area
+constexpr int kSmallestPoints = 2;
 constexpr Rect kTopArea{50, 30, 750, 245};
 constexpr Rect kBottomArea{50, 305, 750, 520};
 constexpr Point kPictureCorner{280, 58};
@@ -90,8 +91,9 @@ void TVegas::DrawArea(bool top) {
     canvas.font.color = textColour_;
     TextSize size = canvas.TextExtent(text);
     int points = kBigFontSize;
-    // Smaller until the text fits the window's width (the font keeps it for this text).
-    while (area.left + (area.Width() - size.cx) / 2 < kTextLeftLimit && points > 2) {
+    // Smaller until the text fits its area, which clips it (the font keeps the size for
+    // this text).
+    while (size.cx > area.Width() - 2 * kTextMargin && points > kSmallestPoints) {
       points -= 2;
       bigFont_.height = canvas.font.height = FontHeightOfSize(points);
       size = canvas.TextExtent(text);
@@ -121,7 +123,7 @@ void TVegas::DrawSpeedLabel() {
 
 void TVegas::DrawScoreAndEnergy() {
   Rect score = MovedIn(page_->specialRect), energy = MovedIn(page_->destRect);
-  DrawLabel(*page_, score, kWhite, labelFont_, "SCORE: " + std::to_string(score_));
+  DrawLabel(*page_, score, kWhite, labelFont_, base_.Host().InterfaceText("#SCORE") + ": " + std::to_string(score_));
   DrawLabel(*page_, energy, kWhite, labelFont_,
             base_.Host().InterfaceText("#ENERGY") + ": " + std::to_string(energy_) + "%");
   TColor bar = RGBColor((100 - energy_) * 255 / 100, energy_ * 255 / 100, 0);
@@ -293,8 +295,8 @@ void TVegas::Run() {
   int round = 1;
   bool played = true;
   do {
-    topText_ = "ROUND " + std::to_string(round);
-    bottomText_ = "GET READY!";
+    topText_ = base_.Host().InterfaceText("#ROUND") + " " + std::to_string(round);
+    bottomText_ = base_.Host().InterfaceText("#READY");
     FadeIn(500);
     Pause(3000);
     FadeOut(500);
@@ -307,11 +309,11 @@ void TVegas::Run() {
   if (aborted_) return;  // the window is closing
   baseColour_ = kBlack;
   if (energy_ > 0) {
-    topText_ = "BYE BYE";
-    bottomText_ = "SCORE " + std::to_string(score_);
+    topText_ = base_.Host().InterfaceText("#BYEBYE");
+    bottomText_ = base_.Host().InterfaceText("#SCORE") + " " + std::to_string(score_);
   } else {
-    topText_ = "TIME UP";
-    bottomText_ = "GAME OVER";
+    topText_ = base_.Host().InterfaceText("#TIMEUP");
+    bottomText_ = base_.Host().InterfaceText("#GAMEOVER");
   }
   FadeIn(500);
   Pause(3000);

@@ -32,21 +32,24 @@ std::optional<int> TopicNumber(std::string_view command) {
 
 }  // namespace
 
-std::optional<std::string> LabFilePath(const std::string& interfaceFolder,
+std::optional<std::string> LabFilePath(const std::vector<std::string>& interfaceFolders,
                                        const std::string& language) {
-  if (language.empty() || language == "." || language == "..") return std::nullopt;
+  if (interfaceFolders.empty() || language.empty() || language == "." || language == "..")
+    return std::nullopt;
   for (char c : language) {
     if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) return std::nullopt;
   }
-  return interfaceFolder + language + ".lab";
+  for (const std::string& folder : interfaceFolders)
+    if (FileExists(folder + language + ".lab")) return folder + language + ".lab";
+  return interfaceFolders.front() + language + ".lab";
 }
 
 std::optional<std::string> TranslationTablePath(const TLabFiles& files) {
   std::string language = SameText(files.interfaceLanguage, "english") ? std::string("english uk")
                                                                        : files.interfaceLanguage;
-  std::optional<std::string> path = LabFilePath(files.interfaceFolder, language);
+  std::optional<std::string> path = LabFilePath(files.interfaceFolders, language);
   if (path && FileExists(*path)) return path;
-  return LabFilePath(files.interfaceFolder, files.defaultLearningLanguage);
+  return LabFilePath(files.interfaceFolders, files.defaultLearningLanguage);
 }
 
 TLabSettings ReadLabSettings(const std::string& settingsPath) {
@@ -83,9 +86,10 @@ std::unique_ptr<TThemenListe> TThemenListe::Open(const TLabFiles& files,
       host->ReportOpenFailure(*tablePath);
   }
 
-  std::optional<std::string> topicPath = LabFilePath(files.interfaceFolder, files.learningLanguage);
+  std::optional<std::string> topicPath = LabFilePath(files.interfaceFolders, files.learningLanguage);
   if (!topicPath) {
-    host->ReportOpenFailure(files.interfaceFolder + files.learningLanguage + ".lab");
+    const std::string folder = files.interfaceFolders.empty() ? std::string() : files.interfaceFolders.front();
+    host->ReportOpenFailure(folder + files.learningLanguage + ".lab");
     return nullptr;
   }
   std::optional<std::string> text = ReadWholeFile(*topicPath);

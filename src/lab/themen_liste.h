@@ -21,17 +21,20 @@ inline constexpr const char* kLabSettingsKey = "Software\\kiv\\kiv626\\Sprachlab
 
 // Where the lab finds its files.
 struct TLabFiles {
-  std::string interfaceFolder;  // program folder + "interface/"
+  // Program folder + "interface/", then the learner's data folder + "interface/", where
+  // modules go when the program folder cannot be written.
+  std::vector<std::string> interfaceFolders;
   std::string learningLanguage;
   std::string interfaceLanguage;
   std::string defaultLearningLanguage;
-  std::string soundFolder;   // the learning language's data folder + "lab/"
+  std::string soundFolder;   // the learning language's folder + "lab/", where it is installed
   std::string settingsPath;  // the settings store holding the "Sprachlabor" values
 };
 
-// interfaceFolder + language + ".lab"; nullopt for a language name that would leave the
-// folder (empty, "." or "..", or with a slash or a control character).
-std::optional<std::string> LabFilePath(const std::string& interfaceFolder,
+// language + ".lab" in the first of the folders that holds it, else in the first folder;
+// nullopt for a language name that would leave the folder (empty, "." or "..", or with a
+// slash or a control character).
+std::optional<std::string> LabFilePath(const std::vector<std::string>& interfaceFolders,
                                        const std::string& language);
 // The translation table: the interface language's lab file ("english uk" for "english"),
 // else the default learning language's.

@@ -79,7 +79,6 @@ class TPageDocument {
 
   // ---- events the scan raises ----
   std::function<void(std::string& code)> OnSpecialCode;
-  std::function<void(const std::string& code, Bitmap& bmp)> OnPictureRequest;
 
   // ---- operations ----
   std::string GetVariable(std::string_view name) const;
@@ -160,9 +159,8 @@ class TPageDocument {
   // The steps after a page file was shown (events, render, pointer replay, input back on).
   virtual void AfterPageLoad() = 0;
   // Pictures of the page: a picture by resolved path (its index, -1 when it cannot be
-  // loaded); an empty picture of a size to draw into; the picture of an index or nullptr.
+  // loaded); the picture of an index or nullptr.
   virtual int FindOrAddPicture(const std::string& path) = 0;
-  virtual int AddEmptyPicture(int width, int height, Bitmap*& bmp) = 0;
   virtual const Bitmap* PictureOf(int index) const = 0;
   // Boxes during the layout: a word placed in a box on a line with this baseline, and
   // after the layout the baseline of the last run of every box that has runs.

@@ -258,23 +258,6 @@ void TPageScanner::AddPictureRun(const std::string& name) {
   if (bar != std::string::npos) {
     pf.picture = find(name.substr(0, bar));
     pf.hoverPicture = find(name.substr(bar + 1));
-  } else if (name.front() == '%' && page_.OnPictureRequest) {
-    // "%" width "x" height "=" code: the owner draws the picture.
-    std::size_t eq = name.find('=');
-    std::string size = name.substr(1, eq == std::string::npos ? std::string::npos : eq - 1);
-    std::string code = eq == std::string::npos ? std::string() : name.substr(eq + 1, 255);
-    int w = 100, h = 60;
-    std::size_t x = LowerCase(size).find('x');
-    int w2, h2;
-    if (x != std::string::npos && TryStrToInt(size.substr(0, x), w2) &&
-        TryStrToInt(size.substr(x + 1), h2) && w2 > 0 && h2 > 0 && w2 <= 4096 && h2 <= 4096) {
-      w = w2;
-      h = h2;
-    }
-    Bitmap* bmp = nullptr;
-    pf.picture = page_.AddEmptyPicture(w, h, bmp);
-    pf.hoverPicture = format_.hoverPicture;
-    if (bmp) page_.OnPictureRequest(code, *bmp);
   } else {
     pf.picture = find(name);
     pf.hoverPicture = format_.hoverPicture;

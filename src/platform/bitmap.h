@@ -41,7 +41,7 @@ struct UnsetAllocator : std::allocator<T> {
   }
   void deallocate(T* p, std::size_t n) noexcept {
     if (n >= kLargeBlockBytes / sizeof(T) && n <= SIZE_MAX / sizeof(T)) {
-      FreeLargeBlock(p, n * sizeof(T));
+      FreeLargeBlock(p);
       return;
     }
     std::allocator<T>::deallocate(p, n);

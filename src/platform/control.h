@@ -70,6 +70,8 @@ class Control {
   // ---- overridables ----
   // Canvas origin is the control's top-left; clip is the area being painted.
   virtual void Paint(Canvas& canvas) {}
+  // After the children, on the same canvas and clip as Paint: what must show over them.
+  virtual void PaintOverChildren(Canvas& canvas) {}
   virtual void MouseDown(MouseButton button, int shift, int x, int y) {}
   virtual void MouseUp(MouseButton button, int shift, int x, int y) {}
   virtual void MouseMove(int shift, int x, int y) {}

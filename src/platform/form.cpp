@@ -5,6 +5,7 @@
 #include "platform/encoding.h"
 #include "platform/event_loop.h"
 #include "platform/sdl_internal.h"
+#include "platform/stretch.h"
 #include "platform/system.h"
 #include "platform/window_pixels.h"
 
@@ -325,6 +326,9 @@ void Form::Repaint() {
   Rect r = invalid_.Intersect(ClientRect());
   invalid_ = {};
   if (r.IsEmpty()) return;
+  // A page's pixels reach the screen stretched with filtering: a changed pixel shows in the
+  // device pixels straddling its seams as well, which belong to the logical pixels beside.
+  if (!scale.Identity()) r = scale.ToLogical(StretchReach(scale, r)).Intersect(ClientRect());
   {
     Canvas canvas(surface_);
     canvas.SetScale(scale);
@@ -334,12 +338,16 @@ void Form::Repaint() {
 }
 
 void Form::PaintTree(Control* c, Canvas& canvas, Point origin, Rect clip) {
-  canvas.SetOrigin(origin.x, origin.y);
-  canvas.SetClip(clip);
-  canvas.font = Font();
-  canvas.brush = Brush();
-  canvas.pen = Pen();
-  canvas.charExtra = 0;
+  // Both paints of a control start at its origin and clip with fresh tools.
+  const auto prepare = [&] {
+    canvas.SetOrigin(origin.x, origin.y);
+    canvas.SetClip(clip);
+    canvas.font = Font();
+    canvas.brush = Brush();
+    canvas.pen = Pen();
+    canvas.charExtra = 0;
+  };
+  prepare();
   c->Paint(canvas);
   // By index: a paint handler that changes the tree must not leave us on a dead iterator.
   for (std::size_t i = 0; i < c->children_.size(); ++i) {
@@ -350,6 +358,8 @@ void Form::PaintTree(Control* c, Canvas& canvas, Point origin, Rect clip) {
     if (childClip.IsEmpty()) continue;
     PaintTree(child, canvas, {childRect.left, childRect.top}, childClip);
   }
+  prepare();
+  c->PaintOverChildren(canvas);
 }
 
 void Form::Paint(Canvas& canvas) {

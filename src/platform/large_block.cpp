@@ -61,8 +61,7 @@ void* AllocateLargeBlock(std::size_t bytes) {
   return data;
 }
 
-void FreeLargeBlock(void* data, std::size_t bytes) noexcept {
-  ::operator delete(data, BlockSize(bytes), std::align_val_t{kHugePage});
-}
+// The unsized form: clang before 19 declares the sized one only with -fsized-deallocation.
+void FreeLargeBlock(void* data) noexcept { ::operator delete(data, std::align_val_t{kHugePage}); }
 
 }  // namespace kiv

@@ -18,8 +18,8 @@ constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 20;
 // Memory for a block of at least kLargeBlockBytes that is about to be filled: starting on a
 // huge page, so filling it costs one page fault per 2 MiB where the system offers huge
 // pages (the end of the block, when it would leave most of a huge page unused, one per
-// 4 KiB). Unset; given back with FreeLargeBlock and the same size.
+// 4 KiB). Unset; given back with FreeLargeBlock.
 void* AllocateLargeBlock(std::size_t bytes);
-void FreeLargeBlock(void* data, std::size_t bytes) noexcept;
+void FreeLargeBlock(void* data) noexcept;
 
 }  // namespace kiv

@@ -239,6 +239,7 @@ void SettingsStore::Load() {
 }
 
 bool SettingsStore::Save() {
+  if (readOnly_) return false;
   std::string text = "; kiv626 settings\n";
   for (const Section& section : sections_) {
     text += "\n[" + EscapeKey(section.name) + "]\n";

@@ -24,6 +24,8 @@ class SettingsStore {
   bool Damaged() const { return damaged_; }
   // Writes the whole store (temporary file, then rename). Returns success.
   bool Save();
+  // A store that keeps its hands off the file: Save writes nothing and fails.
+  void SetReadOnly(bool on) { readOnly_ = on; }
   const std::string& FilePath() const { return path_; }
 
   // Key paths compare without regard to case; "\" and "/" both separate.
@@ -66,6 +68,7 @@ class SettingsStore {
   std::string path_;
   std::vector<Section> sections_;
   bool failBeforeRename_ = false;
+  bool readOnly_ = false;
   bool damaged_ = false;
 };
 

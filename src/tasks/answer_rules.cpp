@@ -135,6 +135,33 @@ TVerdict JudgeAnswer(const std::vector<std::string>& solutions, std::string_view
   return v;
 }
 
+TMissingArticle MissingArticle(const std::vector<std::string>& solutions, std::string_view answer) {
+  // The articles the learning languages write before a noun: German, French, Spanish,
+  // Italian, Dutch and Portuguese.
+  static constexpr std::string_view kArticles[] = {
+      "der", "die", "das", "den", "dem", "des", "le", "la", "les", "el", "los", "las",
+      "il", "lo", "i", "gli", "de", "het", "o", "a", "os", "as"};
+  TMissingArticle found;
+  if (answer.empty()) return found;
+  for (std::size_t i = 0; i < solutions.size(); ++i) {
+    const std::string_view s = solutions[i];
+    if (s.size() <= answer.size() || s.substr(s.size() - answer.size()) != answer) continue;
+    const std::string_view article = s.substr(0, s.size() - answer.size());
+    std::string lower;
+    for (char c : article) lower += ToLower1252(c);
+    const bool elided = lower == "l'";
+    const bool word = lower.size() > 1 && lower.back() == ' ' &&
+                      std::find(std::begin(kArticles), std::end(kArticles),
+                                std::string_view(lower).substr(0, lower.size() - 1)) != std::end(kArticles);
+    if (elided || word) {
+      found.solution = static_cast<int>(i);
+      found.length = static_cast<int>(article.size());
+      return found;
+    }
+  }
+  return found;
+}
+
 TMarking MarkAlmostRight(std::string_view answer, std::string_view solution,
                          std::string_view common) {
   TMarking m;

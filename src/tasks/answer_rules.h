@@ -50,6 +50,15 @@ struct TVerdict {
 TVerdict JudgeAnswer(const std::vector<std::string>& solutions, std::string_view answer,
                      int attemptsBefore);
 
+// An answer that is a solution without its leading article ("Katze" for "die Katze",
+// "uva" for "l'uva"): which solution, and how many characters of it the article takes
+// (with its blank). solution is -1 when the answer is not such a noun.
+struct TMissingArticle {
+  int solution = -1;
+  int length = 0;
+};
+TMissingArticle MissingArticle(const std::vector<std::string>& solutions, std::string_view answer);
+
 struct TMarking {
   std::vector<bool> red;  // per character of the answer
   int caret = 0;          // characters before the caret

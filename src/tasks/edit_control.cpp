@@ -100,6 +100,28 @@ Rect TEditControl::FormatRect() const {
   return r;
 }
 
+Rect TEditControl::LineRect() const {
+  Rect r = FormatRect();
+  Bitmap scratch(1, 1);
+  Canvas measure(scratch);
+  measure.font = font;
+  const int lineHeight = measure.Metrics().height;
+  if (r.Height() >= lineHeight) {
+    // A roomy field keeps its one line in the middle, not at the top.
+    r.top += (r.Height() - lineHeight) / 2;
+    r.bottom = r.top + lineHeight;
+    return r;
+  }
+  // A margin that centres the text in a low field leaves less room than a line: the line
+  // keeps its height, centred there and inside the border, so that nothing below the
+  // baseline (the "_" of a help text) is cut off.
+  const int edge = border_ ? kBorderWidth : 0;
+  const int lowest = std::max(edge, Height() - edge - lineHeight);
+  r.top = std::clamp((r.top + r.bottom - lineHeight) / 2, edge, lowest);
+  r.bottom = std::min(r.top + lineHeight, Height() - edge);
+  return r;
+}
+
 void TEditControl::CopyToClipboard() {
   if (SelLength() > 0 && !passwordChar) SetClipboardText(SelText());
 }
@@ -217,7 +239,7 @@ void TEditControl::Paint(Canvas& canvas) {
   }
   // The text is drawn into a picture of the format rectangle, so nothing spills over the
   // margins however far a long text is scrolled.
-  const Rect whole = FormatRect();
+  const Rect whole = LineRect();
   // Only the part inside the window: a field written far larger than the page must not
   // need a picture of its own size.
   Rect fr = whole;
@@ -332,10 +354,6 @@ void TEditControl::KeyDown(int& key, int shift) {
 bool TEditControl::AcceptChar(char c) const { return kiv::AcceptChar(c); }
 
 bool TEditControl::InsertTyped(char c) {
-  if (OnKeyPress) {
-    OnKeyPress(c);
-    if (c == 0) return false;
-  }
   if (readOnly) return false;
   if (charCase == TCharCase::Upper) c = ToUpper1252(c);
   if (charCase == TCharCase::Lower) c = ToLower1252(c);

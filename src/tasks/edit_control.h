@@ -64,13 +64,14 @@ class TEditControl : public Control {
   char passwordChar = 0;  // shown instead of every character when set
   // The formatting rectangle: the client area inside the border, inset by the margin.
   Rect FormatRect() const;
+  // Where the line of text is drawn: a line high, centred in the formatting rectangle (and
+  // inside the border when the rectangle is lower than a line).
+  Rect LineRect() const;
 
   // ---- behaviour ----
   bool readOnly = false;
   int maxLength = 0;  // 0: up to kDefaultLimit
   TCharCase charCase = TCharCase::Normal;
-  std::string hint;    // shown by the page's hint window
-  bool showHint = false;
 
   // ---- clipboard ----
   void CopyToClipboard();
@@ -79,7 +80,6 @@ class TEditControl : public Control {
 
   // ---- events ----
   std::function<void(int& key, int shift)> OnKeyDown;
-  std::function<void(char& key)> OnKeyPress;
   std::function<void()> OnChange;
 
   // ---- Control ----

@@ -195,21 +195,31 @@ TChoiceFeedback TChoiceQuestions::Choose(TXPage& page, std::string_view rest) {
   rest.remove_prefix(digits);
   if (number < 1 || number > Count()) return TChoiceFeedback::None;
   TMultipleChoice& question = questions_[static_cast<std::size_t>(number - 1)];
-  // Chosen already (or nothing to choose): a second click or key does nothing.
-  if (question.Answers().empty() || question.Answered()) return TChoiceFeedback::None;
   if (!question.Reaction().empty()) {
+    // Every choice raises its command: the links stay on the page, and their answers stay
+    // in the list for the digit keys of a page with several questions.
     const std::string command = question.Reaction() + std::string(rest);
-    question.ClearAnswers();
     // Last: the command may show another page, which ends this part.
     if (page.OnCommand) page.OnCommand(command);
     return TChoiceFeedback::None;
   }
+  // Answered already (or nothing to choose): the answered view has no links left, and a
+  // digit key does nothing.
+  if (question.Answers().empty() || question.Answered()) return TChoiceFeedback::None;
   const bool right = !rest.empty() && rest.front() == '+';
   question.SetAnswered();
-  // The page is built again around this part: each tag meets its question once more.
+  const int scroll = page.scrollOffset;
+  // Closed to the pointer until the answered view is shown.
+  page.DisableInput();
+  // The page is built again around this part, each tag meeting its question once more; the
+  // feedback plays over the page still shown, and the answered view comes after it.
   read_ = 0;
-  page.ShowPageAgainKeeping(page.TakePart(*this));
+  const bool built = page.BuildPageAgainKeeping(page.TakePart(*this));
   PlayFeedback(page, right, kFeedbackMs);
+  if (built)
+    page.ShowBuiltPage(scroll);
+  else
+    page.EnableInput();
   return right ? TChoiceFeedback::Positive : TChoiceFeedback::Negative;
 }
 

@@ -1,6 +1,6 @@
 // Multiple choice: a grid of boxes with one link per answer, generated as markup. Choosing
-// raises the question's reaction, or shows the page again with the right answer marked and
-// plays the feedback.
+// raises the question's reaction, or plays the feedback and then shows the page again with
+// the right answer marked.
 //
 // The questions of a page live in one page part. When the page is built again to show an
 // answer, that part is kept across the clear, so each MULTIPLE tag meets its own question
@@ -38,7 +38,6 @@ class TMultipleChoice {
   const std::string& Reaction() const { return reaction_; }
   bool Answered() const { return answered_; }
   void SetAnswered() { answered_ = true; }
-  void ClearAnswers() { answers_.clear(); }
 
   // The answers as written (the first is right), kept up to the cells there are, then
   // mixed by 4 to 15 exchanges.
@@ -71,8 +70,10 @@ class TChoiceQuestions : public TPagePart {
   // MULTIPLE: the markup of the next question of the page.
   std::string ReadTag(TTagContext& ctx);
   // What follows "mchx" in a link: the question's number when it is not the first, then
-  // "+" or "-[answer]"; or "=" and an answer's number, that answer of the current question. With a reaction, raises it; otherwise shows the page again with the
-  // question answered and plays the feedback. Returns which feedback was played.
+  // "+" or "-[answer]"; or "=" and an answer's number, that answer of the current question.
+  // With a reaction, raises it, at every choice; otherwise builds the page again with the
+  // question answered, plays the feedback and then shows the answered view. Returns which
+  // feedback was played.
   TChoiceFeedback Choose(TXPage& page, std::string_view rest);
 
   bool Link(TXPage& page, const std::string& name) override;

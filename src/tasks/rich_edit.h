@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tasks/answer_flash.h"
 #include "tasks/answer_rules.h"
 #include "tasks/edit_control.h"
 
@@ -27,7 +29,11 @@ class TXRichEdit : public TEditControl {
   void SetHilfe(const std::string& value, const TRandomSource& random);
   // The reaction: a page or a command raised after judging.
   std::string Command;
+  // Shown by the page's hint window while the pointer rests on the field; none when empty.
+  std::string hint;
   int Attempts() const { return attempts_; }
+  // The text the field starts with (INIT), with the caret before it.
+  void SetPreset(const std::string& text);
   // The text and caret position at the last key-down.
   const std::string& StoredText() const { return storedText_; }
   int CaretMark() const { return caretMark_; }
@@ -40,8 +46,12 @@ class TXRichEdit : public TEditControl {
 
   // Judges the stored text (what Return does).
   void Judge();
+  // The verdict shown in the field's place for a moment; none before the first one.
+  const TAnswerFlash* Flash() const { return flash_.get(); }
 
   void KeyDown(int& key, int shift) override;
+  void MouseMove(int shift, int x, int y) override;
+  void MouseLeave() override;
 
  protected:
   void CharTyped(char c) override;
@@ -49,12 +59,26 @@ class TXRichEdit : public TEditControl {
  private:
   void CycleAccent();
   void ShowHelp();
+  // In a field that holds the help text, a typed character equal to the text's fixed
+  // character at the caret steps over it instead of going in a second time; so does one
+  // equal to the rest of the preset text.
+  bool MovesOverMask(char c) const;
+  // Whether the text from pos to its end is the untouched end of the preset text.
+  bool InPresetTail(std::size_t pos) const;
+  void ShowVerdict(TFlashKind kind, const std::string& text);
+  // The learner goes on typing: a wrong answer's flash gives way at once.
+  void EndWrongFlash();
 
   std::vector<std::string> lsg_;
   std::string hilfe_;
   int attempts_ = 0;
   std::string storedText_;
   int caretMark_ = 0;
+  bool masked_ = false;  // the help text was put in
+  std::string preset_;
+  std::string stepped_;  // preset characters the caret just stepped over
+  int steppedAt_ = 0;    // the caret position after them
+  std::unique_ptr<TAnswerFlash> flash_;
 };
 
 }  // namespace kiv

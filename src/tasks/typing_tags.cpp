@@ -13,7 +13,10 @@ void RegisterTypingTags() {
   RegisterTag("EDIT", [](TTagContext& ctx) { EditTag(ctx, PartOf<tTippAufgabenListe>(PageOf(ctx))); });
   RegisterTag("INPUT", [](TTagContext& ctx) { InputTag(ctx, PartOf<TEntryFieldPart>(PageOf(ctx))); });
   RegisterTag("BUTTON", [](TTagContext& ctx) { ButtonTag(ctx, PartOf<tButtonListe>(PageOf(ctx))); });
-  RegisterAnchorGap([](TTagContext& ctx) { GapTag(ctx, PartOf<tTippAufgabenListe>(PageOf(ctx))); });
+  RegisterAnchorGap({
+      [](TTagContext& ctx) { return GapTag(ctx, PartOf<tTippAufgabenListe>(PageOf(ctx))) >= 0; },
+      [](TTagContext& ctx) { GapWithoutBorder(ctx, PartOf<tTippAufgabenListe>(PageOf(ctx))); },
+  });
 }
 
 }  // namespace kiv

@@ -10,6 +10,7 @@
 #include "tasks/attribute_rows.h"
 #include "tasks/evaluation.h"
 #include "view/interaction.h"
+#include "view/key_focus.h"
 
 namespace kiv {
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kMaxGapIndex = 254;  // higher task indexes mark drag holes
 constexpr const char* kGapHint = "Hilfe mit F12!";
+constexpr const char* kGapHintKey = "#gap_hint";
 
 bool IsTypingGap(const TXText& run) {
   return run.format->taskIndex >= 0 && run.format->taskIndex <= kMaxGapIndex && !run.text.empty() &&
@@ -30,6 +32,13 @@ void SetFieldFont(TXRichEdit& field, const tStylePart& style) {
 }
 
 std::intptr_t Tag(const TXRichEdit& field) { return reinterpret_cast<std::intptr_t>(&field); }
+
+// The hint of a gap without TIP, in the learner's interface language when it has the words.
+std::string GapHint(TXPage& page) {
+  std::string text = kGapHintKey;
+  if (page.OnSpecialCode) page.OnSpecialCode(text);
+  return text.empty() || text.front() == '#' ? kGapHint : text;
+}
 
 }  // namespace
 
@@ -69,6 +78,7 @@ int tTippAufgabenListe::IndexOf(const TXRichEdit* field) const {
 }
 
 void tTippAufgabenListe::Richtig(TXPage& page, TXRichEdit* field) {
+  PassFocusOn(page, *field);
   // Everything that may load another page (and so free this field) runs after the key.
   checkPending_ = field->Command.empty();
   pendingReaction_ = field->Command.empty() || IsPageReaction(field->Command)
@@ -78,6 +88,7 @@ void tTippAufgabenListe::Richtig(TXPage& page, TXRichEdit* field) {
 }
 
 void tTippAufgabenListe::Falsch(TXPage& page, TXRichEdit* field) {
+  PassFocusOn(page, *field);
   checkPending_ = false;
   pendingReaction_ = WrongReaction(field->Command);
   page.PostMessage(kMsgFieldReaction, Tag(*field));
@@ -197,7 +208,6 @@ void EditTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
   SetFieldFont(f, ctx.format);
   f.SetCentered(true);
   f.SetHilfe("", nullptr);
-  f.showHint = true;
   auto random = [&page](int n) { return page.Random(n); };
   ReadAttributeRows(p, {
       {"COORDS", [&] {
@@ -220,7 +230,7 @@ void EditTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
        }},
       {"COLOR", [&] { f.SetColor(page.ColorValue(ReadPlainValue(p))); }},
       {"NOBORDER", [&] { f.SetBorder(false); }},
-      {"INIT", [&] { f.SetText(ReadQuotedValue(p, page)); }},
+      {"INIT", [&] { f.SetPreset(ReadQuotedValue(p, page)); }},
   });
 }
 
@@ -231,8 +241,7 @@ int GapTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
   const int index = tasks.Add(page, true);
   TXRichEdit& f = tasks.Field(index);
   f.Command.clear();
-  f.hint = kGapHint;
-  f.showHint = true;
+  f.hint = GapHint(page);
   p.Quiet();
   p.TakeError();
   p.Expect("LSG");
@@ -264,6 +273,11 @@ int GapTag(TTagContext& ctx, tTippAufgabenListe& tasks) {
   p.TakeError();
   ctx.format.taskIndex = index;
   return index;
+}
+
+void GapWithoutBorder(TTagContext& ctx, tTippAufgabenListe& tasks) {
+  const int i = ctx.format.taskIndex;
+  if (i >= 0 && i < tasks.Count()) tasks.Field(i).SetBorder(false);
 }
 
 }  // namespace kiv

@@ -59,6 +59,8 @@ void EditTag(TTagContext& ctx, tTippAufgabenListe& tasks);
 // The GAP attribute of the A tag (the parser stands after "GAP"): makes the gap's field and
 // marks the format so that the words up to /A belong to it; the field's index.
 int GapTag(TTagContext& ctx, tTippAufgabenListe& tasks);
+// NOBORDER in the A tag of a gap: the gap's field (the format's task) has no frame.
+void GapWithoutBorder(TTagContext& ctx, tTippAufgabenListe& tasks);
 
 // The reaction of a right answer: the command with the attempts ("lab#1+").
 std::string RightReaction(const std::string& command, int attempts);

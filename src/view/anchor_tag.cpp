@@ -26,6 +26,8 @@ struct TAnchorReading {
   TXPage& page;
   std::string linkName;  // what HREF registered in this tag
   std::string target;    // its target part
+  bool gap = false;      // the tag made a typing gap
+  bool noBorder = false;
 };
 
 void ReadAnchorHref(TParser& p, TAnchorReading& r) {
@@ -82,8 +84,7 @@ void ReadAnchorHref(TParser& p, TAnchorReading& r) {
 }
 
 // Without answer fields a gap word is only coloured.
-void GapWordOnly(TTagContext&) {}
-TAnchorGapReader gapReader = GapWordOnly;
+TAnchorGapReader gapReader{};
 
 void ReadAnchorGap(TParser&, TAnchorReading& r) {
   TXPage& page = r.page;
@@ -91,7 +92,7 @@ void ReadAnchorGap(TParser&, TAnchorReading& r) {
   page.linkSlot = f.StylePart();
   f.color = page.gapColor;
   f.linkIndex = LinkRectsOf(page).AddName("");
-  gapReader(r.ctx);
+  if (gapReader.read) r.gap = gapReader.read(r.ctx);
 }
 
 void ReadAnchorHot(TParser& p, TAnchorReading& r) {
@@ -134,17 +135,18 @@ constexpr TAttribute<TAnchorReading> kAnchorAttributes[] = {
     // Accepted so that reading goes on; it has no effect.
     {"FOCUS", [](TParser&, TAnchorReading&) {}},
     {"KEY", ReadAnchorKey},
-    // The answer field's look; read here so that reading goes on.
-    {"NOBORDER", [](TParser&, TAnchorReading&) {}},
+    // The gap's answer field has no frame; before or after GAP.
+    {"NOBORDER", [](TParser&, TAnchorReading& r) { r.noBorder = true; }},
 };
 
 }  // namespace
 
-void RegisterAnchorGap(TAnchorGapReader reader) { gapReader = reader ? reader : GapWordOnly; }
+void RegisterAnchorGap(TAnchorGapReader reader) { gapReader = reader; }
 
 void TagAnchor(TTagContext& ctx) {
   TAnchorReading reading(ctx);
   ReadAttributes(ctx.parser, kAnchorAttributes, reading);
+  if (reading.gap && reading.noBorder && gapReader.frameless) gapReader.frameless(ctx);
 }
 
 void TagEndAnchor(TTagContext& ctx) {

@@ -18,9 +18,13 @@ void TagBox(TTagContext& ctx);
 void TagEllipse(TTagContext& ctx);
 void TagImg(TTagContext& ctx);
 void TagAnchor(TTagContext& ctx);     // anchor_tag.cpp
-// The GAP form of A: the reader of the answer field behind the gap word (the tasks layer
-// gives it; until then the word is only coloured).
-using TAnchorGapReader = void (*)(TTagContext&);
+// The GAP form of A, given by the tasks layer (until then the word is only coloured):
+// `read` makes the answer field behind the gap word (the parser stands after GAP) and says
+// whether it did; `frameless` takes the frame off that field when the same tag says NOBORDER.
+struct TAnchorGapReader {
+  bool (*read)(TTagContext&);
+  void (*frameless)(TTagContext&);
+};
 void RegisterAnchorGap(TAnchorGapReader reader);
 void TagEndAnchor(TTagContext& ctx);
 

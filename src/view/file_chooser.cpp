@@ -43,6 +43,11 @@ bool HasExtension(const std::string& name, const std::vector<std::string>& wante
   return std::find(wanted.begin(), wanted.end(), ext.substr(1)) != wanted.end();
 }
 
+bool IsSoundFile(const std::string& name) {
+  const std::string ext = LowerCase(ExtractFileExt(name));
+  return ext == ".mp3" || ext == ".wav";
+}
+
 std::vector<std::string> SplitExtensions(const std::string& extensions) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -165,6 +170,18 @@ std::string TFileChooser::RunModal() {
 }
 
 void TFileChooser::Cancel() { Finish(""); }
+
+bool TFileChooser::Choose(const std::string& path) {
+  const std::string file = NormalizeSlashes(path);
+  const std::string folder = ExtractFilePath(file);
+  const std::string name = ExtractFileName(file);
+  if (folder.empty() || folder[0] != '/' || name.empty() || !DirectoryExists(folder)) return false;
+  OpenFolder(folder, name);
+  if (selected_ < 0 || entries_[selected_].isDirectory || entries_[selected_].name != name)
+    return false;
+  Activate(selected_);
+  return true;
+}
 
 void TFileChooser::Finish(std::string result) {
   result_ = std::move(result);
@@ -388,6 +405,12 @@ void TFileChooser::Paint(Canvas& canvas) {
       const int y = row.top + (rowHeight_ - 11) / 2;
       canvas.FillRect({row.left + 6, y, row.left + 12, y + 2});
       canvas.FillRect({row.left + 6, y + 2, row.left + 20, y + 11});
+    } else if (!IsSoundFile(entry.name)) {
+      // A sheet with a folded corner for any other file.
+      canvas.brush = {false, selected ? kWhite : kGrey};
+      const int y = row.top + (rowHeight_ - 12) / 2;
+      canvas.FillRect({row.left + 8, y, row.left + 15, y + 12});
+      canvas.FillRect({row.left + 15, y + 3, row.left + 18, y + 12});
     } else {
       // A note for a sound file.
       canvas.brush = {false, selected ? kWhite : kGrey};
@@ -402,6 +425,13 @@ void TFileChooser::Paint(Canvas& canvas) {
     canvas.TextOut(textLeft, row.top + 2, FitText(canvas, label, textWidth));
   }
 
+  if (!texts_.filter.empty()) {
+    canvas.font = ChooserFont();
+    canvas.font.color = kGrey;
+    const Rect open = OpenButtonRect();
+    canvas.TextOut(list.left, open.top + (open.Height() - textHeight) / 2,
+                   FitText(canvas, texts_.filter, open.left - kMargin - list.left));
+  }
   Button(canvas, OpenButtonRect(), texts_.open, true);
   Button(canvas, CancelButtonRect(), texts_.cancel, false);
 }

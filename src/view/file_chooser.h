@@ -22,6 +22,7 @@ struct TFileChooserTexts {
   std::string open = "OK";
   std::string cancel = "Cancel";
   std::string empty = "(empty)";
+  std::string filter;  // names the kind of files listed, beside the buttons; none when empty
 };
 
 // The entries the chooser lists for folder: ".." unless it is the root, then the folders and
@@ -42,10 +43,15 @@ class TFileChooser : public Control {
   std::string RunModal();
   // Ends RunModal as if cancelled (the window is closing).
   void Cancel();
+  // Walks to the file's folder and takes the file, as a learner would (scripts answer the
+  // chooser this way); false, with the chooser open in that folder, when it does not list
+  // the file there.
+  bool Choose(const std::string& path);
 
   bool Done() const { return done_; }
   const std::string& Result() const { return result_; }
   const std::string& Folder() const { return folder_; }
+  const TFileChooserTexts& Texts() const { return texts_; }
   const std::vector<DirEntry>& Entries() const { return entries_; }
   int Selected() const { return selected_; }
   int TopRow() const { return top_; }

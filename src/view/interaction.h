@@ -25,13 +25,16 @@ struct TInteraction {
   std::string hintText;
   Point hintPosition{};     // form coordinates of the hint window's top-left corner
   int hintPhase = 0;        // 0: waiting to show, 1: waiting to hide
+  // The control on the page (an answer field) whose hint is waiting or shown; only compared,
+  // never used: a field may be gone by the time the page is cleared.
+  const Control* hintControl = nullptr;
 
   // ---- drag ----
   TPagePart* dragPart = nullptr;  // the part whose item is dragged
   Bitmap draggedImage;
   Point grab{};
-  Rect frameRect{};         // client rectangle of the last composed frame (scratch bitmap)
-  bool frameShown = false;  // the scratch bitmap holds the current screen of frameRect
+  Rect frameRect{};         // client rectangle where the dragged image shows
+  bool frameShown = false;  // the dragged image shows at frameRect
 
   // ---- keyboard focus ring (view/key_focus.h) ----
   bool ringShown = false;

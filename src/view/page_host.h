@@ -11,6 +11,15 @@
 
 namespace kiv {
 
+// What a file choice shows: where it starts, which files it lists and the interface texts of
+// its caption and of the line that names the kind of files listed (none when empty).
+struct TFileChoice {
+  std::string folder;
+  std::string extensions;  // "mp3;wav"
+  std::string titleKey = "#fc_title";
+  std::string filterKey;
+};
+
 class TPageHost {
  public:
   virtual ~TPageHost() = default;
@@ -23,9 +32,8 @@ class TPageHost {
   // Plays a sound file separately from the page's player; with wait, returns when it ended
   // (hover sounds). False when it cannot be played.
   virtual bool PlaySound(const std::string& path, bool wait) = 0;
-  // Lets the learner choose a file below folder whose name ends with one of extensions
-  // ("mp3;wav"); empty when cancelled.
-  virtual std::string ChooseFile(const std::string& folder, const std::string& extensions) = 0;
+  // Lets the learner choose a file; its full path, or empty when cancelled.
+  virtual std::string ChooseFile(const TFileChoice& choice) = 0;
   // The voice recorder of a RECORDER tag: the microphone and the loudspeaker.
   virtual std::unique_ptr<TXRecorder> MakeRecorder() = 0;
 };

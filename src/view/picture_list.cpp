@@ -1,7 +1,5 @@
 #include "view/picture_list.h"
 
-#include <charconv>
-
 #include "view/xpage.h"
 #include "platform/files.h"
 #include "platform/image_io.h"
@@ -22,15 +20,6 @@ bool SameAsciiText(std::string_view a, std::string_view b) {
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
-}
-
-// A decimal size from a request; -1 when it cannot be read or no bitmap of it can be made.
-int RequestSide(std::string_view text) {
-  int value = -1;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return -1;
-  if (value < 0 || value > kMaxImageSide) return -1;
-  return value;
 }
 
 }  // namespace
@@ -94,31 +83,6 @@ int tPicture_list::Load(const std::string& requested) {
   picture->keep = keep;
   items_.push_back(std::move(picture));
   return Count() - 1;
-}
-
-int tPicture_list::Request(const std::string& name, const TPictureRequestEvent& handler) {
-  std::string_view rest = name;
-  if (!rest.empty() && rest.front() == '%') rest.remove_prefix(1);
-  const auto x = rest.find('x');
-  const auto equals = rest.find('=');
-
-  int width = -1;
-  int height = -1;
-  if (x != std::string_view::npos && equals != std::string_view::npos && x < equals) {
-    width = RequestSide(rest.substr(0, x));
-    height = RequestSide(rest.substr(x + 1, equals - x - 1));
-  }
-  if (width < 0 || height < 0 ||
-      static_cast<std::int64_t>(width) * height > kMaxImagePixels) {
-    width = 100;
-    height = 60;
-  }
-  std::string code;
-  if (equals != std::string_view::npos) code = std::string(rest.substr(equals + 1, 255));
-
-  const int index = AddEmpty(width, height);
-  if (handler) handler(code, items_[index]->bitmap);
-  return index;
 }
 
 void tPicture_list::Purge() {

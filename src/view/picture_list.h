@@ -28,9 +28,6 @@ class TXPicture {
   void Changed();
 };
 
-// The page control's picture request: the handler draws into the bitmap for `code`.
-using TPictureRequestEvent = std::function<void(const std::string& code, Bitmap& bmp)>;
-
 class tPicture_list {
  public:
   tPicture_list() = default;
@@ -49,9 +46,6 @@ class tPicture_list {
   // Finds or loads a picture (see the .cpp for the name forms); -1 after the failure
   // message was shown.
   int Load(const std::string& name);
-  // A request "%" width "x" height "=" code: adds an empty bitmap of that size (100 x 60
-  // when a number cannot be read or is out of range) and lets `handler` draw it.
-  int Request(const std::string& name, const TPictureRequestEvent& handler);
   // Frees every picture without the keep flag (the page is being cleared).
   void Purge();
   void Clear() { items_.clear(); }

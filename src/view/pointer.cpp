@@ -58,6 +58,8 @@ void PlayHoverSound(TXPage& page, const std::string& label) {
 
 void ChangeHint(TXPage& page, const std::string& target, const std::string& label) {
   TInteraction& in = InteractionOf(page);
+  // A link's hint replaces a field's.
+  in.hintControl = nullptr;
   const bool shown = !label.empty() && label.front() != kRightMark;
   if (page.OnHintChange && !(page.destRect == Rect{0, 0, 0, 0})) {
     // The owner shows hints in its own display; no hint window then.
@@ -143,8 +145,11 @@ void PaintInteractionOverlay(TXPage& page, Canvas& canvas) {
       if (rects[i].hover) canvas.Draw(rects[i].rect.left, rects[i].rect.top - page.scrollOffset, *rects[i].hover);
     }
   }
-  TInteraction& in = InteractionOf(page);
-  if (in.frameShown) canvas.Draw(in.frameRect.left, in.frameRect.top, page.dragBitmap);
+}
+
+void PaintDraggedImage(TXPage& page, Canvas& canvas) {
+  const TInteraction& in = InteractionOf(page);
+  if (in.frameShown) canvas.Draw(in.frameRect.left, in.frameRect.top, in.draggedImage);
 }
 
 void ClearPointerState(TXPage& page) {
@@ -164,6 +169,11 @@ void ClearPointerState(TXPage& page) {
   in.ringPart = nullptr;
   in.keyLifted = false;
   page.popupLabel.reset();
+  // A field's hint goes with its field; a link's is set again by the repeated pointer move.
+  if (in.hintControl) {
+    in.hintControl = nullptr;
+    HideHint(page);
+  }
 }
 
 // ---- TXPage input ----
@@ -206,7 +216,6 @@ void TXPage::MouseLeave() {
 
 void TXPage::MouseDown(MouseButton button, int shift, int x, int y) {
   HideFocusRing(*this);
-  if (OnMouseDown) OnMouseDown(button, shift, x, y);
   TInteraction& in = InteractionOf(*this);
   if (!InputEnabled() || in.blocked) return;
   if (button == MouseButton::Left) in.leftPressed = true;

@@ -1,5 +1,5 @@
 // Dragging the items of parts (drag blocks, sentence tiles): the part lifts its item out of
-// the buffer, the page moves its image without flicker through the scratch bitmap, and on
+// the buffer, the page shows its image over everything on the page while it moves, and on
 // release draws it into the buffer or flies it home, as the part answers.
 #include <algorithm>
 
@@ -19,21 +19,14 @@ Rect ImageRect(TXPage& page) {
   return MakeRect(page.dragX, page.dragY, image.Width(), image.Height());
 }
 
-// Composes the union of the old and the new image place from the buffer and the image in
-// the scratch bitmap, and shows it in one copy.
+// Shows the image at its new place: the page paints the buffer under the old place again,
+// and the image over its fields, buttons and labels (TXPage::PaintOverChildren).
 void ShowFrame(TXPage& page, Rect oldRect, Rect newRect) {
   TInteraction& in = InteractionOf(page);
-  // Only the two places of the image need composing; the rest of the last frame was
-  // plain buffer anyway.
-  const Rect u = oldRect.Union(newRect);
-  Rect previous = in.frameShown ? in.frameRect : Rect{};
-  page.dragBitmap.SetSize(u.Width(), u.Height(), page.ColorBGR());
-  page.dragBitmap.CopyFrom(page.Buffer(), u.Offset(0, page.scrollOffset), 0, 0);
-  page.dragBitmap.CopyFrom(in.draggedImage, in.draggedImage.Bounds(), newRect.left - u.left,
-                           newRect.top - u.top);
-  in.frameRect = u;
+  const Rect previous = in.frameShown ? in.frameRect : Rect{};
+  in.frameRect = newRect;
   in.frameShown = true;
-  page.Invalidate(u.Union(previous));
+  page.Invalidate(oldRect.Union(newRect).Union(previous));
   page.Update();
 }
 

@@ -37,6 +37,23 @@ void HideHint(TXPage& page) {
   page.hintWindow.reset();
 }
 
+void PointAtControlHint(TXPage& page, const Control& control, const std::string& text, Point client) {
+  TInteraction& in = InteractionOf(page);
+  in.hintPosition = control.ClientToForm({client.x + 12, client.y + 16});
+  if (in.hintControl == &control) return;
+  in.hintControl = &control;
+  in.hintText = text;
+  HideHint(page);
+  StartHintTimer(page);
+}
+
+void EndControlHint(TXPage& page, const Control& control) {
+  TInteraction& in = InteractionOf(page);
+  if (in.hintControl != &control) return;
+  in.hintControl = nullptr;
+  HideHint(page);
+}
+
 void HintTimerTick(TXPage& page) {
   TInteraction& in = InteractionOf(page);
   page.hintTimer->SetEnabled(false);

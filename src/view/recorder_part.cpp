@@ -34,15 +34,15 @@ void DrawCentred(Bitmap& target, Rect r, TColor color, const Bitmap& picture) {
 
 }  // namespace
 
-TRecorderPart::TRecorderPart(TXPage& page, std::unique_ptr<TXRecorder> recorder)
-    : page_(page), recorder_(std::move(recorder)) {
+TRecorderPart::TRecorderPart(TXPage& page, TXRecorder& recorder)
+    : page_(page), recorder_(recorder) {
   timer_.SetEnabled(false);
   timer_.OnTimer = [this] { Tick(); };
 }
 
 TRecorderPart::~TRecorderPart() {
   timer_.SetEnabled(false);
-  recorder_->Stop();
+  recorder_.Stop();
 }
 
 const char* TRecorderPart::RecordPicture(TRecorderState state) {
@@ -77,9 +77,9 @@ void TRecorderPart::PaintIntoBuffer(TXPage&, Canvas& buffer) {
 
 bool TRecorderPart::Link(TXPage&, const std::string& name) {
   if (name == "rec") {
-    recorder_->RecCommand();
+    recorder_.RecCommand();
   } else if (name == "play") {
-    recorder_->PlayCommand();
+    recorder_.PlayCommand();
   } else {
     return false;
   }
@@ -89,7 +89,7 @@ bool TRecorderPart::Link(TXPage&, const std::string& name) {
 
 void TRecorderPart::AfterCommand() {
   ShowNotice();
-  const int interval = recorder_->PollInterval();
+  const int interval = recorder_.PollInterval();
   timer_.SetEnabled(false);
   if (interval > 0) {
     timer_.SetInterval(interval);
@@ -99,10 +99,10 @@ void TRecorderPart::AfterCommand() {
 }
 
 void TRecorderPart::Tick() {
-  recorder_->Poll();
-  if (recorder_->PollInterval() == 0) timer_.SetEnabled(false);
-  const TRecorderState state = recorder_->State();
-  const std::size_t samples = recorder_->Samples().size();
+  recorder_.Poll();
+  if (recorder_.PollInterval() == 0) timer_.SetEnabled(false);
+  const TRecorderState state = recorder_.State();
+  const std::size_t samples = recorder_.Samples().size();
   if (!active_) return;
   if (state != drawnState_) {
     DrawButtons(page_.Buffer());
@@ -118,7 +118,7 @@ void TRecorderPart::Tick() {
 }
 
 void TRecorderPart::DrawButtons(Bitmap& target) {
-  const TRecorderState state = recorder_->State();
+  const TRecorderState state = recorder_.State();
   const bool recording = state == TRecorderState::Recording;
   const bool playing = state == TRecorderState::Playing;
   DrawCentred(target, recRect_, color_, recording ? rec1_ : rec0_);
@@ -133,8 +133,8 @@ void TRecorderPart::DrawWaves(Bitmap& target) {
     if (!modelPath_.empty() && !DecodeSoundSamples(modelPath_, model_)) model_.clear();
   }
   DrawWaveforms(target, waveRect_, std::span<const std::int16_t>(model_),
-                std::span<const std::int16_t>(recorder_->Samples()));
-  drawnSamples_ = recorder_->Samples().size();
+                std::span<const std::int16_t>(recorder_.Samples()));
+  drawnSamples_ = recorder_.Samples().size();
 }
 
 void TRecorderPart::Show(Rect r) {
@@ -147,7 +147,7 @@ void TRecorderPart::ShowNotice() {
   std::string headline = "#rec_nomic";
   if (page_.OnSpecialCode) page_.OnSpecialCode(headline);
   if (headline.empty() || headline.front() == '#') headline = TXRecorder::kNoMicrophone;
-  std::string notice = recorder_->TakeNotice(headline);
+  std::string notice = recorder_.TakeNotice(headline);
   if (notice.empty() || !page_.Host()) return;
   page_.Host()->MessageBox(notice, "*kiv", MB_OK | MB_ICONWARNING);
 }
@@ -167,8 +167,15 @@ Rect ReadRect(TParser& p, TXPage& page) {
   return MakeRect(c.x, c.y, c.w, c.h);
 }
 
+// A button's hint in the learner's interface language when it has the word.
+std::string ButtonHint(TXPage& page, const char* key, const char* english) {
+  std::string text = key;
+  if (page.OnSpecialCode) page.OnSpecialCode(text);
+  return text.empty() || text.front() == '#' ? english : text;
+}
+
 // A button's link area: its target is the recorder command.
-void AddButtonLink(TXPage& page, Rect r, const char* name) {
+void AddButtonLink(TXPage& page, Rect r, const std::string& name) {
   if (r.IsEmpty()) return;
   tNamed_rectangle_list& rects = LinkRectsOf(page);
   rects.AddRect(rects.AddName(name), -1, r);
@@ -179,13 +186,13 @@ constexpr TAttribute<TRecorderReading> kRecorderAttributes[] = {
      [](TParser& p, TRecorderReading& r) {
        Rect rect = ReadRect(p, r.page);
        r.part.SetRecordRect(rect);
-       AddButtonLink(r.page, rect, "\xA7rec@REC");
+       AddButtonLink(r.page, rect, "\xA7rec@" + ButtonHint(r.page, "#REC", "REC"));
      }},
     {"C-PLAY",
      [](TParser& p, TRecorderReading& r) {
        Rect rect = ReadRect(p, r.page);
        r.part.SetPlayRect(rect);
-       AddButtonLink(r.page, rect, "\xA7play@PLAY");
+       AddButtonLink(r.page, rect, "\xA7play@" + ButtonHint(r.page, "#PLAY", "PLAY"));
      }},
     {"PICTURES",
      [](TParser& p, TRecorderReading& r) { r.part.SetPictures(r.page.XPath() + p.ReadQuoted()); }},
@@ -215,7 +222,8 @@ void TagRecorder(TTagContext& ctx) {
       ctx.parser.MoveToEnd();
       return;
     }
-    auto made = std::make_unique<TRecorderPart>(page, page.Host()->MakeRecorder());
+    if (!page.recorder) page.recorder = page.Host()->MakeRecorder();
+    auto made = std::make_unique<TRecorderPart>(page, *page.recorder);
     part = made.get();
     page.AddPart(std::move(made));
   }

@@ -20,9 +20,9 @@ class TXPage;
 
 class TRecorderPart : public TPagePart {
  public:
-  // The recorder comes from the page's surroundings (TPageHost::MakeRecorder).
-  TRecorderPart(TXPage& page, std::unique_ptr<TXRecorder> recorder);
-  // Clearing the page ends a recording or playback.
+  // The recorder is the page control's (TXPage::recorder) and outlives the part.
+  TRecorderPart(TXPage& page, TXRecorder& recorder);
+  // Clearing the page ends a recording or playback; the recording stays.
   ~TRecorderPart() override;
   TPartKind Kind() const override { return TPartKind::Recorder; }
 
@@ -40,7 +40,7 @@ class TRecorderPart : public TPagePart {
   void SetWaveRect(Rect r) { waveRect_ = r; }
   // The model sound, decoded when the waveforms are first drawn.
   void SetModel(const std::string& path);
-  TXRecorder& Recorder() { return *recorder_; }
+  TXRecorder& Recorder() { return recorder_; }
   bool Active() const { return active_; }
   const Timer& PollTimer() const { return timer_; }
   // The timer's tick: polls the recorder and redraws on a change.
@@ -58,7 +58,7 @@ class TRecorderPart : public TPagePart {
   void ShowNotice();
 
   TXPage& page_;
-  std::unique_ptr<TXRecorder> recorder_;
+  TXRecorder& recorder_;
   Timer timer_;
   Rect recRect_{}, playRect_{}, waveRect_{};
   TColor color_ = kWhite;

@@ -578,7 +578,12 @@ void TXPage::Paint(Canvas& canvas) {
   for (TXPicture* picture : changedPictures)
     canvas.Draw(picture->drawnX, picture->drawnY - scrollOffset, picture->bitmap);
   PaintInteractionOverlay(*this, canvas);
-  PaintFocusRing(*this, canvas);
+  PaintFocusRing(*this, canvas, false);
+}
+
+void TXPage::PaintOverChildren(Canvas& canvas) {
+  PaintDraggedImage(*this, canvas);
+  PaintFocusRing(*this, canvas, true);
 }
 
 void TXPage::SetScrollPosition(int position) {

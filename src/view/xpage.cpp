@@ -71,17 +71,30 @@ std::unique_ptr<TPagePart> TXPage::TakePart(const TPagePart& part) {
   return taken;
 }
 
-bool TXPage::ShowPageAgainKeeping(std::unique_ptr<TPagePart> kept) {
-  const int scroll = scrollOffset;
+bool TXPage::BuildPageAgainKeeping(std::unique_ptr<TPagePart> kept) {
   keptPart_ = std::move(kept);
-  const bool shown = ShowPageAgain();
+  const bool built = ShowPageAgain();
   // Nothing was cleared: the part stays where it was.
   if (keptPart_) AddPart(std::move(keptPart_));
-  if (!shown) return false;
-  // A render shows the top of the page; the learner stays where the answer was given.
+  return built;
+}
+
+void TXPage::ShowBuiltPage(int scroll) {
+  if (OnFileChange) OnFileChange();
+  scrollOffset = 0;
   RenderPage();
-  SetScrollPosition(scroll);
-  return true;
+  // A render shows the top of the page; the learner stays where the answer was given, and
+  // the hover below must be that of the place shown.
+  if (scroll != 0) {
+    SetScrollPosition(scroll);
+    Invalidate();
+    Update();
+  }
+  SetAppCursor(CursorKind::Default);
+  if (OnBadLink) OnBadLink(FindBadLink());
+  if (lastMouseX >= 0 && lastMouseY >= 0) MouseMove(0, lastMouseX, lastMouseY);
+  EventLoop::Instance().ProcessMessages();
+  EnableInput();
 }
 
 void TXPage::HandleMessage(int number, std::intptr_t parameter) {
@@ -95,16 +108,7 @@ void TXPage::RenderPage() {
   RestoreFocusRing(*this);
 }
 
-void TXPage::AfterPageLoad() {
-  if (OnFileChange) OnFileChange();
-  scrollOffset = 0;
-  RenderPage();
-  SetAppCursor(CursorKind::Default);
-  if (OnBadLink) OnBadLink(FindBadLink());
-  if (lastMouseX >= 0 && lastMouseY >= 0) MouseMove(0, lastMouseX, lastMouseY);
-  EventLoop::Instance().ProcessMessages();
-  EnableInput();
-}
+void TXPage::AfterPageLoad() { ShowBuiltPage(0); }
 
 const TPageDocument* TXPage::ParentDocument() const {
   for (Control* c = Parent(); c; c = c->Parent())
@@ -113,13 +117,6 @@ const TPageDocument* TXPage::ParentDocument() const {
 }
 
 int TXPage::FindOrAddPicture(const std::string& path) { return pictures->Load(path); }
-
-int TXPage::AddEmptyPicture(int width, int height, Bitmap*& bmp) {
-  const int index = pictures->AddEmpty(width, height);
-  TXPicture* picture = pictures->Item(index);
-  bmp = picture ? &picture->bitmap : nullptr;
-  return index;
-}
 
 const Bitmap* TXPage::PictureOf(int index) const {
   TXPicture* picture = pictures->Item(index);

@@ -56,11 +56,7 @@ class TXPage : public Control, public TPageDocument {
 
   // ---- published events ----
   std::function<void()> OnClick;
-  std::function<void()> OnDblClick;
-  std::function<void()> OnEnter;
-  std::function<void()> OnExit;
   std::function<void(int& key, int shift)> OnKeyDown;
-  std::function<void(MouseButton button, int shift, int x, int y)> OnMouseDown;
   std::function<void()> OnFileChange;
   std::function<void(const std::string& title)> OnTitleChange;
   std::function<void(const std::string& badLink)> OnBadLink;
@@ -94,10 +90,13 @@ class TXPage : public Control, public TPageDocument {
   int OpenTasks() const;
   // Takes a part off the page; nullptr when it is not one of the page's.
   std::unique_ptr<TPagePart> TakePart(const TPagePart& part);
-  // Builds and paints the page in view once more (ShowPageAgain) at the same scroll
-  // position; `kept` outlives the clear and meets its tags again. False when there is no
-  // page to build again; `kept` is then back on the page.
-  bool ShowPageAgainKeeping(std::unique_ptr<TPagePart> kept);
+  // Builds the page in view once more (ShowPageAgain) without painting it: the screen keeps
+  // showing the page as it was until ShowBuiltPage. `kept` outlives the clear and meets its
+  // tags again. False when there is no page to build again; `kept` is then back on the page.
+  bool BuildPageAgainKeeping(std::unique_ptr<TPagePart> kept);
+  // The after-load steps (AfterPageLoad) for a page built again, shown at the scroll
+  // position the learner was at.
+  void ShowBuiltPage(int scroll);
 
   // ---- what the control holds besides the document ----
   OwnedPtr<tPicture_list> pictures;
@@ -108,11 +107,13 @@ class TXPage : public Control, public TPageDocument {
   OwnedPtr<TDeviceBuffer> deviceBuffer;         // the buffer at the screen's scale, when it differs
   OwnedPtr<TXPlayer> ownPlayer;                 // made when a page plays without XPlayer
   OwnedPtr<TInteraction> interaction;           // made by the pointer handling on first use
+  // The voice recorder: made by the first RECORDER tag and kept for the pages after it, so
+  // that a recording outlives a page change. Each page's buttons borrow it.
+  std::unique_ptr<TXRecorder> recorder;
   // Pictures that changed after the render, shown over the band by the next paint.
   std::vector<TXPicture*> changedPictures;
   // The rows of the page the buffer holds (its first row is bandRows.top).
   TBandRows bandRows;
-  Bitmap dragBitmap;
   OwnedPtr<TXLabel> popupLabel;
   std::unique_ptr<Control> hintWindow;
   std::unique_ptr<Timer> hintTimer;
@@ -125,6 +126,8 @@ class TXPage : public Control, public TPageDocument {
   void Resized() override;
   // Rendering (view/render.cpp): the visible band of the buffer, scrolling.
   void Paint(Canvas& canvas) override;
+  // A dragged item passes over the page's fields, buttons and labels.
+  void PaintOverChildren(Canvas& canvas) override;
   void MouseWheel(int delta, int shift, int x, int y) override;
   // Pointer and keys (view/pointer*.cpp).
   void MouseDown(MouseButton button, int shift, int x, int y) override;
@@ -142,7 +145,6 @@ class TXPage : public Control, public TPageDocument {
   int ClientHeight() const override { return Height(); }
   const TPageDocument* ParentDocument() const override;
   int FindOrAddPicture(const std::string& path) override;
-  int AddEmptyPicture(int width, int height, Bitmap*& bmp) override;
   const Bitmap* PictureOf(int index) const override;
   void WordInBox(int box, int layoutY) override;
   void BoxHeightFromRuns(int box, int baseline) override;
@@ -158,7 +160,7 @@ class TXPage : public Control, public TPageDocument {
   bool tabStop_ = true;
   int tabOrder_ = -1;
   std::unique_ptr<TXScrollBar> scrollBar_;
-  std::unique_ptr<TPagePart> keptPart_;  // only while ShowPageAgainKeeping clears the page
+  std::unique_ptr<TPagePart> keptPart_;  // only while BuildPageAgainKeeping clears the page
 };
 
 // The page control a tag handler works on (handlers registered from view/ and tasks/).

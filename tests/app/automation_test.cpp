@@ -11,6 +11,7 @@
 #include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/keys.h"
+#include "platform/message_box.h"
 #include "platform/system.h"
 
 namespace kiv {
@@ -78,6 +79,7 @@ TEST(Script, ParsesGoodLinesAndNamesTheFirstBadOne) {
       {"type \xE2\x82\xAC\xE4\xB8\xAD", "script line 1: text has characters outside Windows-1252"},
       {"quit now", "script line 1: quit takes no argument"},
       {"sound now", "script line 1: sound takes no argument"},
+      {"choose", "script line 1: expected a file name"},
   };
   for (const auto& [text, message] : bad) {
     std::vector<ScriptLine> out;
@@ -85,6 +87,29 @@ TEST(Script, ParsesGoodLinesAndNamesTheFirstBadOne) {
     EXPECT_FALSE(ParseScript(text, out, err)) << text;
     EXPECT_EQ(err.rfind(message, 0), 0u) << err;
   }
+}
+
+// The start shows its boxes (a module offered) before a script runs: the answers that open
+// the script answer them in turn, and the script goes on without them.
+TEST(Script, AnswersAtItsHeadAnswerTheBoxesOfTheStart) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  ASSERT_TRUE(ParseScript("answer no\nanswer yes\nprint sprache\nanswer no\n", lines, error));
+  std::ostringstream err;
+  MessageBoxPrinter boxes(err);
+  for (int answer : TakeStartAnswers(lines)) boxes.AddAnswer(answer);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].op, ScriptOp::Print);
+  EXPECT_EQ(lines[1].op, ScriptOp::Answer);
+  EXPECT_EQ(ShowMessageBox("first", "*kiv626", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(ShowMessageBox("second", "*kiv626", MB_YESNO | MB_ICONQUESTION), IDYES);
+  EXPECT_EQ(ShowMessageBox("third", "*kiv626", MB_YESNO | MB_ICONQUESTION), IDYES);  // the default
+
+  // "keys" needs script lines to answer the box in the window: it stays in the script.
+  std::vector<ScriptLine> byKeys;
+  ASSERT_TRUE(ParseScript("answer keys\nkey Return\n", byKeys, error));
+  EXPECT_TRUE(TakeStartAnswers(byKeys).empty());
+  EXPECT_EQ(byKeys.size(), 2u);
 }
 
 TEST(Script, RunsOnTheMainWindow) {
@@ -123,6 +148,47 @@ TEST(Script, RunsOnTheMainWindow) {
   EXPECT_NE(err2.str().find("script line 1"), std::string::npos);
 }
 
+
+// "choose" answers the open file chooser with a path; with no chooser open, or a file it
+// does not list, the script fails and says why.
+TEST(Script, ChooseAnswersTheFileChooser) {
+  TempProgram prog;
+  prog.Write("hkiv/menu.htx", DeflateZlib(std::string("menu\r\n")));
+  prog.Write("interface/english.txt", "welcome=Welcome\n");
+  prog.Write("elsewhere/songs/a.mp3", "x");
+  prog.Write("elsewhere/songs/notes.txt", "x");
+  auto app = prog.MakeApp();
+  ReadSettings(*app);
+  app->sprache = std::make_unique<TSprache>(*app);
+  std::ostringstream boxText;
+  MessageBoxPrinter boxes(boxText);
+  TFX fx(*app);
+  const std::string songs = prog.Folder() + "elsewhere/songs/";
+  const struct Case {
+    std::string script;
+    int exitCode;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"command mp3dir\nchoose " + songs + "a.mp3\nprint mp3dir\n", 0, songs + "\n", ""},
+      {"choose " + songs + "a.mp3\n", 2, "", "script line 1: no file chooser is open\n"},
+      {"command mp3dir\nchoose " + songs + "notes.txt\n", 2, "",
+       "script line 2: the file chooser does not list " + songs + "notes.txt\n"},
+  };
+  for (const Case& c : cases) {
+    // Each script ends by closing the window; the next starts on a fresh loop.
+    EventLoop::Instance().ResetTerminated();
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(ParseScript(c.script, lines, error)) << error;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunScript(fx, lines, &boxes, out, err), c.exitCode) << c.script;
+    EXPECT_EQ(out.str(), c.out) << c.script;
+    EXPECT_EQ(err.str(), c.err) << c.script;
+    EXPECT_EQ(fx.Chooser(), nullptr) << c.script;
+  }
+  EventLoop::Instance().ResetTerminated();
+}
 
 // A command that runs a loop of its own (as the games do) must not hold the script up: the
 // lines after it run inside the loop, and quit ends the loop by closing the window.

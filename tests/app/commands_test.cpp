@@ -2,6 +2,7 @@
 
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "app/app.h"
@@ -21,8 +22,11 @@
 #include "games/object_games.h"
 #include "games/objectbase.h"
 #include "lab/themen_liste.h"
+#include "tasks/typing_tags.h"
 #include "view/xpage.h"
+#include "platform/event_loop.h"
 #include "platform/control.h"
+#include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/keys.h"
 #include "platform/control.h"
@@ -70,6 +74,8 @@ class FakeGames : public TXObjectbase {
   std::vector<std::string> calls;
   int memory = 0;
   int senso = 0;
+  bool saved = false;    // a board to go back to
+  bool running = false;  // senso or the slide show on
 
   void OpenHighScores(const std::string& game) override { calls.push_back("open " + game); }
   void EnterScore(int score, const std::string& user) override {
@@ -79,6 +85,8 @@ class FakeGames : public TXObjectbase {
   void ShowTripPage() override { calls.push_back("trip page"); }
   void SaveTrip() override { calls.push_back("save"); }
   void RestoreTrip() override { calls.push_back("restore"); }
+  bool HasSavedTrip() const override { return saved; }
+  bool GameRunning() const override { return running && !stop; }
   void TripAround(const std::string& id) override { calls.push_back("around " + id); }
   void TripOfClass(const std::string& c) override { calls.push_back("class " + c); }
   void TripMove(int slot, const std::string& id) override {
@@ -242,6 +250,71 @@ TEST_F(Commands, NameAndSettings) {
   EXPECT_EQ(code, "Hallo");
 }
 
+TEST_F(Commands, AfterANameTheLanguagePageMarksTheLanguageOfALearnerWhoHadOne) {
+  struct Case {
+    const char* title;
+    const char* userBefore;
+    bool marked;       // the current language marked (no link) rather than a link
+    const char* back;  // the language page's way back
+  };
+  const Case cases[] = {
+      {"a new learner chooses from every language", "", false, ""},
+      {"a changed user sees the current one and may go back", "ANN", true, "menu.htx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    app->settings.userName = c.userBefore;
+    // What an earlier visit to "Other language" left.
+    XP().SetVariable("langs", "stale");
+    XP().SetVariable("back", "stale");
+    XP().SetVariable("name", "bea");
+    Run("name");
+    EXPECT_EQ(XP().GetVariable("firstrun"), "+");
+    const std::string langs = XP().GetVariable("langs");
+    EXPECT_EQ(langs.find("<u>Spanish</u>") != std::string::npos, c.marked) << langs;
+    EXPECT_EQ(langs.find("[lang=Spanish]") != std::string::npos, !c.marked) << langs;
+    EXPECT_EQ(XP().GetVariable("back"), c.back);
+  }
+}
+
+TEST_F(Commands, EscapeTakesTheNamePagesWayBackFromItsField) {
+  prog.Write("hkiv/name.htx",
+             DeflateZlib("<title>name</title><INPUT COORDS=20,40,200,30 NAME=\"name\" MAXL=20>"
+                         "<A HREF=\"\xA7[noname]menu.htx\" KEY=ESC>back</A>"));
+  RegisterTypingTags();  // as the program's start does
+  app->settings.userName = "ANN";
+  fx->Show();
+  XP().ExecuteLink("\xA7[autolog]name.htx", XP().ClientRect());
+  EventLoop::Instance().ProcessMessages();
+  ASSERT_TRUE(XP().XFile().ends_with("name.htx")) << XP().XFile();
+  // The name field has the keys, as when the learner starts typing.
+  ASSERT_NE(fx->FocusedControl(), nullptr);
+  ASSERT_NE(fx->FocusedControl(), &XP());
+  fx->InjectText("x");
+  fx->InjectKeyDown(VK_ESCAPE);
+  EXPECT_TRUE(XP().XFile().ends_with("menu.htx")) << XP().XFile();
+  EXPECT_EQ(app->settings.userName, "ANN");
+  EXPECT_TRUE(XP().GetVariable("firstrun").empty());
+}
+
+TEST_F(Commands, F1ShowsTheHelpUnlessAnAnswerFieldHasTheKeys) {
+  prog.Write("hkiv/help.htx", DeflateZlib("<title>help</title>help"));
+  prog.Write("hkiv/field.htx", DeflateZlib("<EDIT COORDS=20,40,200,30 LSG=\"gato\"> <a href=\"menu.htx\">menu</a>"));
+  RegisterTypingTags();  // as the program's start does
+  app->settings.userName = "ANN";
+  fx->Show();
+  XP().ExecuteLink("field.htx", XP().ClientRect());
+  EventLoop::Instance().ProcessMessages();
+  ASSERT_NE(fx->FocusedControl(), &XP());
+  shown.clear();
+  fx->InjectKeyDown(VK_F1);  // the field's: another accent
+  EXPECT_TRUE(shown.empty());
+  // The ring on the link: the page has the keys.
+  fx->InjectKeyDown(VK_TAB);
+  fx->InjectKeyDown(VK_F1);
+  EXPECT_EQ(shown, std::vector<std::string>{"help.htx"});
+}
+
 // A learning page asks for an object's word with "*" and its number: the first word in the
 // learning language, nothing for a number without an object.
 TEST_F(Commands, ObjectNumberCodesGiveTheWordInTheLearningLanguage) {
@@ -321,6 +394,14 @@ TEST_F(Commands, SpecialCodes) {
     fx->XPSpecialCode(code);
     EXPECT_EQ(code, out) << in;
   }
+  // The help page's places: the settings file and the learner's data folder.
+  for (const auto& [in, out] : {std::pair<std::string, std::string>{"setfile", app->settingsPath},
+                                {"datadir", app->settings.userDataFolder}}) {
+    ASSERT_FALSE(out.empty()) << in;
+    std::string code = in;
+    fx->XPSpecialCode(code);
+    EXPECT_EQ(code, out) << in;
+  }
   // With the lab open the current topic's pictures, falling back to the first topic's.
   WriteLabFile();
   Run("lab,thema03");
@@ -363,6 +444,31 @@ TEST_F(Commands, LabResultsNeedTheLab) {
   EXPECT_EQ(XP().GetVariable("LabErgebnis"), "Well done");
 }
 
+// "Delete all settings" (yes, or none there yet): the settings, an open high-score list and
+// the lab's progress stay out of the file for the rest of the run, the exit included.
+TEST_F(Commands, AfterDeleteAllSettingsNothingIsWritten) {
+  for (bool storedBefore : {false, true}) {
+    SCOPED_TRACE(storedBefore ? "settings deleted" : "no settings yet");
+    std::filesystem::remove(prog.SettingsPath());
+    if (storedBefore) {
+      ASSERT_TRUE(WriteSettings(*app));
+    }
+    WriteLabFile();
+    Run("lab");
+    ASSERT_NE(fx->Dispatcher().Labs(), nullptr);
+    fx->Objectbase().OpenHighScores("ram");
+    Run("unregistry");
+    Run("exitlab");
+    fx->Objectbase().OpenHighScores("senso");  // writes the list it replaces
+    fx.reset();
+    SettingsStore store(prog.SettingsPath());
+    store.Load();
+    EXPECT_FALSE(store.KeyExists(kSettingsKey)) << prog.ReadSettingsFile();
+    fx = std::make_unique<TFX>(*app);
+    app->settings.settingsLoaded = true;
+  }
+}
+
 TEST_F(Commands, LabNavigationGoesToTheOpenLab) {
   Run("labnext,lablist,thema02");
   EXPECT_TRUE(shown.empty());  // without a lab nothing happens
@@ -385,6 +491,34 @@ TEST_F(Commands, ALabWithoutItsTopicFileIsReportedAndStaysClosed) {
   ASSERT_FALSE(boxes.calls.empty());
   EXPECT_NE(boxes.calls.back().text.find("Spanish.lab"), std::string::npos);
   EXPECT_TRUE(shown.empty());
+}
+
+// Installed for all users, the program folder could not take the module: its language, lab
+// topics, lab sounds and pages lie in the learner's data folder, and are found there.
+TEST_F(Commands, ALanguageInTheLearnersDataFolderHasItsLabAndPages) {
+  BoxRecorder boxes;
+  const std::string data = app->settings.userDataFolder;
+  auto write = [&](const std::string& relative, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(data + relative).parent_path());
+    std::ofstream(data + relative, std::ios::binary) << bytes;
+  };
+  write("obj/Dutch.txt", "cat=kat\r\n");
+  write("obj/Dutch/lab/kat.mp3", "mp3");
+  write("interface/Dutch.lab", "**** Animals\r\nCat!=Kat!\r\n");
+  write("hkiv/dutch.htx", DeflateZlib("<title>dutch</title>dutch\r\n"));
+  prog.Write("interface/english uk.lab", "Cat!=Cat!\r\n");
+  Run("lang=Dutch");
+  ASSERT_EQ(fx->Objectbase().Language(), "Dutch");
+  Run("lab");
+  ASSERT_NE(fx->Dispatcher().Labs(), nullptr);
+  EXPECT_TRUE(boxes.calls.empty()) << boxes.calls.front().text;
+  EXPECT_EQ(XP().GetVariable("LabSatz"), "Kat!");
+  EXPECT_EQ(ExtractFilePath(XP().GetVariable("normal")), data + "obj/Dutch/lab/");
+  EXPECT_TRUE(XP().HasCondition("normal")) << "the sentence's sound is there";
+  fx->ShowPage("dutch.htx");
+  EXPECT_EQ(XP().XPath(), data + "hkiv/");
+  fx->ShowPage("menu.htx");
+  EXPECT_EQ(XP().XPath(), prog.Folder() + "hkiv/") << "the program's own pages first";
 }
 
 TEST_F(Commands, GamesOfTheObjectBase) {
@@ -424,13 +558,40 @@ TEST_F(Commands, GamesOfTheObjectBase) {
   EXPECT_EQ(games.senso, 0);
   EXPECT_EQ(games.calls, std::vector<std::string>{"score 23 ANN"});
 
-  games.calls.clear();
-  int key = VK_BACK;
-  fx->XPKeyDown(key, 0);
-  EXPECT_EQ(games.calls, (std::vector<std::string>{"restore", "trip page"}));
+  // Backspace goes back to the board before, when there is one, and a running game ends
+  // first, as its own stop would.
+  const struct {
+    bool saved, running;
+    std::vector<std::string> calls;
+    bool halted;
+  } backs[] = {{false, false, {}, false},
+               {true, false, {"restore", "trip page"}, false},
+               {true, true, {}, true},
+               {false, true, {}, true}};
+  for (const auto& b : backs) {
+    SCOPED_TRACE(::testing::Message() << "saved " << b.saved << ", running " << b.running);
+    games.calls.clear();
+    games.saved = b.saved;
+    games.running = b.running;
+    games.stop = false;
+    int key = VK_BACK;
+    fx->XPKeyDown(key, 0);
+    EXPECT_EQ(games.calls, b.calls);
+    EXPECT_EQ(games.stop, b.halted);
+  }
 
+  games.stop = false;
   Run("halt");
   EXPECT_TRUE(games.stop);
+}
+
+// On the menu with no board before, Backspace leaves the menu where it is.
+TEST_F(Commands, BackspaceWithoutABoardBeforeDoesNothing) {
+  Run("name");
+  ASSERT_EQ(XP().title, "menu");
+  int key = VK_BACK;
+  fx->XPKeyDown(key, 0);
+  EXPECT_EQ(XP().title, "menu");
 }
 
 // Sends a command from the event queue once the Hangman loop runs, as a click would.

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_test_support.h"
@@ -244,6 +250,51 @@ TEST(MainWindow, MusicKeysWhileMusicPlays) {
   EXPECT_EQ(key, 0);
   EXPECT_EQ(fx.Caption(), prog.Folder() + "mp3/a.mp3");
   fx.Music()->Stop();
+}
+
+// No sound device can be opened (SDL has no such driver): the learner is told once, in the
+// interface language, the system's reason goes to the log, and the music line says "off"
+// however often the music is switched on.
+TEST(MainWindow, WithoutASoundDeviceTheLearnerIsToldOnceAndTheMusicIsOff) {
+  const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "kiv626-none", 1);
+  TempProgram prog;
+  WriteStartPages(prog);
+  prog.Write("interface/english.txt", "anonym=NOBODY\nsnd_nodevice=No sound device.\n");
+  prog.Write("obj/Spanish.txt", "cat=gato\n");
+  prog.MakeDir("obj/Spanish/voc");
+  prog.Write("mp3/a.mp3", "");
+  test::WriteSineWav(prog.Folder() + "mp3/a.mp3", 5000);
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {"i=english", "n=Ann"});
+  TFX fx(*app);
+  ASSERT_EQ(fx.XP().XFile(), "menu.htx");
+  ::testing::internal::CaptureStderr();
+  // The menu's music link: the switch, then the menu again.
+  fx.XPCommand("mp3test");
+  fx.ShowPage("menu.htx");
+  fx.Music()->WaitForStart();
+  if (fx.Music()->IsPlaying()) {
+    ::testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    GTEST_SKIP() << "an earlier test of this process opened the sound device";
+  }
+  for (int i = 0; i < 500 && boxes.calls.empty(); ++i) {
+    EventLoop::Instance().ProcessMessages();
+    if (boxes.calls.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("kiv626-none"), std::string::npos);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"No sound device."});
+  EXPECT_EQ(fx.XP().GetVariable("mp3on"), "off");
+  EXPECT_EQ(fx.XP().XFile(), "menu.htx");
+  // Switched on again: nothing starts, nothing counts as playing, nothing is said twice.
+  fx.XPCommand("mp3test");
+  EXPECT_FALSE(fx.Music()->IsPlaying());
+  EXPECT_EQ(fx.XP().GetVariable("mp3on"), "off");
+  app->playSound(prog.Folder() + "mp3/a.mp3");
+  EventLoop::Instance().ProcessMessages();
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 }
 
 TEST(MainWindow, MusicEventShowsTheTrackAsCaption) {
@@ -514,6 +565,174 @@ TEST(MainWindow, ClosingTheWindowEndsSensoSuperAndVegasAtOnce) {
     EXPECT_EQ(fx.Dispatcher().Vegas(), nullptr);
     EXPECT_TRUE(boxes.calls.empty()) << boxes.calls[0].text;
     loop.ResetTerminated();
+  }
+}
+
+// Eight objects with pictures and sounds in "Spanish", and the pages of the games drawn
+// over their own page (with Hangman's).
+void WriteDrawnGames(const TempProgram& prog) {
+  WriteStartPages(prog);
+  for (const char* page : {"senso", "super", "vegas", "vegasscore", "free", "freescore", "trip"})
+    prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string(page) + "\r\n"));
+  std::string objects, words;
+  for (int i = 0; i < 8; ++i) {
+    const std::string id = "o" + std::to_string(i), end(1, '\0');
+    objects += "ID=" + id + end + "IM=" + id + ".bmp" + end;
+    words += id + "=word" + std::to_string(i) + "\n";
+    prog.Write("hkiv/img/" + id + ".bmp", EncodeBmp(Bitmap(240, 160, RGBColor(30 * i, 90, 200))));
+    prog.Write("obj/Spanish/voc/word" + std::to_string(i) + ".mp3", "sound");
+  }
+  prog.Write("kiv.626", DeflateZlib(objects + std::string(1, '\0')));
+  prog.Write("obj/Spanish.txt", words);
+}
+
+// Moves the loop's frozen clock one millisecond per pass of the event queue and, `after`
+// past the start, runs `act` once (as a key or click arriving then would). A game still
+// running `giveUp` after that is ended by closing the window.
+class ActingTicker : public Control {
+ public:
+  ActingTicker(TFX& fx, std::uint32_t after, std::function<void()> act, std::uint32_t giveUp = 10000)
+      : fx_(fx), after_(after), giveUp_(giveUp), act_(std::move(act)) {
+    start_ = EventLoop::Instance().Now();
+    PostMessage(1, 0);
+  }
+  void HandleMessage(int, std::intptr_t) override {
+    EventLoop& loop = EventLoop::Instance();
+    loop.AdvanceClock(1);
+    if (actedAt == 0 && loop.Now() - start_ >= after_) {
+      actedAt = loop.Now();
+      act_();
+    } else if (actedAt != 0 && closedAt == 0 && loop.Now() - actedAt >= giveUp_) {
+      closedAt = loop.Now();
+      fx_.Close();
+    }
+    PostMessage(1, 0);
+  }
+  std::uint32_t actedAt = 0;
+  std::uint32_t closedAt = 0;
+
+ private:
+  TFX& fx_;
+  std::uint32_t after_, giveUp_;
+  std::uint32_t start_ = 0;
+  std::function<void()> act_;
+};
+
+// Backspace in a running game ends it as the game's own stop would, and the trip board does
+// not cover it: senso and the slide show halt at once, Hangman shows its scores, Vegas says
+// goodbye and shows its scores.
+TEST(MainWindow, BackspaceInARunningGameEndsItFirst) {
+  struct Case {
+    const char* command;
+    std::uint32_t pressAfter;
+    std::uint32_t endsWithin;  // of the loop's clock, after the key
+    const char* pageAfter;
+  };
+  const Case cases[] = {{"senso", 600, 30, "senso.htx"},     {"senso", 3000, 30, "senso.htx"},
+                        {"super", 700, 30, "super.htx"},     {"hangman", 50, 30, "freescore.htx"},
+                        {"vegas", 300, 2000, "vegasscore.htx"}, {"vegas", 4600, 2000, "vegasscore.htx"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.command << " " << c.pressAfter);
+    TempProgram prog;
+    WriteDrawnGames(prog);
+    BoxRecorder boxes;
+    auto app = StartedApp(prog, {"i=english", "l=Spanish", "n=Ann"});
+    TFX fx(*app);
+    EventLoop& loop = EventLoop::Instance();
+    loop.ResetTerminated();
+    fx.XPCommand("lang=Spanish");
+
+    loop.UseManualClock(true);
+    {
+      ActingTicker ticker(fx, c.pressAfter, [&fx] { fx.InjectKeyDown(VK_BACK); });
+      fx.XPCommand(c.command);
+      ASSERT_NE(ticker.actedAt, 0u) << "the game ended before the key";
+      EXPECT_EQ(ticker.closedAt, 0u) << "the game ran on";
+      EXPECT_LE(loop.Now() - ticker.actedAt, c.endsWithin);
+    }
+    loop.UseManualClock(false);
+    EXPECT_EQ(fx.XP().XFile(), c.pageAfter);
+    EXPECT_EQ(fx.Dispatcher().Vegas(), nullptr);
+    loop.ResetTerminated();
+  }
+}
+
+// The slide show starts the music and stops it at its end: the menu's music line says so,
+// whether the music played before or not.
+TEST(MainWindow, TheSlideShowKeepsTheMusicLineTrue) {
+  for (bool playingBefore : {false, true}) {
+    SCOPED_TRACE(playingBefore ? "music on before" : "music off before");
+    TempProgram prog;
+    WriteDrawnGames(prog);
+    prog.Write("mp3/a.mp3", "");
+    test::WriteSineWav(prog.Folder() + "mp3/a.mp3", 5000);
+    BoxRecorder boxes;
+    auto app = StartedApp(prog, {"i=english", "l=Spanish", "n=Ann"});
+    TFX fx(*app);
+    EventLoop& loop = EventLoop::Instance();
+    loop.ResetTerminated();
+    fx.XPCommand("lang=Spanish");
+    if (playingBefore) fx.XPCommand("mp3test");
+    fx.Music()->WaitForStart();
+    ASSERT_EQ(fx.XP().GetVariable("mp3on"), playingBefore ? "on" : "off");
+
+    std::string duringShow;
+    loop.UseManualClock(true);
+    {
+      ActingTicker ticker(fx, 700, [&] {
+        duringShow = fx.XP().GetVariable("mp3on");
+        fx.XPCommand("halt");
+      });
+      fx.XPCommand("super");
+      EXPECT_EQ(ticker.closedAt, 0u);
+    }
+    loop.UseManualClock(false);
+    fx.Music()->WaitForStart();
+    EXPECT_EQ(duringShow, "on");
+    EXPECT_FALSE(fx.Music()->IsPlaying());
+    EXPECT_EQ(fx.XP().GetVariable("mp3on"), "off");
+    loop.ResetTerminated();
+  }
+}
+
+// A music folder chosen in an earlier run that has gone since (a stick not plugged in) is
+// told at start, with the folder; the program's own folder plays meanwhile. A program
+// without music of its own starts quietly.
+TEST(MainWindow, AStoredMusicFolderThatIsGoneIsToldAtStart) {
+  struct Case {
+    const char* title;
+    const char* stored;  // below the temporary root; nullptr: nothing stored
+    bool ownMusic;       // the program folder has "mp3/"
+    bool told;
+  };
+  const Case cases[] = {{"stored folder gone", "stick/music", true, true},
+                        {"stored folder gone, no music of its own", "stick/music", false, true},
+                        {"stored folder there", "prog/songs", false, false},
+                        {"nothing stored, no music of its own", nullptr, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempProgram prog;
+    WriteStartPages(prog);
+    prog.Write("interface/english.txt", "welcome=Welcome\nerr_mp3=No music in %s\n");
+    prog.Write("songs/a.mp3", "x");
+    if (c.ownMusic) prog.Write("mp3/b.mp3", "x");
+    const std::string folder = c.stored ? prog.Root() + c.stored + "/" : std::string();
+    if (c.stored) {
+      SettingsStore store(prog.SettingsPath());
+      store.WriteString(kSettingsKey, "mp3", folder);
+      ASSERT_TRUE(store.Save());
+    }
+    BoxRecorder boxes;
+    auto app = StartedApp(prog, {"i=english"});
+    TFX fx(*app);
+    if (c.told) {
+      ASSERT_EQ(boxes.calls.size(), 1u);
+      EXPECT_EQ(boxes.calls[0].text, "No music in " + folder);
+      EXPECT_EQ(boxes.calls[0].flags & MB_ICONERROR, static_cast<unsigned>(MB_ICONERROR));
+    } else {
+      EXPECT_TRUE(boxes.calls.empty()) << boxes.calls[0].text;
+    }
+    EXPECT_EQ(fx.Music()->TrackCount(), c.ownMusic || (c.stored && !c.told) ? 1 : 0);
   }
 }
 

@@ -127,6 +127,8 @@ TEST_F(ModuleInstall, DeleteEntriesRemoveFilesInsideOnly) {
   std::ofstream(Root() + "outside/keep.txt") << "keep";
   ModuleResult r = Install(ModuleBytes().Delete("<PROGRAMM>..\\outside\\keep.txt").Bytes());
   EXPECT_EQ(r.error, ModuleError::Failed);
+  EXPECT_EQ(r.refused, "entry \"delete <PROGRAMM>..\\outside\\keep.txt\": it would lie outside the "
+                       "program and language data folders (" + prog.Folder() + "../outside/keep.txt)");
   EXPECT_TRUE(fs::exists(Root() + "outside/keep.txt"));
 }
 
@@ -154,6 +156,9 @@ TEST_F(ModuleInstall, TargetsOutsideAreRefusedAndNothingIsWritten) {
     m.File("good.txt", "<PROGRAMM>", "good").File(name, folder, "evil");
     ModuleResult r = Install(m.Bytes());
     EXPECT_EQ(r.error, ModuleError::Failed) << folder << name;
+    // The module's author learns which entry was refused.
+    EXPECT_TRUE(r.refused.starts_with("entry \"" + name + "\" into \"" + folder + "\": "))
+        << r.refused;
     EXPECT_FALSE(Exists("good.txt")) << folder << name;
     std::set<std::string> after = Files();
     after.erase("626test.kiv");
@@ -189,7 +194,9 @@ TEST_F(ModuleInstall, DamagedModulesAreReportedWithTheirKey) {
       {ModuleBytes().RawFile("a", "<PROGRAMM>", 10, '-', "short").Bytes(), ModuleError::Incomplete},
   };
   for (const auto& [bytes, error] : cases) {
-    EXPECT_EQ(Install(bytes).error, error) << bytes.size();
+    ModuleResult r = Install(bytes);
+    EXPECT_EQ(r.error, error) << bytes.size();
+    EXPECT_EQ(r.refused, "") << "damaged, not unsafe";
     EXPECT_FALSE(Exists("a"));
   }
   // Inflates to more or less than the size says.
@@ -291,6 +298,7 @@ TEST(ModuleNames, LanguageFromFileName) {
       {"626dutch.kiv", "dutch"},
       {"626espanol.kiv", "espa\xF1ol"},
       {"626francais_2.kiv", "fran\xE7" "ais 2"},
+      {"626portugues.kiv", "portugu\xEAs"},
       {"626Espanol.kiv", "Espanol"},
       {"my_lang.v2.kiv", "my lang"},
       {"  626  x  .kiv", "626  x"},
@@ -385,6 +393,54 @@ TEST(ModuleTargetsTest, PendingModulesRenameDashesAndSkipInstalledLanguages) {
   s.moduleFolder = other.Folder() + "mod/";
   s.sourceFolder = other.Folder() + "cd/setup/";
   EXPECT_EQ(PendingModules(s), std::vector<std::string>{other.Folder() + "cd/626Greek.kiv"});
+}
+
+// A module named otherwise than the language it brings ("626dutch.kiv" with "nederlands")
+// is offered until that language is installed with a word file at least as new as its own,
+// in either place; a newer module is offered again.
+TEST(ModuleTargetsTest, AModuleIsNotOfferedOnceTheLanguageItBringsIsInstalled) {
+  TempProgram prog;
+  prog.MakeDir("obj");
+  const std::string data = prog.Root() + "data/";
+  Settings s;
+  s.programFolder = prog.Folder();
+  s.languageDataFolder = prog.Folder() + "obj/";
+  s.moduleFolder = prog.Folder() + "mod/";
+  s.userDataFolder = data;
+  auto module = [&](std::int32_t date) {
+    prog.Write("mod/626dutch.kiv", ModuleBytes()
+                                       .Info("?#ID=nederlands", 0)
+                                       .File("de appel.mp3", "<SPRACHE>voc\\", std::string(3000, 'm'), true)
+                                       .File("nederlands.txt", "<PROGRAMM>obj\\", "apple=de appel\r\n", false, date)
+                                       .Bytes());
+  };
+  const std::int32_t nextDay = ModuleBytes::kDate + (1 << 16);
+  const std::vector<std::string> offered{prog.Folder() + "mod/626dutch.kiv"};
+  struct Case {
+    const char* what;
+    ModuleTargets targets;     // where the earlier module went; empty: nowhere
+    std::int32_t installed;    // its word file's date
+    std::int32_t waiting;      // the date in the module that waits
+    bool offered;
+  } cases[] = {
+      {"nothing installed", {}, 0, ModuleBytes::kDate, true},
+      {"the same module", {prog.Folder(), prog.Folder() + "obj/"}, ModuleBytes::kDate, ModuleBytes::kDate, false},
+      {"an older module", {prog.Folder(), prog.Folder() + "obj/"}, nextDay, ModuleBytes::kDate, false},
+      {"a newer module", {prog.Folder(), prog.Folder() + "obj/"}, ModuleBytes::kDate, nextDay, true},
+      {"in the user's folder", {data, data + "obj/"}, ModuleBytes::kDate, ModuleBytes::kDate, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(prog.Folder() + "obj/nederlands");
+    fs::remove_all(prog.Folder() + "obj/nederlands.txt");
+    fs::remove_all(data);
+    if (!c.targets.programFolder.empty()) {
+      module(c.installed);
+      ProgressLog progress;
+      ASSERT_TRUE(InstallModuleFile(prog.Folder() + "mod/626dutch.kiv", c.targets, progress)) << c.what;
+    }
+    module(c.waiting);
+    EXPECT_EQ(PendingModules(s), c.offered ? offered : std::vector<std::string>{}) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "platform/inflate.h"
 #include "app/app_test_support.h"
@@ -12,6 +14,7 @@
 #include "app/settings.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
+#include "view/file_chooser.h"
 #include "view/xpage.h"
 
 namespace kiv {
@@ -30,7 +33,8 @@ class ModulesAtStart : public ::testing::Test {
       prog.Write(std::string("hkiv/") + page + ".htx", DeflateZlib(std::string(page) + "\r\n"));
     prog.Write("interface/english.txt",
                "welcome=Welcome\nifrage1=Install %s?\nia=Not installed.\nistart=Installing %s\n"
-               "err_def=Not a module.\nerr_crdir=Cannot create %s\nerr_space=Needs %.1f MB\n");
+               "err_def=Not a module.\nerr_crdir=Cannot create %s\nerr_space=Needs %.1f MB\n"
+               "fc_modtitle=Choose a language module\nfc_modfilter=*kiv modules (*.kiv)\n");
     prog.Write("kiv.626", DeflateZlib(std::string("ID=apple\0ID=tree\0\0", 19)));
     prog.MakeDir("obj");
     prog.Write("mod/626Dutch.kiv", ModuleBytes()
@@ -91,6 +95,76 @@ TEST_F(ModulesAtStart, FailuresShowTheirTextWithArguments) {
                          "Install Blocked?", "Cannot create " + prog.Folder() + "hkiv/menu.htx/",
                          "Install Broken?", "Not a module.", "Install Dutch?"}));
   EXPECT_EQ(fx->Objectbase().Language(), "Dutch");
+}
+
+TEST_F(ModulesAtStart, AModuleRefusedForSafetyNamesTheEntryOnStandardError) {
+  prog.Write("mod/626Evil.kiv", ModuleBytes().File("evil.txt", "<PROGRAMM>..\\outside\\", "x").Bytes());
+  std::ostringstream err;
+  std::streambuf* before = std::cerr.rdbuf(err.rdbuf());
+  auto fx = Start(IDYES);
+  std::cerr.rdbuf(before);
+  EXPECT_EQ(err.str(), "kiv626: module " + prog.Folder() +
+                           "mod/626Evil.kiv refused: entry \"evil.txt\" into \"<PROGRAMM>..\\outside\\\": "
+                           "it would lie outside the program and language data folders (" +
+                           prog.Folder() + "../outside/evil.txt)\n");
+  EXPECT_FALSE(fs::exists(prog.Root() + "outside"));
+}
+
+// Takes the window's file chooser once it is open: records where it opened and what it
+// said, then picks the file (or cancels when there is none).
+class ChooserPick : public Control {
+ public:
+  ChooserPick(TFX& fx, std::string path) : fx_(fx), path_(std::move(path)) { PostMessage(1, 0); }
+  void HandleMessage(int, std::intptr_t) override {
+    TFileChooser* chooser = fx_.Chooser();
+    if (!chooser) {
+      if (++waits_ < 1000) PostMessage(1, 0);
+      return;
+    }
+    folder = chooser->Folder();
+    texts = chooser->Texts();
+    if (path_.empty())
+      chooser->Cancel();
+    else
+      taken = chooser->Choose(path_);
+  }
+  std::string folder;
+  TFileChooserTexts texts;
+  bool taken = false;
+
+ private:
+  TFX& fx_;
+  std::string path_;
+  int waits_ = 0;
+};
+
+// Nothing waits in mod/: "retry" lets the learner pick a module anywhere, starting in the
+// program folder; a cancel or a file that is no module installs nothing.
+TEST_F(ModulesAtStart, RetryPicksAModuleFromAnotherFolder) {
+  fs::create_directories(prog.Root() + "downloads");
+  fs::rename(prog.Folder() + "mod/626Dutch.kiv", prog.Root() + "downloads/626Dutch.kiv");
+  fs::copy_file(prog.Root() + "downloads/626Dutch.kiv", prog.Root() + "downloads/dutch.kiv");
+  auto fx = Start(IDYES);
+  ASSERT_TRUE(boxes.calls.empty());
+  ASSERT_EQ(fx->XP().XFile(), "nolang.htx");
+  for (const char* path : {"", "downloads/dutch.kiv"}) {
+    ChooserPick pick(*fx, *path ? prog.Root() + path : std::string());
+    fx->XPCommand("retry");
+    EXPECT_EQ(pick.folder, prog.Folder()) << path;
+    EXPECT_EQ(pick.texts.title, "Choose a language module");
+    EXPECT_EQ(pick.texts.filter, "*kiv modules (*.kiv)");
+    EXPECT_EQ(pick.taken, *path != 0) << path;
+    EXPECT_TRUE(boxes.calls.empty()) << path;
+    EXPECT_EQ(fx->XP().XFile(), "nolang.htx") << path;
+    EXPECT_EQ(fx->Chooser(), nullptr);
+  }
+  ChooserPick pick(*fx, prog.Root() + "downloads/626Dutch.kiv");
+  fx->XPCommand("retry");
+  EXPECT_TRUE(pick.taken);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Install Dutch?"});
+  EXPECT_TRUE(fs::exists(prog.Folder() + "obj/Dutch/voc/de appel.mp3"));
+  EXPECT_EQ(fx->Objectbase().Language(), "Dutch");
+  EXPECT_EQ(fx->XP().XFile(), "name.htx");
 }
 
 TEST(ProgressWindow, CentredWithLabelAndBar) {

@@ -112,7 +112,8 @@ TEST(Settings, NumbersAreClampedAndBadValuesGiveDefaults) {
     int expected;
   };
   const Case cases[] = {
-      {"vegas", 500, 240},          {"vegas", 10, 80},           {"vegas", 150, 150},
+      {"vegas", 500, 240},          {"vegas", 10, 50},           {"vegas", 150, 150},
+      {"vegas", 60, 60},
       {"vegas", std::string("fast"), 120}, {"vegas", std::nullopt, 120}, {"vegas", true, 120},
       {"MusicVolume", 5, 0},        {"MusicVolume", -30, -24},   {"MusicVolume", -10, -10},
       {"MusicVolume", std::string("loud"), -12}, {"MusicVolume", std::nullopt, -12},
@@ -232,6 +233,7 @@ TEST(Settings, RemoveSettingsKeyAsksFirst) {
   const Case cases[] = {
       {"yes deletes the key", true, IDYES, false, {"Delete SETTINGS?"}},
       {"no keeps it", true, IDNO, true, {"Delete SETTINGS?"}},
+      {"the default button (Return) keeps it", true, 0, true, {"Delete SETTINGS?"}},
       {"a missing key is reported", false, IDOK, false, {"No key SETTINGS"}},
   };
   for (const Case& c : cases) {
@@ -254,12 +256,10 @@ TEST(Settings, RemoveSettingsKeyAsksFirst) {
     SettingsStore store(prog.SettingsPath());
     store.Load();
     EXPECT_EQ(store.KeyExists(kSettingsKey), c.keyAfter);
-    if (c.keyExists && !c.keyAfter) {
-      // Deleted: the exit must not write it back.
-      EXPECT_FALSE(WriteSettings(*app));
-      store.Load();
-      EXPECT_FALSE(store.KeyExists(kSettingsKey));
-    }
+    // Deleted, or there were none: the exit must not write them (back); a "no" keeps them.
+    EXPECT_EQ(WriteSettings(*app), c.keyAfter);
+    store.Load();
+    EXPECT_EQ(store.KeyExists(kSettingsKey), c.keyAfter);
   }
 }
 
@@ -347,6 +347,13 @@ TEST(Settings, StartProblemsSayWhatIsMissing) {
   ReadCommandLine(*app, {"l=Klingon"});
   ReadSettings(*app);
   EXPECT_NE(StartProblems(*app).at(0).find("available: spanish"), std::string::npos);
+
+  // A language a module put into the learner's data folder is there too.
+  std::filesystem::create_directories(app->settings.userDataFolder + "obj/nederlands");
+  std::ofstream(app->settings.userDataFolder + "obj/nederlands.txt") << "x";
+  EXPECT_NE(StartProblems(*app).at(0).find("available: spanish, nederlands"), std::string::npos);
+  app->settings.commandLineLearn = "nederlands";
+  EXPECT_TRUE(StartProblems(*app).empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/app_test_support.h"
 #include "app/sprache.h"
+#include "platform/encoding.h"
 
 namespace kiv {
 namespace {
@@ -152,6 +153,28 @@ TEST(Sprache, SwitchingToAFileWithoutTextsKeepsTheTextsThatWork) {
   EXPECT_EQ(boxes.calls[0].text, "Cannot open " + prog.Folder() + "interface/empty.txt");
   EXPECT_EQ(app->settings.interfaceLanguage, "english");
   EXPECT_EQ(s.Translate("#welcome"), "Hi");
+}
+
+// The gap's default hint is in every interface file shipped; the German file keeps the
+// program's own words.
+TEST(Sprache, ShippedFilesHaveTheGapHint) {
+  const std::filesystem::path folder = std::filesystem::path(KIV_TEST_DATA) / ".." / ".." / "content" / "interface";
+  TempProgram prog;
+  auto app = prog.MakeApp();
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".txt") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++files;
+    TSprache s(*app);
+    // The program's file names are Windows-1252.
+    ASSERT_TRUE(s.Load(Utf8ToCp1252(entry.path().string())));
+    EXPECT_FALSE(s.Translate("#gap_hint").empty());
+    if (entry.path().stem() == "deutsch") {
+      EXPECT_EQ(s.Translate("#gap_hint"), "Hilfe mit F12!");
+    }
+  }
+  EXPECT_GT(files, 0);
 }
 
 TEST(Sprache, BadFilesNeverFail) {

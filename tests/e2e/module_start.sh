@@ -18,7 +18,9 @@ tmp=$(mktemp -d)
 prog="$tmp/prog"
 mkdir -p "$prog/obj" "$prog/mod" "$tmp/home"
 cp "$program_dir/kiv626" "$program_dir/kiv.626" "$prog/"
-for folder in hkiv sym sound; do ln -s "$program_dir/$folder" "$prog/$folder"; done
+for folder in sym sound; do ln -s "$program_dir/$folder" "$prog/$folder"; done
+# The install writes the module's series into hkiv/: a folder of its own that links the built pages.
+cp -rs "$program_dir/hkiv" "$prog/hkiv"
 # The install writes the module's lab file into interface/: a copy keeps the built folder as it is.
 cp -r "$program_dir/interface" "$prog/interface"
 
@@ -74,7 +76,7 @@ read -r cx cy <<<"$first_cell"
 dark='r < 90 and g < 110 and b < 140'
 [ "$(png_count "$tmp/learn.png" $((cx - 66)) $((cy + 38)) $((cx + 66)) $((cy + 72)) "$dark")" -gt 0 ] ||
   fail "no word under the first picture of the Dutch learning page"
-# The exercises page says that this language has no series, rather than showing nothing.
+# The exercises page lists the series the module brought, rather than showing nothing.
 [ -s "$tmp/series.png" ] || fail "no screenshot of the exercises page"
 [ "$(png_count "$tmp/series.png" 40 96 470 140 "$dark")" -gt 0 ] || fail "the exercises page is empty for Dutch"
 grep -q '^apple=de appel' <(tr -d '\r' < "$prog/obj/nederlands.txt") || fail "word file content"

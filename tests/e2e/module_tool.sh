@@ -99,5 +99,29 @@ bad_lab 's/^Hello!\t.*/Hello!\tHall\xc3\xb8!/' "an answer field cannot type: "$'
 bad_lab 's/^Good evening!\t.*/Good evening!\tHallo./' "share the sound"
 bad_lab 's/^== lab_food/== lab_cooking/' "lab_cooking is no lab topic"
 
+# A language whose letters Windows-1252 lacks: written without their mark, spoken in full;
+# the checks unpack the module as the program installs it.
+printf 'id,word\nturtle,\xc5\xbc\xc3\xb3\xc5\x82w\n' > "$tmp/pl.csv"
+out=$("$python" "$tool" import --csv "$tmp/pl.csv" --language maly --voice pl --windows-spelling \
+        --out "$tmp/pl.kiv" --work "$tmp/plwork" --jobs 1 2>&1) || fail "import with Windows spelling: $out"
+out=$("$python" "$tool" unpack --module "$tmp/pl.kiv" --program "$tmp/unpacked" 2>&1) || fail "unpack: $out"
+[ "$(iconv -f cp1252 -t utf-8 "$tmp/unpacked/obj/maly.txt" 2>/dev/null | tr -d '\r')" = "turtle=zólw" ] ||
+  fail "the word file of the Windows spelling: $(od -c "$tmp/unpacked/obj/maly.txt" | head -3)"
+[ -s "$tmp/unpacked/obj/maly/voc/zólw.mp3" ] || fail "the sound under the written word: $(ls -R "$tmp/unpacked")"
+grep -q 'żółw' "$tmp/plwork/spoken.json" || fail "the sound was not spoken from the full spelling"
+
+# Series are made on the vocabulary table's objects: an ID the table lacks is refused before
+# anything is spoken.
+printf 'id,word,article\nnosuchthing,ding,het\n' > "$tmp/odd.csv"
+if msg=$("$python" "$tool" import --csv "$tmp/odd.csv" --language nederlands --voice nl --out "$tmp/bad.kiv" \
+           --work "$tmp/oddwork" --lab "$tests_dir/../content/modules/nederlands_lab.txt" \
+           --sentences "$tests_dir/../content/lab/sentences.txt" \
+           --series "$tests_dir/../content/vocabulary/objects.tsv" --interface "$tests_dir/../content/interface" 2>&1); then
+  fail "a word list with an unknown ID was given series"
+else
+  expect_contains "$msg" "does not have: nosuchthing" "refusal of an unknown ID"
+fi
+[ ! -e "$tmp/oddwork/spoken.json" ] || fail "spoken before the word list was refused"
+
 [ "$failures" -eq 0 ] && echo "module tool: all passed"
 exit "$failures"

@@ -22,6 +22,9 @@ pages = {
              b'<BOX COORDS=20,200,300,40><FONT SIZE=5><A GAP LSG="Tisch" HELP="*">Tisch</A> ist rot.</FONT>'
              b'<BUTTON COORDS=20,300,120,40 CAPTION="Weiter" HREF="done.htx" 3D>',
     "done": b'<BODY><DEFINE $ende="erreicht">Fertig.',
+    # Hints of an answer field and of a gap without frame.
+    "hints": b'<BODY BGCOLOR=#FFFFFF><EDIT COORDS=20,40,200,30 LSG="Haus" TIP="Ein Haus">'
+             b'<BOX COORDS=20,200,300,40><FONT SIZE=5>Der <A GAP LSG="Tisch" HELP="*" NOBORDER>Tisch</A>.</FONT>',
 }
 for name, text in pages.items():
     open(sys.argv[1] + "/" + name + ".htx", "wb").write(zlib.compress(text))
@@ -40,7 +43,8 @@ SCRIPT
 out=$(run "$tmp/name.txt" "$tmp/err.txt")
 expect_contains "$out" "Anna" "the name typed into the entry field"
 
-# Answer field: wrong (cleared), almost right (the wrong letter red), then right; the gap
+# Answer field: wrong (cleared), almost right (the wrong letter red), then right (its green
+# shows for a moment, then the field is gone); the gap
 # takes its help text with F2 and is completed; the solved page shows the feedback; the
 # button leads to the next page.
 cat > "$tmp/tasks.txt" <<SCRIPT
@@ -49,6 +53,7 @@ wait 100
 type Baum
 key Return
 wait 50
+shot $tmp/wrong.png
 type Hauz
 key Return
 wait 50
@@ -56,7 +61,7 @@ shot $tmp/almost.png
 key Delete
 type s
 key Return
-wait 100
+wait 900
 shot $tmp/first_solved.png
 click 30 212
 key F2
@@ -76,6 +81,8 @@ out=$(run "$tmp/tasks.txt" "$tmp/err.txt")
 expect_contains "$out" "erreicht" "the button's page after the solved tasks"
 red() { png_count "$1" 20 40 220 70 'r > 180 and g < 80 and b < 80'; }
 dark() { png_count "$1" "$2" "$3" "$4" "$5" 'r + g + b < 300'; }
+[ "$(png_count "$tmp/wrong.png" 20 40 220 70 'r == 255 and g == 205 and b == 205')" -gt 200 ] ||
+  fail "the wrong answer did not flash red"
 [ "$(red "$tmp/almost.png")" -gt 5 ] || fail "no red letter in the almost right answer"
 [ "$(dark "$tmp/first_solved.png" 20 40 220 70)" -eq 0 ] || fail "the solved field still shows"
 [ "$(dark "$tmp/help.png" 20 195 200 245)" -gt 20 ] || fail "no help text in the gap"
@@ -84,6 +91,26 @@ black=$(png_count "$tmp/feedback.png" 0 0 800 600 'r + g + b == 0')
 white=$(png_count "$tmp/feedback.png" 200 200 600 400 'r + g + b > 700')
 [ "$black" -gt 400000 ] && [ "$white" -gt 100 ] || fail "no feedback (black $black, white $white)"
 [ "$(png_count "$tmp/after.png" 0 0 800 600 'r + g + b == 0')" -lt 50000 ] || fail "the feedback stayed"
+
+# Resting on an answer field shows its hint next to the pointer (the pale box of the hint
+# window); the gap's field has no frame, and its hint says "Hilfe mit F12!".
+cat > "$tmp/hints.txt" <<SCRIPT
+show hints.htx
+wait 100
+move 60 50
+wait 700
+shot $tmp/edit_hint.png
+move 600 500
+move 70 212
+wait 700
+shot $tmp/gap_hint.png
+SCRIPT
+run "$tmp/hints.txt" "$tmp/err.txt" >/dev/null
+pale() { png_count "$1" "$2" "$3" $(($2 + 160)) $(($3 + 60)) 'r == 255 and g == 255 and b == 225'; }
+[ "$(pale "$tmp/edit_hint.png" 72 66)" -gt 200 ] || fail "no hint next to the pointer over the answer field"
+[ "$(pale "$tmp/gap_hint.png" 82 228)" -gt 200 ] || fail "no hint next to the pointer over the gap"
+# Without frame nothing dark stands around the empty gap field.
+[ "$(dark "$tmp/edit_hint.png" 56 195 150 245)" -eq 0 ] || fail "the gap field has a frame"
 
 # The name page of the content: the name typed, "Remember my name next time" ticked, then
 # "Let's go!"; the menu greets the learner, and the next start remembers the name.

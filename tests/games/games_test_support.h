@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,12 +31,18 @@ namespace kiv::test {
 class RecordingHost : public TGameHost {
  public:
   void PlaySound(const std::string& fileName) override { played.push_back(fileName); }
-  std::string InterfaceText(const std::string& key) override { return "text of " + key; }
+  std::string InterfaceText(const std::string& key) override {
+    asked.push_back(key);
+    auto own = texts.find(key);
+    return own != texts.end() ? own->second : "text of " + key;
+  }
   void ShowMessage(const std::string& key) override { messages.push_back(key); }
   void PlayMusic() override { ++musicStarts; }
   void StopMusic() override { ++musicStops; }
+  std::map<std::string, std::string> texts;  // interface texts a test gives
   std::vector<std::string> played;
   std::vector<std::string> messages;
+  std::vector<std::string> asked;  // interface keys, in the order asked
   int musicStarts = 0;
   int musicStops = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "games/highscores.h"
 #include "games/objectbase.h"
@@ -67,8 +68,8 @@ TEST(Vegas, TimeRunsTheEnergyOut) {
   EXPECT_EQ(v.game->Energy(), 0);
   EXPECT_EQ(v.game->Score(), 0);
   EXPECT_EQ(pairs, 50);
-  EXPECT_EQ(v.game->TopText(), "TIME UP");
-  EXPECT_EQ(v.game->BottomText(), "GAME OVER");
+  EXPECT_EQ(v.game->TopText(), "text of #TIMEUP");
+  EXPECT_EQ(v.game->BottomText(), "text of #GAMEOVER");
   EXPECT_EQ(v.world.page.XFile(), "vegasscore.htx");
   EXPECT_EQ(v.world.page.GetVariable("highs10").find("<inv>"), std::string::npos);
 }
@@ -99,12 +100,12 @@ TEST(Vegas, RightClicksScoreAndRaiseTheEnergy) {
       g.Click();
       EXPECT_FALSE(g.Clicked());
     }
-    if (g.TopText() == "ROUND 2") g.Stop();
+    if (g.TopText() == "text of #ROUND 2") g.Stop();
   });
   EXPECT_TRUE(pairClicked);
   EXPECT_EQ(v.game->Score(), 14);
-  EXPECT_EQ(v.game->TopText(), "BYE BYE");
-  EXPECT_EQ(v.game->BottomText(), "SCORE 14");
+  EXPECT_EQ(v.game->TopText(), "text of #BYEBYE");
+  EXPECT_EQ(v.game->BottomText(), "text of #SCORE 14");
   EXPECT_EQ(v.world.page.XFile(), "vegasscore.htx");
   // 14 beats the defaults 10: rank 10, marked, under the player's name.
   EXPECT_EQ(v.world.page.GetVariable("highs10"), "<inv>     14</inv>");
@@ -131,7 +132,7 @@ TEST(Vegas, WrongClicksCostTwelveAndEndTheGame) {
   EXPECT_GE(wrongClicks, 5);
   EXPECT_EQ(v.game->Score(), 0);
   EXPECT_EQ(v.game->Energy(), 0);
-  EXPECT_EQ(v.game->TopText(), "TIME UP");
+  EXPECT_EQ(v.game->TopText(), "text of #TIMEUP");
 }
 
 // A click during the fade-in ends it and the pause: the answer shows at once.
@@ -220,6 +221,42 @@ TEST(Vegas, ClosingTheWindowEndsTheGameAtOnce) {
     ASSERT_NE(closedAt, 0u);
     EXPECT_LE(v.world.clock.now - closedAt, 25u);
     EXPECT_EQ(v.world.page.XFile(), "vegas.htx");
+  }
+}
+
+// The answers to a click are the longest texts the game shows: each must fit its area, which
+// clips what goes beyond it, in every random font.
+TEST(Vegas, LongTextsFitTheirArea) {
+  const char* texts[] = {"Not quite. Listen again and try once more.",
+                         "Non proprio. Ascolta ancora una volta e riprova.", "OK"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    VegasWorld v(240);
+    v.world.host.texts = {{"#noway", text}, {"#welldone", text}};
+    const Rect top{50, 30, 750, 245};
+    int answers = 0;
+    bool answerShown = false;
+    v.Run([&] {
+      TVegas& g = *v.game;
+      const bool answer = g.TopText() == text;
+      if (answer && !std::exchange(answerShown, true)) {
+        int left = top.right, right = top.left - 1;
+        const Bitmap& buffer = v.world.page.Buffer();
+        for (int y = top.top; y < top.bottom; ++y)
+          for (int x = top.left; x < top.right; ++x)
+            if (buffer.Pixel(x, y) != kWhite) {
+              left = std::min(left, x);
+              right = std::max(right, x);
+            }
+        ASSERT_LE(left, right) << "the text is drawn";
+        EXPECT_GT(left, top.left) << g.Fonts().size();
+        EXPECT_LT(right, top.right - 1);
+        if (++answers == 6) g.Stop();
+      }
+      answerShown = answer;
+      if (v.PairShown() && g.ClickAllowed() && !g.Clicked()) g.Click();
+    });
+    EXPECT_GE(answers, 6);
   }
 }
 

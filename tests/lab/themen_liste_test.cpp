@@ -72,7 +72,7 @@ std::unique_ptr<TThemenListe> MakeLab(LabRecord& record, std::vector<TThema> top
 class LabFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    files.interfaceFolder = folder.Program();
+    files.interfaceFolders = {folder.Program()};
     files.learningLanguage = "deutsch";
     files.interfaceLanguage = "english";
     files.defaultLearningLanguage = "english";
@@ -101,12 +101,36 @@ TEST_F(LabFiles, AMissingTopicFileIsReported) {
 
 TEST_F(LabFiles, LanguageNamesThatLeaveTheFolderAreRefused) {
   for (const char* name : {"../deutsch", "..", "a/b", "a\\b", ""}) {
-    EXPECT_FALSE(LabFilePath("/x/interface/", name)) << name;
+    EXPECT_FALSE(LabFilePath({"/x/interface/"}, name)) << name;
   }
   WriteFile(folder.Program() + "deutsch.lab", "**** T\r\nA=B\r\n");
   files.learningLanguage = "../" + folder.Path().filename().string() + "/deutsch";
   EXPECT_EQ(Open(), nullptr);
   EXPECT_FALSE(record.failures.empty());
+}
+
+// A module installed into the learner's data folder brings its topic file there: each lab
+// file is taken from the first folder that has it, and a missing one is reported where the
+// program's own would be.
+TEST_F(LabFiles, LabFilesAreFoundInTheLaterFolders) {
+  std::filesystem::create_directories(folder.Path() / "user");
+  const std::string user = folder.Program() + "user/";
+  files.interfaceFolders.push_back(user);
+  EXPECT_EQ(LabFilePath(files.interfaceFolders, "deutsch"), folder.Program() + "deutsch.lab");
+  WriteFile(user + "deutsch.lab", "**** Greetings\r\nHello!=Hallo!\r\n");
+  WriteFile(user + "english uk.lab", "**** Greetings\r\nHello!=Hello there!\r\n");
+  EXPECT_EQ(LabFilePath(files.interfaceFolders, "deutsch"), user + "deutsch.lab");
+  auto lab = Open();
+  ASSERT_NE(lab, nullptr);
+  EXPECT_TRUE(record.failures.empty());
+  lab->Publish();
+  EXPECT_EQ(record.variables["LabDeutsch"], "Hello there!");
+  // The program's own file wins over the learner's.
+  WriteFile(folder.Program() + "deutsch.lab", "**** Greetings\r\nHello!=Servus!\r\n");
+  lab = Open();
+  ASSERT_NE(lab, nullptr);
+  lab->Publish();
+  EXPECT_EQ(record.variables["LabSatz"], "Servus!");
 }
 
 TEST_F(LabFiles, AMissingTranslationTableIsReportedAndKeysStandForTranslations) {

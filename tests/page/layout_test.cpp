@@ -39,10 +39,6 @@ class TestDocument : public TPageDocument {
   void RenderPage() override {}
   void AfterPageLoad() override {}
   int FindOrAddPicture(const std::string&) override { return -1; }
-  int AddEmptyPicture(int, int, Bitmap*& bmp) override {
-    bmp = nullptr;
-    return -1;
-  }
   const Bitmap* PictureOf(int index) const override {
     return index < static_cast<int>(pictures.size()) ? &pictures[index] : nullptr;
   }

@@ -157,4 +157,37 @@ TEST(AnswerRules, AcceptedCharactersAndFontSizes) {
   EXPECT_EQ(kiv::AnswerFieldFontHeight(-16), -12);
 }
 
+TEST(AnswerRules, NounWithoutItsArticle) {
+  struct Case {
+    std::vector<std::string> solutions;
+    const char* answer;
+    int solution;
+    int length;
+  };
+  const std::vector<Case> cases = {
+      {{"die Katze"}, "Katze", 0, 4},
+      {{"der Apfel"}, "Apfel", 0, 4},
+      {{"die Weintrauben", "die Trauben"}, "Trauben", 1, 4},
+      {{"l'uva"}, "uva", 0, 2},
+      {{"la pomme"}, "pomme", 0, 3},
+      {{"het huis"}, "huis", 0, 4},
+      {{"o gato"}, "gato", 0, 2},
+      {{"El gato"}, "gato", 0, 3},
+      // Not an article, or not the whole noun.
+      {{"Bis morgen!"}, "morgen!", -1, 0},
+      {{"ice cream"}, "cream", -1, 0},
+      {{"die Katze"}, "atze", -1, 0},
+      {{"die Katze"}, "katze", -1, 0},
+      {{"die Katze"}, "die Katze", -1, 0},
+      {{"Katze"}, "Katze", -1, 0},
+      {{"die Katze"}, "", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const kiv::TMissingArticle m = kiv::MissingArticle(c.solutions, c.answer);
+    EXPECT_EQ(m.solution, c.solution);
+    EXPECT_EQ(m.length, c.length);
+  }
+}
+
 }  // namespace

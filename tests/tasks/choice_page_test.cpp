@@ -120,12 +120,17 @@ TEST_F(ChoicePage, ChoosingShowsTheAnswerAndTheFeedbackOrRaisesTheReaction) {
     const std::uint32_t busy = Choose(ChoiceLinkOf(chosen, "Katze"), c.byKey);
 
     if (*c.reaction) {
-      EXPECT_EQ(commands, std::vector<std::string>{c.right ? "quiz+" : "quiz-[" + wrong + "]"});
+      const std::string first = c.right ? "quiz+" : "quiz-[" + wrong + "]";
+      EXPECT_EQ(commands, std::vector<std::string>{first});
       EXPECT_EQ(busy, 0u);
       EXPECT_FALSE(overlaySeen);
-      // Chosen once: the links stay, but choose nothing more.
+      // Every further choice raises its command too: the same answer clicked again, and
+      // another one by its key.
+      const std::string other = c.right ? wrong : "Katze";
       ClickLink(ChoiceLinkOf(chosen, "Katze"));
-      EXPECT_EQ(commands.size(), 1u);
+      Choose(ChoiceLinkOf(other, "Katze"), true);
+      EXPECT_EQ(commands, (std::vector<std::string>{first, first, other == "Katze" ? "quiz+" : "quiz-[" + other + "]"}));
+      EXPECT_FALSE(overlaySeen);
       continue;
     }
     EXPECT_TRUE(commands.empty());
@@ -162,6 +167,57 @@ TEST_F(ChoicePage, ChoosingShowsTheAnswerAndTheFeedbackOrRaisesTheReaction) {
     overlaySeen = false;
     EXPECT_EQ(Choose("@1", true), 0u);
     EXPECT_FALSE(overlaySeen);
+  }
+}
+
+// Without a reaction the feedback plays over the question still shown; after it the page
+// in the answered view is shown as a loaded page is, with its after-load steps.
+TEST_F(ChoicePage, TheFeedbackComesFirstAndTheAnsweredViewAfterIt) {
+  struct Case {
+    const char* name;
+    bool series;
+    bool right;
+    bool byKey;
+  };
+  const Case cases[] = {
+      {"right in a series, clicked", true, true, false},
+      {"wrong in a series, by key", true, false, true},
+      {"wrong on a page, clicked", false, false, false},
+  };
+  std::vector<std::string> events;
+  page.OnFileChange = [&] { events.push_back("file change"); };
+  page.OnTitleChange = [&](const std::string&) { events.push_back("render"); };
+  page.OnCommand = [&](const std::string& c) { events.push_back("command " + c); };
+  // Samples the screen while the page is busy: the overlay, and the page under it.
+  kiv::Timer probe;
+  probe.SetInterval(100);
+  probe.OnTimer = [&] {
+    for (kiv::Control* child : page.Children()) {
+      if (child->name != "feedback") continue;
+      const kiv::Bitmap& buffer = page.Buffer();
+      bool marked = false;
+      for (int y = 0; y < buffer.Height() && !marked; ++y)
+        for (int x = 0; x < buffer.Width() && !marked; ++x) marked = buffer.Pixel(x, y) == kMagenta;
+      const std::string seen = marked ? "feedback over the answered view" : "feedback over the question";
+      if (events.empty() || events.back() != seen) events.push_back(seen);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string task = std::string("<BODY ONSHOW=\"shown\">Frage<MULTIPLE ") + kCats + ">";
+    if (c.series)
+      ShowSeries(task);
+    else
+      Show("q.html", task);
+    const std::vector<std::string> order = Answers(0);
+    ASSERT_EQ(order.size(), 3u);
+    const std::string wrong = order[0] == "Katze" ? order[1] : order[0];
+    events.clear();
+    Choose(ChoiceLinkOf(c.right ? "Katze" : wrong, "Katze"), c.byKey);
+    EXPECT_EQ(events, (std::vector<std::string>{"feedback over the question", "file change", "render", "command shown"}));
+    EXPECT_EQ(player.fileName, dir.Folder() + (c.right ? "sound/right.mp3" : "sound/wrong.mp3"));
+    EXPECT_EQ(ChoiceLinks(), 0);
+    EXPECT_TRUE(page.InputEnabled());
   }
 }
 
@@ -256,13 +312,16 @@ TEST_F(ChoicePage, DigitKeysAnswerTheCurrentQuestion) {
   EXPECT_FALSE(Questions().Question(0).Answered());
   EXPECT_EQ(player.fileName, dir.Folder() + "sound/right.mp3");
 
-  // With reactions the first question is done once its reaction went out.
+  // With reactions a question stays open after its command went out: every digit raises
+  // the first question's reaction again, until the ring takes the digits to the second.
   commands.clear();
   Show("q3.html", animals + " REACTION=tier>" + colours + " REACTION=farbe>");
   press(digit(0, "Hund"));
+  press(digit(0, "Katze"));
+  ASSERT_TRUE(ringOnQuestion(2));
   press(digit(1, "rot"));
-  press("1");
-  EXPECT_EQ(commands, (std::vector<std::string>{"tier-[Hund]", "farbe+"}));
+  press("3");
+  EXPECT_EQ(commands, (std::vector<std::string>{"tier-[Hund]", "tier+", "farbe+"}));
 }
 
 TEST_F(ChoicePage, CheckBoxLinesOfABoxStartAlike) {

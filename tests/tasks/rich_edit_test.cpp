@@ -225,4 +225,122 @@ TEST_F(FieldFixture, PaintsRedLettersAndABlinkingCaret) {
   EXPECT_TRUE(field.CaretShown());
 }
 
+// What the learner sees of each verdict, in the field's place, for a moment.
+struct VerdictCase {
+  const char* name;
+  std::vector<std::string> answers;  // each typed and judged with Return
+  kiv::TFlashKind kind;
+  std::string shown;
+  bool fieldStays;
+};
+
+TEST_F(FieldFixture, EveryVerdictShowsInTheFieldsPlaceForAMoment) {
+  const std::vector<VerdictCase> cases = {
+      {"wrong: struck through on red", {"Katze"}, kiv::TFlashKind::Wrong, "Katze", true},
+      {"right: green", {"Haus"}, kiv::TFlashKind::Right, "Haus", false},
+      {"empty gives up: the right word", {""}, kiv::TFlashKind::Solution, "Haus", false},
+      {"fifth wrong gives up: the right word", {"Katze", "Maus", "Hund", "Igel", "Baum"},
+       kiv::TFlashKind::Solution, "Haus", false},
+  };
+  auto& loop = kiv::EventLoop::Instance();
+  for (const VerdictCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kiv::TXRichEdit f(&form);
+    f.SetBounds(10, 40, 121, 21);
+    f.SetLsg({"Haus"});
+    f.SetFocus();
+    for (const std::string& answer : c.answers) {
+      Type(answer);
+      Key(VK_RETURN);
+    }
+    ASSERT_NE(f.Flash(), nullptr);
+    const kiv::TAnswerFlash& flash = *f.Flash();
+    EXPECT_TRUE(flash.Visible());
+    EXPECT_EQ(flash.Kind(), c.kind);
+    EXPECT_EQ(flash.ShownText(), c.shown);
+    EXPECT_EQ(flash.Bounds(), f.Bounds());
+    EXPECT_EQ(flash.StruckThrough(), c.kind == kiv::TFlashKind::Wrong);
+    // The judgement itself is unchanged: a wrong answer is cleared, the others hide the field.
+    EXPECT_EQ(f.Visible(), c.fieldStays);
+    if (c.fieldStays) {
+      EXPECT_EQ(f.Text(), "");
+    }
+    form.Repaint();
+    const kiv::Bitmap& s = form.Surface();
+    EXPECT_EQ(s.Pixel(14, 42), flash.BackColor());
+    bool textColor = false;
+    for (int y = 41; y < 60; ++y)
+      for (int x = 11; x < 130; ++x) textColor = textColor || s.Pixel(x, y) == flash.TextColor();
+    EXPECT_TRUE(textColor);
+    const int ms = c.kind == kiv::TFlashKind::Wrong   ? kiv::TAnswerFlash::kWrongMs
+                   : c.kind == kiv::TFlashKind::Right ? kiv::TAnswerFlash::kRightMs
+                                                      : kiv::TAnswerFlash::kSolutionMs;
+    loop.AdvanceClock(ms - 1);
+    loop.ProcessMessages();
+    EXPECT_TRUE(flash.Visible());
+    loop.AdvanceClock(1);
+    loop.ProcessMessages();
+    EXPECT_FALSE(flash.Visible());
+  }
+}
+
+TEST_F(FieldFixture, TypingAgainEndsAWrongAnswersFlashAtOnce) {
+  field.SetLsg({"Haus"});
+  Type("Katze");
+  Key(VK_RETURN);
+  ASSERT_NE(field.Flash(), nullptr);
+  EXPECT_TRUE(field.Flash()->Visible());
+  Type("H");
+  EXPECT_FALSE(field.Flash()->Visible());
+  EXPECT_EQ(field.Text(), "H");
+}
+
+// Typing a word through its help text as one would write it.
+struct MaskCase {
+  const char* name;
+  const char* help;
+  const char* typed;
+  const char* text;
+  int caret;
+};
+
+TEST_F(FieldFixture, TypedFixedCharactersOfTheHelpTextAreSteppedOver) {
+  const std::vector<MaskCase> cases = {
+      {"blank, capital and last letter stepped over", "d__ K___e", "ie Katze", "die Katze", 9},
+      {"a different letter goes in before the fixed one", "d__ K___e", "ie H", "die HK___e", 5},
+      {"the blank of a phrase", "B__ m_____!", "is morgen!", "Bis morgen!", 11},
+  };
+  for (const MaskCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    field.SetText("");
+    field.SetHilfe(c.help, nullptr);
+    Key(VK_F1 + 1);  // F2
+    Type(c.typed);
+    EXPECT_EQ(field.Text(), c.text);
+    EXPECT_EQ(field.CaretPos(), c.caret);
+  }
+  // Text the learner wrote without the help text: every typed letter goes in.
+  kiv::TXRichEdit other(&form);
+  other.SetHilfe("d__ K___e", nullptr);
+  other.SetFocus();
+  Type("die Katze");
+  Key(VK_HOME);
+  Type("d");
+  EXPECT_EQ(other.Text(), "ddie Katze");
+}
+
+TEST_F(FieldFixture, ANounWithoutItsArticleGetsTheArticleInRed) {
+  field.SetLsg({"die Katze"});
+  Type("Katze");
+  Key(VK_RETURN);
+  EXPECT_EQ(events, (std::vector<std::string>{"beinahe"}));
+  EXPECT_EQ(field.Text(), "die Katze");
+  EXPECT_EQ(Red(), "rrrr.....");
+  EXPECT_TRUE(field.Visible());
+  events.clear();
+  Key(VK_RETURN);
+  EXPECT_EQ(events, (std::vector<std::string>{"return", "richtig"}));
+  EXPECT_EQ(field.Attempts(), 2);
+}
+
 }  // namespace

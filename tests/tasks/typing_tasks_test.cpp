@@ -9,7 +9,9 @@
 #include "tasks/evaluation.h"
 #include "tasks/typing_tags.h"
 #include "tasks/typing_tasks.h"
+#include "view/hint_window.h"
 #include "view/interaction_test_support.h"
+#include "view/key_focus.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ struct TasksPage : kivtest::InteractionFixture {
     kiv::TTagContext ctx{page, parser, format, tagName, 0, {}};
     return handler(ctx, part);
   }
+  kiv::THintWindow* Hint() { return dynamic_cast<kiv::THintWindow*>(page.hintWindow.get()); }
   void Answer(kiv::TXRichEdit& field, const std::string& text) {
     field.SetFocus();
     form.InjectText(text);
@@ -75,6 +78,40 @@ TEST_F(TasksPage, EditTagReadsItsAttributes) {
   RunTag(" COORDS=1,1,50,200", kiv::EditTag, *tasks);
   EXPECT_TRUE(tasks->Field(2).Lsg().empty());
   EXPECT_EQ(tasks->Field(2).Margin(), 2);
+}
+
+// A dictation field starts with the sentence's end punctuation: the learner writes the
+// sentence as heard, with or without that ending.
+struct DictationCase {
+  const char* solution;
+  const char* init;
+  const char* typed;
+};
+
+TEST_F(TasksPage, DictationFieldsTakeTheSentenceAsHeard) {
+  const std::vector<DictationCase> cases = {
+      {"Bis morgen!", "!", "Bis morgen"},
+      {"Bis morgen!", "!", "Bis morgen!"},
+      {"Wie geht's ?", " ?", "Wie geht's"},
+      {"Wie geht's ?", " ?", "Wie geht's ?"},
+      {"Es war einmal...", "...", "Es war einmal."},
+      // A full stop inside the sentence first steps over the preset, then goes back.
+      {"Ja. Bis dann...", "...", "Ja. Bis dann"},
+  };
+  for (const DictationCase& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " | " + c.init);
+    const int i = tasks->Count();
+    // As the lab page writes it: the preset comes from a variable.
+    page.SetVariable("init", c.init);
+    RunTag(std::string(" COORDS=10,20,300,30 LSG=\"") + c.solution + "\" INIT=\"$init\"", kiv::EditTag, *tasks);
+    kiv::TXRichEdit& f = tasks->Field(i);
+    EXPECT_EQ(f.Text(), c.init);
+    EXPECT_EQ(f.CaretPos(), 0);
+    f.SetVisible(true);
+    Answer(f, c.typed);
+    EXPECT_FALSE(f.Visible()) << f.Text();
+    EXPECT_EQ(f.Attempts(), 1);
+  }
 }
 
 TEST_F(TasksPage, ReactionsThroughThePostedMessage) {
@@ -151,6 +188,49 @@ TEST(AnswerFieldFocus, FirstFieldTakesTheKeysWhenTheWindowAppears) {
   EXPECT_TRUE(tasks.Field(0).Focused());
   fx.form.InjectText("x");
   EXPECT_EQ(tasks.Field(0).Text(), "x");
+}
+
+TEST_F(TasksPage, AnAnsweredFieldHandsTheKeysAndTheRingToTheNextOpenField) {
+  kiv::RegisterTypingTags();
+  Show("fields.html", "<EDIT COORDS=10,20,100,30 LSG=\"a\"><EDIT COORDS=10,60,100,30 LSG=\"b\">"
+                      "<EDIT COORDS=10,100,100,30 LSG=\"c\">");
+  tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+  ASSERT_EQ(tasks->Count(), 3);
+  auto ringField = [this]() -> const kiv::Control* {
+    const int i = kiv::FocusedStop(page);
+    return i < 0 ? nullptr : kiv::FocusStops(page)[static_cast<std::size_t>(i)].control;
+  };
+  auto type = [this](const std::string& text) {
+    form.InjectText(text);
+    form.InjectKeyDown(VK_RETURN);
+    kiv::EventLoop::Instance().ProcessMessages();
+  };
+  struct Step {
+    const char* title;
+    int tabs;          // Tab presses before typing: the ring comes along
+    const char* text;  // "" gives up
+    int keys;          // the field with the keys afterwards, -1 for none
+    int ring;          // the field with the ring, -1 for none
+  };
+  const Step steps[] = {
+      {"the keys go on without a ring", 0, "a", 1, -1},
+      {"the ring goes along, after the last field to the first open one", 1, "c", 1, 1},
+      {"given up, nothing is left open", 0, "", -1, -1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.title);
+    for (int i = 0; i < s.tabs; ++i) kiv::FocusKey(page, kiv::VK_TAB, 0);
+    type(s.text);
+    for (int i = 0; i < tasks->Count(); ++i) {
+      EXPECT_EQ(tasks->Field(i).Focused(), i == s.keys) << i;
+      if (i == s.ring) {
+        EXPECT_EQ(ringField(), &tasks->Field(i));
+      }
+    }
+    if (s.ring < 0) {
+      EXPECT_EQ(ringField(), nullptr);
+    }
+  }
 }
 
 TEST_F(TasksPage, GapFieldsLieOverTheirWordsAndShowThemWhenSolved) {
@@ -259,6 +339,173 @@ TEST_F(TasksPage, ButtonTagAndItsLink) {
   EXPECT_EQ(commands, (std::vector<std::string>{"go"}));
   buttons.Scrolled(page, -40);
   EXPECT_EQ(b.Top(), 60);
+}
+
+// A field's hint shows as a link's does: half a second after the pointer came onto the field,
+// for two seconds, next to the pointer. A gap without TIP says "Hilfe mit F12!", in the
+// learner's interface language when that has the words.
+TEST_F(TasksPage, AnswerFieldsShowTheirHintsUnderThePointer) {
+  kiv::RegisterTypingTags();
+  struct Case {
+    const char* title;
+    const char* interfaceText;  // the page's answer to "#gap_hint"; nullptr: no answer
+    std::string gapHint;
+  };
+  const Case cases[] = {
+      {"without interface texts", nullptr, "Hilfe mit F12!"},
+      {"a language without the text", "", "Hilfe mit F12!"},
+      {"in the learner's interface language", "Help with F12!", "Help with F12!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    page.OnSpecialCode = nullptr;
+    if (c.interfaceText)
+      page.OnSpecialCode = [&c](std::string& code) { code = code == "#gap_hint" ? c.interfaceText : ""; };
+    Show("hint.html", "<EDIT COORDS=20,20,200,30 LSG=\"Haus\" TIP=\"Tipp\"><P><P><P><P>"
+                      "Das <A GAP LSG=\"Tisch\" HELP=\"*\">Tisch</A> ist rot.");
+    tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+    ASSERT_EQ(tasks->Count(), 2);
+    const std::string expected[] = {"Tipp", c.gapHint};
+    for (int i = 0; i < 2; ++i) {
+      const kiv::Point p = tasks->Field(i).ClientToForm({5, 5});
+      form.InjectMouseMove(p.x, p.y);
+      Advance(499);
+      EXPECT_EQ(Hint(), nullptr);
+      // Moving on the field does not start the wait again.
+      form.InjectMouseMove(p.x + 1, p.y);
+      Advance(1);
+      ASSERT_NE(Hint(), nullptr);
+      EXPECT_TRUE(Hint()->Visible());
+      EXPECT_EQ(Hint()->HintText(), expected[i]);
+      EXPECT_EQ(Hint()->Left(), p.x + 1 + 12);
+      EXPECT_EQ(Hint()->Top(), p.y + 16);
+      Advance(2000);
+      EXPECT_EQ(Hint(), nullptr);
+      form.InjectMouseMove(700, 550);
+    }
+  }
+
+  // Leaving the field before the half second, or a page change, and no hint shows.
+  Show("hint.html", "<EDIT COORDS=20,20,200,30 LSG=\"Haus\" TIP=\"Tipp\">");
+  tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+  const kiv::Point p = tasks->Field(0).ClientToForm({5, 5});
+  form.InjectMouseMove(p.x, p.y);
+  Advance(300);
+  form.InjectMouseMove(700, 550);
+  Advance(1000);
+  EXPECT_EQ(Hint(), nullptr);
+  form.InjectMouseMove(p.x, p.y);
+  Advance(300);
+  Show("next.html", "Weiter");
+  Advance(1000);
+  EXPECT_EQ(Hint(), nullptr);
+  // Leaving a shown hint's field hides it at once.
+  Show("hint.html", "<EDIT COORDS=20,20,200,30 LSG=\"Haus\" TIP=\"Tipp\">");
+  form.InjectMouseMove(700, 550);
+  form.InjectMouseMove(p.x, p.y);
+  Advance(600);
+  ASSERT_NE(Hint(), nullptr);
+  form.InjectMouseMove(700, 550);
+  EXPECT_EQ(Hint(), nullptr);
+}
+
+// NOBORDER anywhere in a gap's A tag: the field lies exactly over its word, without a frame.
+TEST_F(TasksPage, NoborderTakesTheFrameOffAGap) {
+  kiv::RegisterTypingTags();
+  struct Case {
+    const char* tag;
+    bool border;
+  };
+  const Case cases[] = {
+      {"<A GAP LSG=\"Haus\" HELP=\"*\">", true},
+      {"<A GAP LSG=\"Haus\" HELP=\"*\" NOBORDER>", false},
+      {"<A NOBORDER GAP LSG=\"Haus\" HELP=\"*\">", false},
+      {"<A GAP LSG=\"Haus\" HELP=\"*\" TIP=\"t\" REACTION=\"lab\" NOBORDER>", false},
+  };
+  int framedHeight = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    Show("gap.html", std::string("<FONT SIZE=5>Das ") + c.tag + "Haus</A> ist alt.");
+    tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+    ASSERT_EQ(tasks->Count(), 1);
+    kiv::TXRichEdit& f = tasks->Field(0);
+    EXPECT_EQ(f.Border(), c.border);
+    if (c.border) framedHeight = f.Height();
+    else EXPECT_EQ(f.Height(), framedHeight - 4);
+    // The frame's dark inner line, or the field's white.
+    form.Repaint();
+    const kiv::Point corner = f.ClientToForm({1, 1});
+    EXPECT_EQ(form.Surface().Pixel(corner.x, corner.y) == kiv::kBlack, c.border);
+  }
+}
+
+// A field at most twice the text height centres its text by the margin; the line keeps its
+// full height, so the help text's "_" shows as in a roomy field.
+TEST_F(TasksPage, TightFieldsShowTheWholeLine) {
+  auto ink = [this](kiv::TXRichEdit& f, const std::string& text) {
+    f.SetText(text);
+    form.Repaint();
+    const kiv::Point o = f.ClientToForm({0, 0});
+    int n = 0;
+    for (int y = 2; y < f.Height() - 2; ++y)
+      for (int x = 2; x < f.Width() - 2; ++x) {
+        const kiv::TColor px = form.Surface().Pixel(o.x + x, o.y + y);
+        n += kiv::RedOf(px) + kiv::GreenOf(px) + kiv::BlueOf(px) < 300;
+      }
+    return n;
+  };
+  kiv::Bitmap scratch(1, 1);
+  kiv::Canvas canvas(scratch);
+  const auto field = [&](int height) -> kiv::TXRichEdit& {
+    const int i = tasks->Count();
+    RunTag(" COORDS=20,20,200," + std::to_string(height) + " LSG=\"Haus\" HELP=\"*\"", kiv::EditTag, *tasks);
+    kiv::TXRichEdit& f = tasks->Field(i);
+    f.SetVisible(true);
+    return f;
+  };
+  kiv::TXRichEdit& roomy = field(200);
+  canvas.font = roomy.font;
+  const int textHeight = canvas.TextExtent("ABOPqgj").cy;
+  const int roomyInk = ink(roomy, "H__s");
+  const int blanksInk = ink(roomy, "H  s");
+  ASSERT_GT(roomyInk, blanksInk);
+  roomy.SetVisible(false);
+  for (int height : {textHeight + 4, textHeight * 3 / 2, textHeight * 2}) {
+    SCOPED_TRACE(height);
+    kiv::TXRichEdit& f = field(height);
+    EXPECT_GT(f.Margin(), 0);
+    EXPECT_EQ(ink(f, "H__s"), roomyInk);
+    f.SetVisible(false);
+  }
+}
+
+// Typed text stands in the middle of a field of any height, as on the lab's roomy field.
+TEST_F(TasksPage, TypedTextStandsInTheMiddleOfTheField) {
+  for (int height : {38, 60, 120}) {
+    SCOPED_TRACE(height);
+    const int i = tasks->Count();
+    RunTag(" COORDS=20,20,300," + std::to_string(height) + " LSG=\"Haus\"", kiv::EditTag, *tasks);
+    kiv::TXRichEdit& f = tasks->Field(i);
+    f.SetVisible(true);
+    f.SetText("HHHH");
+    form.Repaint();
+    const kiv::Point o = f.ClientToForm({0, 0});
+    int top = -1, bottom = -1;
+    for (int y = 3; y < f.Height() - 3; ++y)
+      for (int x = 3; x < f.Width() - 3; ++x) {
+        const kiv::TColor px = form.Surface().Pixel(o.x + x, o.y + y);
+        if (kiv::RedOf(px) + kiv::GreenOf(px) + kiv::BlueOf(px) < 300) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+      }
+    ASSERT_GE(top, 0);
+    // Capitals stand above the middle of the line by about half the descent.
+    const int above = top, below = f.Height() - 1 - bottom;
+    EXPECT_LE(std::abs(above - below), f.font.height < 0 ? -f.font.height / 2 + 2 : 8)
+        << "ink rows " << top << ".." << bottom;
+    f.SetVisible(false);
+  }
 }
 
 }  // namespace

@@ -162,6 +162,51 @@ TEST_F(FileChooserTest, FolderRemovedWhileShownIsNotEntered) {
   EXPECT_EQ(Names(chooser.Entries()), (std::vector<std::string>{"..", "Zeta", "a.mp3", "b.MP3"}));
 }
 
+// A script names the file: the chooser walks to its folder and takes it, if it lists it.
+TEST_F(FileChooserTest, ChoosingAPathTakesTheFileItLists) {
+  struct Case {
+    std::string path;
+    bool taken;
+  } cases[] = {
+      {Music() + "alpha/deep/d.mp3", true},
+      {Music() + "alpha/../b.MP3", true},
+      {Music() + "notes.txt", false},   // not of the wanted kind
+      {Music() + "alpha/deep", false},  // a folder
+      {Music() + "gone.mp3", false},
+      {Music() + "nowhere/x.mp3", false},
+      {"x.mp3", false},
+  };
+  for (const Case& c : cases) {
+    TFileChooser chooser(form, tmp.Folder(), "mp3");
+    EXPECT_EQ(chooser.Choose(c.path), c.taken) << c.path;
+    EXPECT_EQ(chooser.Done(), c.taken) << c.path;
+    if (c.taken) {
+      EXPECT_EQ(chooser.Result(), c.path) << c.path;
+    }
+  }
+}
+
+// Module files are no music: a sheet, not a note, and the line beside the buttons names
+// what is listed.
+TEST_F(FileChooserTest, TheFilterLineIsDrawnBesideTheButtons) {
+  tmp.Write("mods/626nederlands.kiv", "kiv");
+  auto ink = [&](const TFileChooserTexts& texts) {
+    TFileChooser chooser(form, tmp.Folder() + "mods/", "kiv", texts);
+    form.Repaint();
+    const Rect list = chooser.ListRect();
+    const Rect open = chooser.OpenButtonRect();
+    int dark = 0;
+    for (int y = open.top; y < open.bottom; ++y)
+      for (int x = list.left; x < open.left - 12; ++x)
+        if (form.Surface().Pixel(x, y) != RGBColor(240, 240, 240)) ++dark;
+    return dark;
+  };
+  EXPECT_EQ(ink({}), 0);
+  TFileChooserTexts texts;
+  texts.filter = "*kiv modules (*.kiv)";
+  EXPECT_GT(ink(texts), 20);
+}
+
 TEST_F(FileChooserTest, RunModalEndsWithTheChoiceOrWhenTheLoopEnds) {
   TFileChooser chooser(form, Music(), "mp3");
   // Keys arrive through the event queue while the chooser waits, as a person's would.

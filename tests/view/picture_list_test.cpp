@@ -208,52 +208,6 @@ TEST_F(PictureListTest, PercentNameIsAnEmptyPicture) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(PictureListTest, RequestsLetTheHostDrawTheBitmap) {
-  struct Case {
-    const char* name;
-    int width, height;
-    const char* code;
-  };
-  const Case cases[] = {
-      {"%200x100=wort17", 200, 100, "wort17"},
-      {"%abcx=q", 100, 60, "q"},
-      {"%50x=leer", 100, 60, "leer"},
-      {"%-5x10=neg", 100, 60, "neg"},
-      {"%99999x99999=riesig", 100, 60, "riesig"},
-      {"%16000x16000=zuviel", 100, 60, "zuviel"},
-      {"%0x0=nichts", 0, 0, "nichts"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string code;
-    int width = -1, height = -1;
-    const int index = list_.Request(c.name, [&](const std::string& requested, Bitmap& bmp) {
-      code = requested;
-      width = bmp.Width();
-      height = bmp.Height();
-      bmp.SetPixel(0, 0, RGBColor(1, 2, 3));
-    });
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(code, c.code);
-    EXPECT_EQ(width, c.width);
-    EXPECT_EQ(height, c.height);
-    EXPECT_EQ(list_[index].bitmap.Width(), c.width);
-    if (c.width > 0) {
-      EXPECT_EQ(list_[index].bitmap.Pixel(0, 0), RGBColor(1, 2, 3));
-    }
-    EXPECT_FALSE(list_[index].keep);
-  }
-
-  // The code handed over is at most 255 characters long.
-  std::string code;
-  list_.Request("%10x10=" + std::string(300, 'c'),
-                [&](const std::string& requested, Bitmap&) { code = requested; });
-  EXPECT_EQ(code, std::string(255, 'c'));
-
-  list_.Purge();
-  EXPECT_EQ(list_.Count(), 0) << "requested pictures belong to their page";
-}
-
 TEST_F(PictureListTest, AddEmptyGivesAWhiteBitmap) {
   const int index = list_.AddEmpty(30, 20);
   EXPECT_EQ(list_[index].bitmap.Width(), 30);
@@ -284,10 +238,6 @@ TEST_F(PictureListTest, PageFindsPicturesThroughTheListAndClearingPurgesIt) {
   EXPECT_EQ(page.FindOrAddPicture("*" + kept), 0);
   EXPECT_EQ(page.FindOrAddPicture(plain), 1);
   EXPECT_EQ(page.FindOrAddPicture(Path("missing.bmp")), -1);
-  Bitmap* bmp = nullptr;
-  EXPECT_EQ(page.AddEmptyPicture(20, 10, bmp), 2);
-  ASSERT_NE(bmp, nullptr);
-  EXPECT_EQ(bmp, &(*page.pictures)[2].bitmap);
 
   page.ClearPage();
   ASSERT_EQ(page.pictures->Count(), 1);

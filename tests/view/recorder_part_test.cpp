@@ -87,6 +87,17 @@ TEST_F(RecorderPage, ButtonsAreLinkAreasFilledWithTheColour) {
   EXPECT_EQ(Part()->Recorder().MaxSeconds(), 10);
 }
 
+TEST_F(RecorderPage, ButtonHintsSpeakTheInterfaceLanguage) {
+  page.OnSpecialCode = [](std::string& code) {
+    if (code == "#REC") code = "ENREGISTRER";
+    if (code == "#PLAY") code = "\xC9" "COUTER";
+  };
+  Show("r.html", kPage);
+  const std::vector<std::string> names = LinkNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "\xA7rec@ENREGISTRER"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "\xA7play@\xC9" "COUTER"), names.end());
+}
+
 TEST_F(RecorderPage, RecordStopsAtMaxThenPlaysFromTheStart) {
   Show("r.html", kPage);
   ClickLink("\xA7rec@REC");
@@ -137,6 +148,9 @@ TEST_F(RecorderPage, WithoutMicrophoneOneMessageAndThePageGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
+    // A recorder tells of the missing microphone once: each case starts with a new one.
+    Show("blank.html", "");
+    page.recorder.reset();
     messages.calls.clear();
     page.OnSpecialCode = nullptr;
     if (c.interfaceText)
@@ -147,7 +161,8 @@ TEST_F(RecorderPage, WithoutMicrophoneOneMessageAndThePageGoesOn) {
     ClickLink("\xA7rec@REC");
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].caption, "*kiv");
-    EXPECT_EQ(messages.calls[0].text, c.headline + "\r(no capture device)");
+    // The device's own words (an ALSA error text) are for the log, not the learner.
+    EXPECT_EQ(messages.calls[0].text, c.headline);
     EXPECT_NE(Part()->Recorder().State(), TRecorderState::Recording);
   }
 }
@@ -161,7 +176,7 @@ TEST_F(RecorderPage, ClearingThePageStopsTheRecording) {
   EXPECT_EQ(Part(), nullptr);
 }
 
-TEST_F(RecorderPage, EveryRecorderComesFromThePagesHost) {
+TEST_F(RecorderPage, TheRecorderComesFromThePagesHostOnce) {
   int made = 0;
   const auto fake = host.recorders;
   host.recorders = [&] {
@@ -170,15 +185,44 @@ TEST_F(RecorderPage, EveryRecorderComesFromThePagesHost) {
   };
   Show("r.html", kPage);
   Show("s.html", kPage);
-  EXPECT_EQ(made, 2);
+  EXPECT_EQ(made, 1);
   // Without surroundings there is no microphone: the tag is passed over, the page goes on.
+  Show("blank.html", "");
   page.SetHost(nullptr);
+  page.recorder.reset();
   Show("t.html", std::string(kPage) + "Weiter");
-  EXPECT_EQ(made, 2);
+  EXPECT_EQ(made, 1);
   EXPECT_EQ(Part(), nullptr);
   ASSERT_FALSE(page.layoutRuns->Empty());
   EXPECT_EQ(page.layoutRuns->Last().text, "Weiter");
   page.SetHost(&host);
+}
+
+// "Next sentence" in the lab shows the page anew: the new page's buttons play the take
+// and show its waveform, and a page between without a recorder loses nothing either.
+TEST_F(RecorderPage, TheRecordingOutlivesAPageChange) {
+  const std::vector<std::vector<std::string>> routes = {{"r.html"}, {"plain.html", "r.html"}};
+  for (const std::vector<std::string>& route : routes) {
+    SCOPED_TRACE(route.size());
+    feed.played.clear();
+    Show("first.html", kPage);
+    ClickLink("\xA7rec@REC");
+    feed.Tone(22050, 20000);
+    Advance(100);
+    ClickLink("\xA7rec@REC");
+    ASSERT_EQ(Part()->Recorder().PositionMs(), 500);
+    for (const std::string& next : route) Show(next, next == "r.html" ? kPage : "Weiter");
+
+    EXPECT_EQ(Part()->Recorder().PositionMs(), 500);
+    int inked = 0;
+    for (int y = 140; y < 180; ++y)
+      for (int x = 100; x < 300; ++x) inked += At(x, y) == kiv::TWaveColors{}.own;
+    EXPECT_GT(inked, 200) << "the take's waveform";
+    ClickLink("\xA7play@PLAY");
+    ASSERT_EQ(feed.played.size(), 1u);
+    EXPECT_EQ(feed.played[0].size(), 44u + 2u * 22050u);
+    ClickLink("\xA7play@PLAY");
+  }
 }
 
 TEST_F(RecorderPage, TheTakesWaveformAppearsInTheLowerHalf) {

@@ -35,8 +35,8 @@ struct TestPageHost : kiv::TPageHost {
     sounds.push_back((wait ? "wait:" : "play:") + path);
     return true;
   }
-  std::string ChooseFile(const std::string& folder, const std::string& extensions) override {
-    choices.push_back(folder + "|" + extensions);
+  std::string ChooseFile(const kiv::TFileChoice& choice) override {
+    choices.push_back(choice.folder + "|" + choice.extensions);
     return chosenFile;
   }
   std::unique_ptr<kiv::TXRecorder> MakeRecorder() override { return recorders(); }
