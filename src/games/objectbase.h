@@ -64,6 +64,7 @@ struct TSensoField {
 
 struct TMemoryCell {
   int object = -1;  // -1: empty or removed
+  int found = -1;   // the object of a removed pair, shown on the finished board
   bool faceUp = false;
   bool unseen = true;
 };
@@ -200,6 +201,7 @@ class TXObjectbase : public TObjectGames {
   void AnimateTripMove(int slot);
   void RevealCard(TMemoryCell& cell);
   bool MemoryEmpty() const;
+  bool MemoryFinished() const;  // every pair found: the board waits for a new game
 
   // Senso and super (senso_game.cpp, super_game.cpp). A game run counts up whenever senso
   // or super (re)starts: a loop or animation of an older run ends when it sees a newer one.
