@@ -45,6 +45,13 @@ PROGRAM_KEYS = [
     "errdelkey", "errnokey", "ifrage1", "ia", "istart", "err_def", "err_inc", "err_space",
     "err_crdir", "err_fail", "rec_nomic",
 ]
+# The games' own words (senso, Vegas, the recorder's hints): the English file keeps them as
+# the games have always shown them.
+GAME_WORDS = {
+    "LEVEL": "LEVEL", "SCORE": "SCORE", "ROUND": "ROUND", "READY": "GET READY!",
+    "TIMEUP": "TIME UP", "GAMEOVER": "GAME OVER", "BYEBYE": "BYE BYE", "REC": "REC", "PLAY": "PLAY",
+}
+PROGRAM_KEYS += list(GAME_WORDS)
 # Keys whose text receives an argument, with the placeholder it must carry.
 ARGUMENT_KEYS = {
     "err_open": "%s", "err_mp3": "%s", "delkey": "%s", "errdelkey": "%s", "errnokey": "%s",
@@ -54,7 +61,7 @@ EFFECTS = ["fx17.mp3", "fx26.mp3", "sound.mp3", "right.mp3", "wrong.mp3", "click
 REQUIRED_PAGES = [
     "welcome.htx", "name.htx", "menu.htx", "languages.htx", "nolang.htx", "options.htx",
     "trip.htx", "gaps.htx", "ram.htx", "senso.htx", "super.htx", "free.htx", "freescore.htx",
-    "vegas.htx", "vegasscore.htx", "labor.htx", "laborliste.htx", "laborergebnis.htx",
+    "vegas.htx", "vegasscore.htx", "labor.htx", "laborliste.htx", "laborergebnis.htx", "help.htx",
 ]
 # Pictures the games name themselves (Hangman's figure and faces, the back of a memory card).
 GAME_PICTURES = ["freefall/s%d.bmp" % i for i in range(9)] + [
@@ -326,6 +333,10 @@ def check_folder(program, args, problems):
         for key in PROGRAM_KEYS:
             if key.lower() not in keys:
                 problems.append("interface/%s.txt lacks %s" % (language, key))
+        if language == "english":
+            for key, word in GAME_WORDS.items():
+                if keys.get(key.lower(), word) != word:
+                    problems.append("interface/english.txt: %s must be %s" % (key, word))
         for key, placeholder in ARGUMENT_KEYS.items():
             if key.lower() in keys and placeholder not in keys[key.lower()]:
                 problems.append("interface/%s.txt: %s must contain %s" % (language, key, placeholder))

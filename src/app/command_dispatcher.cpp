@@ -75,6 +75,12 @@ void TCommandDispatcher::StopLoops() {
 
 bool TCommandDispatcher::Name(const std::string&) {
   Settings& s = app().settings;
+  // The menu asks for the language to learn after a name (the page variable "firstrun"). A
+  // learner who had one marks it there and may go back; a new one chooses from every language.
+  const bool changed = !s.userName.empty();
+  page().SetVariable("firstrun", "+");
+  page().SetVariable("langs", BuildLanguageList(app(), changed ? s.learningLanguage : std::string()));
+  page().SetVariable("back", changed ? "menu.htx" : "");
   std::string user = UpperCase(page().GetVariable("name"));
   if (user.empty() && app().sprache) user = app().sprache->Translate("#anonym");
   s.userName = user;

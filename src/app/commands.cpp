@@ -93,6 +93,11 @@ void TFX::XPSpecialCode(std::string& code) {
     code = app_.settings.programFolder;
   } else if (code == "version") {
     code = VersionString();
+  } else if (code == "setfile") {
+    // The help page says where the settings and the learner's files are kept.
+    code = app_.settingsPath;
+  } else if (code == "datadir") {
+    code = app_.settings.userDataFolder;
   } else if (std::optional<int> index = HintObjectIndex(code)) {
     // "*" and an object's number: its first word in the learning language, so that a
     // learning page shows the words of every language, an imported one's too.

@@ -10,6 +10,7 @@
 #include "app/sprache.h"
 #include "games/objectbase.h"
 #include "view/key_focus.h"
+#include "view/key_list.h"
 #include "view/file_chooser.h"
 #include "view/xpage.h"
 #include "platform/audio_capture.h"
@@ -63,6 +64,8 @@ void TFX::FormCreate() {
   player_ = std::make_unique<TXPlayer>();
   xp_->SetXPlayer(player_.get());
   app_.playSound = [this](const std::string& fileName) { PlaySoundFile(*player_, fileName, {}); };
+  // The device is opened with the first sound, on whichever thread plays it.
+  SetAudioFailureHandler([this] { PostMessage(kMsgNoSoundDevice, 0); });
 
   xp_->SetCondition("QPE", s.partnerEdition);
   xp_->SetCondition("nosex", s.nosex);
@@ -100,6 +103,7 @@ void TFX::FormCreate() {
 
 void TFX::FormDestroy() {
   WriteSettings(app_);
+  SetAudioFailureHandler(nullptr);
   app_.playSound = nullptr;
   if (xp_) xp_->SetXPlayer(nullptr);
   player_.reset();
@@ -202,8 +206,38 @@ void TFX::FormKeyDown(int& key, int shift) {
     SetWindowMode(!app_.settings.windowMode);
     return;
   }
+  if (key == VK_F1 && shift == 0 && ShowHelp()) {
+    key = 0;
+    return;
+  }
   // Tab, the ring's Return and arrows, scrolling keys: the page by keyboard.
-  if (FocusKey(*xp_, key, shift)) key = 0;
+  if (FocusKey(*xp_, key, shift)) {
+    key = 0;
+    return;
+  }
+  // A page that binds Escape to a link (the name page's way back) takes it from its fields too.
+  std::string link;
+  if (key == VK_ESCAPE && xp_->keys && xp_->keys->Find("\x1B", link)) {
+    key = 0;
+    try {
+      xp_->ExecuteLink(link, xp_->ClientRect());
+    } catch (...) {
+      // As with the page's other shortcuts: a failing link leaves the page as it is.
+    }
+  }
+}
+
+bool TFX::ShowHelp() {
+  // In an answer field F1 changes a letter's accent; before a learner and an interface
+  // language are known there is no menu to come back to.
+  Control* focused = FocusedControl();
+  if (focused && focused != xp_.get() && xp_->IsSelfOrAncestorOf(focused)) return false;
+  if (app_.settings.userName.empty() || app_.settings.interfaceLanguage.empty()) return false;
+  // A game running on the page ends with it.
+  if (objectbase_) objectbase_->Halt();
+  if (dispatcher_) dispatcher_->StopLoops();
+  ShowPage("help.htx");
+  return true;
 }
 
 void TFX::FormCloseQuery(bool& canClose) {
@@ -215,6 +249,10 @@ void TFX::FormCloseQuery(bool& canClose) {
 }
 
 void TFX::FormMessage(int number, std::intptr_t parameter) {
+  if (number == kMsgNoSoundDevice) {
+    NoSoundDevice();
+    return;
+  }
   if (!music_) return;
   if (number == kMusicStartFailedMessage) {
     PublishMusicState();
@@ -232,6 +270,16 @@ void TFX::PublishMusicState() {
   xp_->SetVariable("mp3dir", music_->Folder());
   xp_->SetVariable("mp3count", std::to_string(music_->TrackCount()));
   xp_->SetVariable("mp3on", music_->IsPlaying() ? "on" : "off");
+}
+
+void TFX::NoSoundDevice() {
+  if (noSoundReported_) return;
+  noSoundReported_ = true;
+  ShowKeyMessage(app_, "#snd_nodevice", {}, MB_ICONWARNING | MB_OK);
+  PublishMusicState();
+  // A music line shown while the start was pending said "on": the page says it again.
+  const std::string& shown = xp_->XFile();
+  if (shown == "menu.htx" || shown == "options.htx") ShowPage(xp_->XPath() + shown);
 }
 
 void TFX::PublishAutoLogin() {

@@ -24,6 +24,8 @@ class TFileChooser;
 
 // Posted by the music's player when a track changes state.
 constexpr int kMsgMusicEvent = 0x042C;
+// Posted from whichever thread found that no sound device can be opened.
+constexpr int kMsgNoSoundDevice = 0x042E;
 
 inline constexpr int kPageWidth = 800;
 inline constexpr int kPageHeight = 600;
@@ -46,6 +48,8 @@ class TFX : public Form, public TPageHost {
   void SetWindowMode(bool on);
   void ShowStartPage();
   void Minimize1Click();
+  // F1: the help page, unless an answer field has the keys; whether it was shown.
+  bool ShowHelp();
 
   // Form events.
   void FormKeyDown(int& key, int shift);
@@ -91,6 +95,8 @@ class TFX : public Form, public TPageHost {
  private:
   void FormCreate();
   void FormDestroy();
+  // No sound device: the learner is told once, and the music shows as off.
+  void NoSoundDevice();
 
   App& app_;
   std::unique_ptr<TXPage> xp_;
@@ -101,6 +107,7 @@ class TFX : public Form, public TPageHost {
   std::unique_ptr<TCommandDispatcher> dispatcher_;
   AudioVoice separateVoice_;
   TFileChooser* chooser_ = nullptr;  // sounds the page plays apart from its player
+  bool noSoundReported_ = false;
 };
 
 }  // namespace kiv

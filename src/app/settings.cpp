@@ -228,7 +228,8 @@ void RemoveSettingsKey(App& app) {
     app.settings.settingsLoaded = false;
     return;
   }
-  if (ShowKeyMessage(app, "#delkey", {path}, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+  // Deleting cannot be undone: Return alone must not do it.
+  if (ShowKeyMessage(app, "#delkey", {path}, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   if (!store.DeleteKey(kSettingsKey) || !store.Save()) {
     ShowKeyMessage(app, "#errdelkey", {path}, MB_ICONERROR);
     return;

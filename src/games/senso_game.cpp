@@ -102,8 +102,8 @@ void TXObjectbase::DrawSensoLabels() {
   font.name = GameTextFont();
   font.height = 12;
   Rect level = MovedIn(page_->specialRect), score = MovedIn(page_->destRect);
-  DrawLabel(*page_, level, kWhite, font, "LEVEL " + std::to_string(sensoLevel_));
-  DrawLabel(*page_, score, kWhite, font, "SCORE: " + std::to_string(sensoScore_));
+  DrawLabel(*page_, level, kWhite, font, services_.host.InterfaceText("#LEVEL") + " " + std::to_string(sensoLevel_));
+  DrawLabel(*page_, score, kWhite, font, services_.host.InterfaceText("#SCORE") + ": " + std::to_string(sensoScore_));
   ShowArea(*page_, level);
   ShowArea(*page_, score);
 }

@@ -123,7 +123,7 @@ void TVegas::DrawSpeedLabel() {
 
 void TVegas::DrawScoreAndEnergy() {
   Rect score = MovedIn(page_->specialRect), energy = MovedIn(page_->destRect);
-  DrawLabel(*page_, score, kWhite, labelFont_, "SCORE: " + std::to_string(score_));
+  DrawLabel(*page_, score, kWhite, labelFont_, base_.Host().InterfaceText("#SCORE") + ": " + std::to_string(score_));
   DrawLabel(*page_, energy, kWhite, labelFont_,
             base_.Host().InterfaceText("#ENERGY") + ": " + std::to_string(energy_) + "%");
   TColor bar = RGBColor((100 - energy_) * 255 / 100, energy_ * 255 / 100, 0);
@@ -292,8 +292,8 @@ void TVegas::Run() {
   int round = 1;
   bool played = true;
   do {
-    topText_ = "ROUND " + std::to_string(round);
-    bottomText_ = "GET READY!";
+    topText_ = base_.Host().InterfaceText("#ROUND") + " " + std::to_string(round);
+    bottomText_ = base_.Host().InterfaceText("#READY");
     FadeIn(500);
     Pause(3000);
     FadeOut(500);
@@ -308,11 +308,11 @@ void TVegas::Run() {
   if (aborted_) return;  // the window is closing
   baseColour_ = kBlack;
   if (energy_ > 0) {
-    topText_ = "BYE BYE";
-    bottomText_ = "SCORE " + std::to_string(score_);
+    topText_ = base_.Host().InterfaceText("#BYEBYE");
+    bottomText_ = base_.Host().InterfaceText("#SCORE") + " " + std::to_string(score_);
   } else {
-    topText_ = "TIME UP";
-    bottomText_ = "GAME OVER";
+    topText_ = base_.Host().InterfaceText("#TIMEUP");
+    bottomText_ = base_.Host().InterfaceText("#GAMEOVER");
   }
   FadeIn(500);
   Pause(3000);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <vector>
+#include <cstdio>
 #include <cstring>
 #include <atomic>
 #include <cmath>
@@ -107,6 +108,8 @@ enum class DeviceState { Unopened, Open, Failed, Closed };
 std::mutex gDeviceMutex;
 DeviceState gDeviceState = DeviceState::Unopened;
 std::atomic<bool> gDeviceOpen{false};
+std::atomic<bool> gDeviceFailed{false};
+std::function<void()> gFailureHandler;  // guarded by gDeviceMutex
 // Serialises use of the one music stream between streamed voices.
 std::mutex gMusicMutex;
 
@@ -156,8 +159,11 @@ bool AudioAvailable() {
   std::lock_guard lock(gDeviceMutex);
   if (gDeviceState == DeviceState::Unopened) {
     gDeviceState = DeviceState::Failed;
-    if (LoadMixer() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      if (gMix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+    std::string reason = "the mixer library cannot be loaded";
+    if (LoadMixer()) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+      } else if (gMix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
         gMix.Init(MIX_INIT_MP3);
         gMix.AllocateChannels(kSlotCount);
         gMix.ChannelFinished(ChannelDone);
@@ -165,11 +171,24 @@ bool AudioAvailable() {
         gDeviceState = DeviceState::Open;
         gDeviceOpen.store(true);
       } else {
+        reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
       }
     }
+    if (gDeviceState == DeviceState::Failed) {
+      std::fprintf(stderr, "kiv626: no sound device (%s)\n", reason.c_str());
+      gDeviceFailed.store(true);
+      if (gFailureHandler) gFailureHandler();
+    }
   }
   return gDeviceState == DeviceState::Open;
+}
+
+bool AudioFailed() { return gDeviceFailed.load(); }
+
+void SetAudioFailureHandler(std::function<void()> handler) {
+  std::lock_guard lock(gDeviceMutex);
+  gFailureHandler = std::move(handler);
 }
 
 void ShutdownAudio() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@ class Control;
 
 // Opens the device on the first call; true while one is open.
 bool AudioAvailable();
+// True once the device was tried and could not be opened; never opens it itself.
+bool AudioFailed();
+// Called once, on the thread that tried, when the device cannot be opened: the program
+// tells the learner in words (the system's reason goes to standard error). nullptr: none;
+// once this returns the old handler is not called any more.
+void SetAudioFailureHandler(std::function<void()> handler);
 // Closes the device at program end; later calls to AudioAvailable do not reopen it.
 void ShutdownAudio();
 

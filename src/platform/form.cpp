@@ -5,6 +5,7 @@
 #include "platform/encoding.h"
 #include "platform/event_loop.h"
 #include "platform/sdl_internal.h"
+#include "platform/stretch.h"
 #include "platform/system.h"
 #include "platform/window_pixels.h"
 
@@ -325,6 +326,9 @@ void Form::Repaint() {
   Rect r = invalid_.Intersect(ClientRect());
   invalid_ = {};
   if (r.IsEmpty()) return;
+  // A page's pixels reach the screen stretched with filtering: a changed pixel shows in the
+  // device pixels straddling its seams as well, which belong to the logical pixels beside.
+  if (!scale.Identity()) r = scale.ToLogical(StretchReach(scale, r)).Intersect(ClientRect());
   {
     Canvas canvas(surface_);
     canvas.SetScale(scale);

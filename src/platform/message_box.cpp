@@ -84,6 +84,11 @@ bool ShowSdlBox(const MessageBoxCall& call, int& answer) {
 }  // namespace
 
 int DefaultAnswer(unsigned flags) {
+  // A question whose harmless answer is the second button defaults to it.
+  if (flags & MB_DEFBUTTON2) {
+    if ((flags & 0xF) == MB_OKCANCEL) return IDCANCEL;
+    if ((flags & 0xF) == MB_YESNO || (flags & 0xF) == MB_YESNOCANCEL) return IDNO;
+  }
   switch (flags & 0xF) {
     case MB_YESNO:
     case MB_YESNOCANCEL:

@@ -62,9 +62,8 @@ void FrameRect(Canvas& canvas, Rect r, int width, TColor color) {
   canvas.FillRect({r.right - width, r.top, r.right, r.bottom});
 }
 
-}  // namespace
-
-std::vector<MessageBoxButton> MessageBoxButtons(unsigned flags) {
+// The buttons in their order, the first one the default.
+std::vector<MessageBoxButton> ButtonsOf(unsigned flags) {
   const ButtonTexts t = SystemButtonTexts();
   switch (flags & 0xF) {
     case MB_OKCANCEL:
@@ -76,6 +75,18 @@ std::vector<MessageBoxButton> MessageBoxButtons(unsigned flags) {
     default:
       return {{IDOK, t.ok, true, true}};
   }
+}
+
+}  // namespace
+
+std::vector<MessageBoxButton> MessageBoxButtons(unsigned flags) {
+  std::vector<MessageBoxButton> buttons = ButtonsOf(flags);
+  // Return chooses the second button instead of the first.
+  if ((flags & MB_DEFBUTTON2) && buttons.size() > 1) {
+    buttons[0].returnKey = false;
+    buttons[1].returnKey = true;
+  }
+  return buttons;
 }
 
 int EscapeAnswer(unsigned flags) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
 #include "platform/control.h"
 #include "platform/files.h"
 
@@ -52,7 +53,8 @@ void TMusic::WaitForStart() {
 }
 
 void TMusic::NextTrack(bool pickNew) {
-  if (!HasMusic() || startPending_.load()) return;
+  // Without a device a start would only count as playing until it failed.
+  if (!HasMusic() || startPending_.load() || AudioFailed()) return;
   // The previous starter has finished its work; only its thread object is left.
   WaitForStart();
   if (pickNew) currentTrack_ = PickTrack();

@@ -51,7 +51,7 @@ class TMusic {
   bool PlayerActive() const { return IsPlaying(); }
   bool IsPlaying() const { return player_.Playing() || startPending_.load(); }
   // Starts a track on a worker thread: a new pick, or the current track again. Ignored while
-  // a start is pending or there are no tracks.
+  // a start is pending, without tracks or without a sound device.
   void NextTrack(bool pickNew);
   // Picks a track and plays it on the calling thread.
   void PlayNow();

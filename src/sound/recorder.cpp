@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <utility>
 
 #include "platform/encoding.h"
@@ -95,7 +96,7 @@ bool TXRecorder::Record() {
     if (!microphoneReported_) {
       microphoneReported_ = true;
       noticeDue_ = true;
-      reason_ = error;
+      std::fprintf(stderr, "kiv626: no microphone (%s)\n", error.c_str());
     }
     state_ = TRecorderState::Idle;
     return false;
@@ -150,9 +151,7 @@ int TXRecorder::PositionMs() const {
 
 std::string TXRecorder::TakeNotice(std::string_view headline) {
   if (!std::exchange(noticeDue_, false)) return {};
-  std::string notice(headline);
-  if (!reason_.empty()) notice += "\r(" + reason_ + ")";
-  return notice;
+  return std::string(headline);
 }
 
 }  // namespace kiv

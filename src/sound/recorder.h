@@ -74,7 +74,8 @@ class TXRecorder {
   const std::vector<std::int16_t>& Samples() const { return samples_; }
 
   // The message for a missing microphone, given once per recorder: the headline (the
-  // learner's interface language has its own) and the device's reason; empty otherwise.
+  // learner's interface language has its own); empty otherwise. The device's reason, a
+  // system's error text, went to standard error.
   static constexpr const char* kNoMicrophone = "Kein Mikrofon gefunden, die Aufnahme ist nicht m\xF6glich.";
   std::string TakeNotice(std::string_view headline = kNoMicrophone);
 
@@ -88,7 +89,6 @@ class TXRecorder {
   int maxSeconds_ = kRecorderDefaultSeconds;
   bool microphoneReported_ = false;
   bool noticeDue_ = false;
-  std::string reason_;  // the capture device's words
 };
 
 }  // namespace kiv

@@ -10,6 +10,7 @@
 #include "tasks/attribute_rows.h"
 #include "tasks/evaluation.h"
 #include "view/interaction.h"
+#include "view/key_focus.h"
 
 namespace kiv {
 
@@ -77,6 +78,7 @@ int tTippAufgabenListe::IndexOf(const TXRichEdit* field) const {
 }
 
 void tTippAufgabenListe::Richtig(TXPage& page, TXRichEdit* field) {
+  PassFocusOn(page, *field);
   // Everything that may load another page (and so free this field) runs after the key.
   checkPending_ = field->Command.empty();
   pendingReaction_ = field->Command.empty() || IsPageReaction(field->Command)
@@ -86,6 +88,7 @@ void tTippAufgabenListe::Richtig(TXPage& page, TXRichEdit* field) {
 }
 
 void tTippAufgabenListe::Falsch(TXPage& page, TXRichEdit* field) {
+  PassFocusOn(page, *field);
   checkPending_ = false;
   pendingReaction_ = WrongReaction(field->Command);
   page.PostMessage(kMsgFieldReaction, Tag(*field));

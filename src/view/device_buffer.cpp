@@ -64,10 +64,10 @@ std::uint64_t TDeviceBuffer::RowHash(const Bitmap& logical, int y) const {
 }
 
 void TDeviceBuffer::Restretch(const Bitmap& logical, Rect rect) {
-  // Only the device pixels of the changed rectangle are written; the filter still reads
-  // the logical pixels around it.
+  // Only the device pixels that take in changed pixels are written, those straddling its
+  // far seams too; the filter still reads the logical pixels around it.
   const Rect device = scale_.Map(logical.Bounds());
-  StretchFiltered(logical, logical.Bounds(), pixels_, device, scale_.Map(rect));
+  StretchFiltered(logical, logical.Bounds(), pixels_, device, StretchReach(scale_, rect));
 }
 
 Rect TDeviceBuffer::RowChange(const Bitmap& logical, int y) {

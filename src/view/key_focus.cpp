@@ -177,8 +177,14 @@ bool IsCheckBoxStop(TXPage& page, const TFocusStop& stop) {
 
 enum class Direction { Left, Right, Up, Down };
 
-// The nearest stop that way: left and right stay in the row, up and down go to the
-// nearest row and there to the stop nearest the ring's column.
+bool SameColumn(const Rect& a, const Rect& b) {
+  const int overlap = std::min(a.right, b.right) - std::max(a.left, b.left);
+  return overlap * 2 >= std::min(a.Width(), b.Width());
+}
+
+// The nearest stop whose centre lies that way: its distance along the key's axis plus twice
+// the distance across it, so that a stop ahead beats one far off on the ring's own line.
+// Up and down pass over the stops of the ring's line, left and right over those of its column.
 int Neighbour(const std::vector<TFocusStop>& stops, int from, Direction d) {
   const Rect& c = stops[static_cast<std::size_t>(from)].rect;
   int best = -1;
@@ -186,23 +192,23 @@ int Neighbour(const std::vector<TFocusStop>& stops, int from, Direction d) {
   for (std::size_t i = 0; i < stops.size(); ++i) {
     if (static_cast<int>(i) == from) continue;
     const Rect& r = stops[i].rect;
-    long long primary = 0, secondary = 0;
+    long long along = 0, across = 0;
     switch (d) {
       case Direction::Left:
       case Direction::Right:
-        if (!SameRow(c, r)) continue;
-        primary = d == Direction::Right ? CentreX(r) - CentreX(c) : CentreX(c) - CentreX(r);
-        if (primary <= 0) continue;
+        if (SameColumn(c, r)) continue;
+        along = d == Direction::Right ? CentreX(r) - CentreX(c) : CentreX(c) - CentreX(r);
+        across = std::abs(CentreY(r) - CentreY(c));
         break;
       case Direction::Up:
       case Direction::Down:
         if (SameRow(c, r)) continue;
-        primary = d == Direction::Down ? CentreY(r) - CentreY(c) : CentreY(c) - CentreY(r);
-        if (primary <= 0) continue;
-        secondary = std::abs(CentreX(r) - CentreX(c));
+        along = d == Direction::Down ? CentreY(r) - CentreY(c) : CentreY(c) - CentreY(r);
+        across = std::abs(CentreX(r) - CentreX(c));
         break;
     }
-    const long long score = primary * 4 + secondary;
+    if (along <= 0) continue;
+    const long long score = along + 2 * across;
     if (best < 0 || score < bestScore) {
       best = static_cast<int>(i);
       bestScore = score;
@@ -259,6 +265,28 @@ std::vector<TFocusStop> FocusStops(TXPage& page) {
   }
   SortIntoReadingOrder(page, stops);
   return stops;
+}
+
+void PassFocusOn(TXPage& page, Control& answered) {
+  std::vector<TFocusStop> stops = FocusStops(page);
+  // The answered field is no stop any more; put it back in its place to find the one after it.
+  stops.push_back({answered.Bounds().Offset(0, page.scrollOffset), -1, &answered});
+  SortIntoReadingOrder(page, stops);
+  const int n = static_cast<int>(stops.size());
+  int from = 0;
+  while (from < n && stops[static_cast<std::size_t>(from)].control != &answered) ++from;
+  for (int step = 1; step < n; ++step) {
+    const int i = (from + step) % n;
+    Control* c = stops[static_cast<std::size_t>(i)].control;
+    if (!c || c == &answered || !c->CanFocus()) continue;
+    TInteraction& in = InteractionOf(page);
+    if (in.ringShown && in.ringControl == &answered) {
+      MoveRing(page, stops, i);
+    } else {
+      c->SetFocus();
+    }
+    return;
+  }
 }
 
 void HideFocusRing(TXPage& page) {

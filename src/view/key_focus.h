@@ -1,8 +1,8 @@
 // The page by keyboard: Tab and Shift+Tab move a focus ring through the page's links,
 // fields and buttons in reading order, Return activates what the ring shows (Shift+Return,
 // Shift+F10 and the menu key do what a right click on the link does), the arrow
-// keys move to the neighbour in the ring's line or column, Page Up/Down and Home/End
-// scroll. Space switches a check box, as Return does. Drag blocks and sentence tiles are
+// keys move to the nearest stop in their direction, Page Up/Down and Home/End
+// scroll. An answered field hands the keys (and the ring) on to the next open field. Space switches a check box, as Return does. Drag blocks and sentence tiles are
 // stops too: Return or Space picks one up and the keys then carry it (view/key_drag.h).
 // The keys the page binds itself keep their meaning: the arrows and Return act on the ring
 // only while it shows, and a focused field keeps every key but Tab.
@@ -67,6 +67,9 @@ void HideFocusRing(TXPage& page);
 // After a page was rendered: the ring the last page had comes back when this page has a
 // stop in its place and no field has the keys.
 void RestoreFocusRing(TXPage& page);
+// An answered field hid itself: the next open field after it in reading order takes the
+// keys, and the ring with them when the ring was on the answered field.
+void PassFocusOn(TXPage& page, Control& answered);
 // Puts the ring on stops[index] and shows it there.
 void ShowFocusRingAt(TXPage& page, const std::vector<TFocusStop>& stops, int index);
 // Marks the ring's place on the screen for repainting.

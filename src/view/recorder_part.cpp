@@ -167,8 +167,15 @@ Rect ReadRect(TParser& p, TXPage& page) {
   return MakeRect(c.x, c.y, c.w, c.h);
 }
 
+// A button's hint in the learner's interface language when it has the word.
+std::string ButtonHint(TXPage& page, const char* key, const char* english) {
+  std::string text = key;
+  if (page.OnSpecialCode) page.OnSpecialCode(text);
+  return text.empty() || text.front() == '#' ? english : text;
+}
+
 // A button's link area: its target is the recorder command.
-void AddButtonLink(TXPage& page, Rect r, const char* name) {
+void AddButtonLink(TXPage& page, Rect r, const std::string& name) {
   if (r.IsEmpty()) return;
   tNamed_rectangle_list& rects = LinkRectsOf(page);
   rects.AddRect(rects.AddName(name), -1, r);
@@ -179,13 +186,13 @@ constexpr TAttribute<TRecorderReading> kRecorderAttributes[] = {
      [](TParser& p, TRecorderReading& r) {
        Rect rect = ReadRect(p, r.page);
        r.part.SetRecordRect(rect);
-       AddButtonLink(r.page, rect, "\xA7rec@REC");
+       AddButtonLink(r.page, rect, "\xA7rec@" + ButtonHint(r.page, "#REC", "REC"));
      }},
     {"C-PLAY",
      [](TParser& p, TRecorderReading& r) {
        Rect rect = ReadRect(p, r.page);
        r.part.SetPlayRect(rect);
-       AddButtonLink(r.page, rect, "\xA7play@PLAY");
+       AddButtonLink(r.page, rect, "\xA7play@" + ButtonHint(r.page, "#PLAY", "PLAY"));
      }},
     {"PICTURES",
      [](TParser& p, TRecorderReading& r) { r.part.SetPictures(r.page.XPath() + p.ReadQuoted()); }},

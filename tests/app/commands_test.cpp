@@ -21,7 +21,9 @@
 #include "games/object_games.h"
 #include "games/objectbase.h"
 #include "lab/themen_liste.h"
+#include "tasks/typing_tags.h"
 #include "view/xpage.h"
+#include "platform/event_loop.h"
 #include "platform/control.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
@@ -245,6 +247,71 @@ TEST_F(Commands, NameAndSettings) {
   EXPECT_EQ(code, "Hallo");
 }
 
+TEST_F(Commands, AfterANameTheLanguagePageMarksTheLanguageOfALearnerWhoHadOne) {
+  struct Case {
+    const char* title;
+    const char* userBefore;
+    bool marked;       // the current language marked (no link) rather than a link
+    const char* back;  // the language page's way back
+  };
+  const Case cases[] = {
+      {"a new learner chooses from every language", "", false, ""},
+      {"a changed user sees the current one and may go back", "ANN", true, "menu.htx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    app->settings.userName = c.userBefore;
+    // What an earlier visit to "Other language" left.
+    XP().SetVariable("langs", "stale");
+    XP().SetVariable("back", "stale");
+    XP().SetVariable("name", "bea");
+    Run("name");
+    EXPECT_EQ(XP().GetVariable("firstrun"), "+");
+    const std::string langs = XP().GetVariable("langs");
+    EXPECT_EQ(langs.find("<u>Spanish</u>") != std::string::npos, c.marked) << langs;
+    EXPECT_EQ(langs.find("[lang=Spanish]") != std::string::npos, !c.marked) << langs;
+    EXPECT_EQ(XP().GetVariable("back"), c.back);
+  }
+}
+
+TEST_F(Commands, EscapeTakesTheNamePagesWayBackFromItsField) {
+  prog.Write("hkiv/name.htx",
+             DeflateZlib("<title>name</title><INPUT COORDS=20,40,200,30 NAME=\"name\" MAXL=20>"
+                         "<A HREF=\"\xA7[noname]menu.htx\" KEY=ESC>back</A>"));
+  RegisterTypingTags();  // as the program's start does
+  app->settings.userName = "ANN";
+  fx->Show();
+  XP().ExecuteLink("\xA7[autolog]name.htx", XP().ClientRect());
+  EventLoop::Instance().ProcessMessages();
+  ASSERT_TRUE(XP().XFile().ends_with("name.htx")) << XP().XFile();
+  // The name field has the keys, as when the learner starts typing.
+  ASSERT_NE(fx->FocusedControl(), nullptr);
+  ASSERT_NE(fx->FocusedControl(), &XP());
+  fx->InjectText("x");
+  fx->InjectKeyDown(VK_ESCAPE);
+  EXPECT_TRUE(XP().XFile().ends_with("menu.htx")) << XP().XFile();
+  EXPECT_EQ(app->settings.userName, "ANN");
+  EXPECT_TRUE(XP().GetVariable("firstrun").empty());
+}
+
+TEST_F(Commands, F1ShowsTheHelpUnlessAnAnswerFieldHasTheKeys) {
+  prog.Write("hkiv/help.htx", DeflateZlib("<title>help</title>help"));
+  prog.Write("hkiv/field.htx", DeflateZlib("<EDIT COORDS=20,40,200,30 LSG=\"gato\"> <a href=\"menu.htx\">menu</a>"));
+  RegisterTypingTags();  // as the program's start does
+  app->settings.userName = "ANN";
+  fx->Show();
+  XP().ExecuteLink("field.htx", XP().ClientRect());
+  EventLoop::Instance().ProcessMessages();
+  ASSERT_NE(fx->FocusedControl(), &XP());
+  shown.clear();
+  fx->InjectKeyDown(VK_F1);  // the field's: another accent
+  EXPECT_TRUE(shown.empty());
+  // The ring on the link: the page has the keys.
+  fx->InjectKeyDown(VK_TAB);
+  fx->InjectKeyDown(VK_F1);
+  EXPECT_EQ(shown, std::vector<std::string>{"help.htx"});
+}
+
 // A learning page asks for an object's word with "*" and its number: the first word in the
 // learning language, nothing for a number without an object.
 TEST_F(Commands, ObjectNumberCodesGiveTheWordInTheLearningLanguage) {
@@ -320,6 +387,14 @@ TEST_F(Commands, SpecialCodes) {
       {"other", "other"},        {"lomo", "lomo"},
   };
   for (const auto& [in, out] : cases) {
+    std::string code = in;
+    fx->XPSpecialCode(code);
+    EXPECT_EQ(code, out) << in;
+  }
+  // The help page's places: the settings file and the learner's data folder.
+  for (const auto& [in, out] : {std::pair<std::string, std::string>{"setfile", app->settingsPath},
+                                {"datadir", app->settings.userDataFolder}}) {
+    ASSERT_FALSE(out.empty()) << in;
     std::string code = in;
     fx->XPSpecialCode(code);
     EXPECT_EQ(code, out) << in;

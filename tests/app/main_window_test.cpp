@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_test_support.h"
@@ -245,6 +250,51 @@ TEST(MainWindow, MusicKeysWhileMusicPlays) {
   EXPECT_EQ(key, 0);
   EXPECT_EQ(fx.Caption(), prog.Folder() + "mp3/a.mp3");
   fx.Music()->Stop();
+}
+
+// No sound device can be opened (SDL has no such driver): the learner is told once, in the
+// interface language, the system's reason goes to the log, and the music line says "off"
+// however often the music is switched on.
+TEST(MainWindow, WithoutASoundDeviceTheLearnerIsToldOnceAndTheMusicIsOff) {
+  const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "kiv626-none", 1);
+  TempProgram prog;
+  WriteStartPages(prog);
+  prog.Write("interface/english.txt", "anonym=NOBODY\nsnd_nodevice=No sound device.\n");
+  prog.Write("obj/Spanish.txt", "cat=gato\n");
+  prog.MakeDir("obj/Spanish/voc");
+  prog.Write("mp3/a.mp3", "");
+  test::WriteSineWav(prog.Folder() + "mp3/a.mp3", 5000);
+  BoxRecorder boxes;
+  auto app = StartedApp(prog, {"i=english", "n=Ann"});
+  TFX fx(*app);
+  ASSERT_EQ(fx.XP().XFile(), "menu.htx");
+  ::testing::internal::CaptureStderr();
+  // The menu's music link: the switch, then the menu again.
+  fx.XPCommand("mp3test");
+  fx.ShowPage("menu.htx");
+  fx.Music()->WaitForStart();
+  if (fx.Music()->IsPlaying()) {
+    ::testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    GTEST_SKIP() << "an earlier test of this process opened the sound device";
+  }
+  for (int i = 0; i < 500 && boxes.calls.empty(); ++i) {
+    EventLoop::Instance().ProcessMessages();
+    if (boxes.calls.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("kiv626-none"), std::string::npos);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"No sound device."});
+  EXPECT_EQ(fx.XP().GetVariable("mp3on"), "off");
+  EXPECT_EQ(fx.XP().XFile(), "menu.htx");
+  // Switched on again: nothing starts, nothing counts as playing, nothing is said twice.
+  fx.XPCommand("mp3test");
+  EXPECT_FALSE(fx.Music()->IsPlaying());
+  EXPECT_EQ(fx.XP().GetVariable("mp3on"), "off");
+  app->playSound(prog.Folder() + "mp3/a.mp3");
+  EventLoop::Instance().ProcessMessages();
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 }
 
 TEST(MainWindow, MusicEventShowsTheTrackAsCaption) {

@@ -233,6 +233,7 @@ TEST(Settings, RemoveSettingsKeyAsksFirst) {
   const Case cases[] = {
       {"yes deletes the key", true, IDYES, false, {"Delete SETTINGS?"}},
       {"no keeps it", true, IDNO, true, {"Delete SETTINGS?"}},
+      {"the default button (Return) keeps it", true, 0, true, {"Delete SETTINGS?"}},
       {"a missing key is reported", false, IDOK, false, {"No key SETTINGS"}},
   };
   for (const Case& c : cases) {

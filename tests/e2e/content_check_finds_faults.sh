@@ -61,6 +61,9 @@ rewrite(os.path.join(copy, "hkiv", "series_de_gaps.kiv"),
 # Solved gap words white on the pale page: unreadable.
 rewrite(os.path.join(copy, "hkiv", "series_de_gaps.kiv"),
         lambda t: re.sub(r"gap=#[0-9a-fA-F]{6}", "gap=#ffffff", t), False)
+# A game's word changed in the English file.
+rewrite(os.path.join(copy, "interface", "english.txt"),
+        lambda t: t.replace("\nREADY=GET READY!\n", "\nREADY=Get ready\n", 1), False)
 rewrite(os.path.join(copy, "hkiv", "series_de_choice.kiv"),
         lambda t: re.sub(r'txt="[^"]*"', 'txt="only"', t, count=1), False)
 # The Dutch module without one series and one lab sentence's sound; a module cut short.
@@ -101,7 +104,8 @@ for expected in \
     "series_de_choice.kiv task 1: a choice without a right and a wrong answer" \
     "names series_nl_food.kiv, which does not exist" \
     "nederlands: sound of the lab sentence 'Goedemorgen!'" \
-    "mod/626kapot.kiv: "; do
+    "mod/626kapot.kiv: " \
+    "interface/english.txt: READY must be GET READY!"; do
   if ! grep -qF -- "$expected" <<<"$output"; then
     echo "not reported: $expected"; status=1
   fi

@@ -16,23 +16,32 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERAT
 mkdir -p "$work/no_modules"
 printf '[Software\\kiv\\kiv626]\nmod=s:%s\n' "$work/no_modules" > "$KIV626_SETTINGS"
 
-cat > "$work/first.txt" <<'SCRIPT'
+cat > "$work/first.txt" <<SCRIPT
 command intl=english.txt
 command startup
 wait 200
 print firstrun
 command name
 wait 800
+shot $work/after_name.png
 print firstrun
 print langs
+show menu.htx
+wait 800
+shot $work/menu.png
 SCRIPT
 out=$("$program_dir/kiv626" --headless --script "$work/first.txt" window 2>"$work/err") || {
   echo "the program failed:"; cat "$work/err"; exit 1; }
-# The name page sets "firstrun", the language page clears it, so the menu asks once. The
-# list offers every language as a link: the one chosen for the learner in advance too.
+# The name sets "firstrun" (the name page itself does not: its way back must not send the
+# learner on), the menu then jumps to the language page, which clears it, so the menu asks
+# once. The list offers every language as a link: the one chosen in advance too.
 mapfile -t lines <<<"$out"
-if [ "${#lines[@]}" -ne 3 ] || [ "${lines[0]}" != "+" ] || [ -n "${lines[1]}" ]; then
+if [ "${#lines[@]}" -ne 3 ] || [ -n "${lines[0]}" ] || [ -n "${lines[1]}" ]; then
   echo "first minute: expected the language question after the name, got:"; printf '%s\n' "$out"
+  cat "$work/err"; exit 1
+fi
+if cmp -s "$work/after_name.png" "$work/menu.png"; then
+  echo "first minute: after the name the menu stayed instead of asking for the language"
   cat "$work/err"; exit 1
 fi
 langs=${lines[2]:-}

@@ -75,7 +75,9 @@ err=$(cat "$tmp/keys.err")
 expect_contains "$err" "nothere.htx" "missing page box"
 expect_contains "$err" "message box answered: 1" "box answered with Return (OK)"
 
-# Now that settings are stored, forgetting them asks first; Escape says no.
+# Now that settings are stored, forgetting them asks first; Escape says no, and so does
+# Return: No is the question's default button.
+for answer_key in Escape Return; do
 cat > "$tmp/question.txt" <<SCRIPT
 show menu.htx
 answer keys
@@ -84,17 +86,18 @@ key Tab
 key Tab
 key Return
 shot $shots/5_question.png
-key Escape
+key $answer_key
 print here
 SCRIPT
 out=$(KIV626_SCREEN=1366x768x24 timeout 120 "$prog/kiv626" --headless --script "$tmp/question.txt" 2>"$tmp/question.err")
 rc=$?
 [ $rc -eq 0 ] || fail "question run exit code $rc: $(cat "$tmp/question.err")"
 [ "$out" = "menu" ] || fail "after the question: '$out'"
-expect_contains "$(cat "$tmp/question.err")" "flags=0x24" "the question"
-expect_contains "$(cat "$tmp/question.err")" "message box answered: 7" "question answered with Escape (No)"
-# Escape said no: the settings were kept.
+expect_contains "$(cat "$tmp/question.err")" "flags=0x124" "the question, No its default button"
+expect_contains "$(cat "$tmp/question.err")" "message box answered: 7" "question answered with $answer_key (No)"
+# The answer was no: the settings were kept.
 expect_contains "$(cat "$tmp/settings.ini" 2>/dev/null)" "interface=s:english" "settings after No"
+done
 
 # The shots are the whole screen; the box and the ring changed what they show.
 for shot in 1_welcome 2_ring 3_learn_ring 4_box; do

@@ -31,6 +31,7 @@ class RecordingHost : public TGameHost {
  public:
   void PlaySound(const std::string& fileName) override { played.push_back(fileName); }
   std::string InterfaceText(const std::string& key) override {
+    asked.push_back(key);
     auto own = texts.find(key);
     return own != texts.end() ? own->second : "text of " + key;
   }
@@ -40,6 +41,7 @@ class RecordingHost : public TGameHost {
   std::map<std::string, std::string> texts;  // interface texts a test gives
   std::vector<std::string> played;
   std::vector<std::string> messages;
+  std::vector<std::string> asked;  // interface keys, in the order asked
   int musicStarts = 0;
   int musicStops = 0;
 };

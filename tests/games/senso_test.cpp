@@ -100,6 +100,17 @@ TEST(Senso, EachRightSequenceIsLongerAndAWrongClickStartsAgain) {
   EXPECT_EQ(stored.Entries()[0].substr(0, 10), "     14ANN");
 }
 
+// The labels' words are interface texts, so they follow the learner's interface language.
+TEST(Senso, LabelsAreInterfaceTexts) {
+  GameWorld world;
+  TXObjectbase& base = SensoWorld(world, 8);
+  base.OpenHighScores("senso");
+  base.StartSenso();
+  const std::vector<std::string>& asked = world.host.asked;
+  for (const char* key : {"#LEVEL", "#SCORE"})
+    EXPECT_NE(std::find(asked.begin(), asked.end(), key), asked.end()) << key;
+}
+
 TEST(Senso, ClicksWhileASequenceIsShownOnlyKnock) {
   GameWorld world;
   TXObjectbase& base = SensoWorld(world, 8);

@@ -68,8 +68,8 @@ TEST(Vegas, TimeRunsTheEnergyOut) {
   EXPECT_EQ(v.game->Energy(), 0);
   EXPECT_EQ(v.game->Score(), 0);
   EXPECT_EQ(pairs, 50);
-  EXPECT_EQ(v.game->TopText(), "TIME UP");
-  EXPECT_EQ(v.game->BottomText(), "GAME OVER");
+  EXPECT_EQ(v.game->TopText(), "text of #TIMEUP");
+  EXPECT_EQ(v.game->BottomText(), "text of #GAMEOVER");
   EXPECT_EQ(v.world.page.XFile(), "vegasscore.htx");
   EXPECT_EQ(v.world.page.GetVariable("highs10").find("<inv>"), std::string::npos);
   EXPECT_EQ(v.world.page.GetVariable("vegasscore"), "0");  // the learner's own, outside the ten best
@@ -101,12 +101,12 @@ TEST(Vegas, RightClicksScoreAndRaiseTheEnergy) {
       g.Click();
       EXPECT_FALSE(g.Clicked());
     }
-    if (g.TopText() == "ROUND 2") g.Stop();
+    if (g.TopText() == "text of #ROUND 2") g.Stop();
   });
   EXPECT_TRUE(pairClicked);
   EXPECT_EQ(v.game->Score(), 14);
-  EXPECT_EQ(v.game->TopText(), "BYE BYE");
-  EXPECT_EQ(v.game->BottomText(), "SCORE 14");
+  EXPECT_EQ(v.game->TopText(), "text of #BYEBYE");
+  EXPECT_EQ(v.game->BottomText(), "text of #SCORE 14");
   EXPECT_EQ(v.world.page.XFile(), "vegasscore.htx");
   // 14 beats the defaults 10: rank 10, marked, under the player's name.
   EXPECT_EQ(v.world.page.GetVariable("highs10"), "<inv>     14</inv>");
@@ -134,7 +134,7 @@ TEST(Vegas, WrongClicksCostTwelveAndEndTheGame) {
   EXPECT_GE(wrongClicks, 5);
   EXPECT_EQ(v.game->Score(), 0);
   EXPECT_EQ(v.game->Energy(), 0);
-  EXPECT_EQ(v.game->TopText(), "TIME UP");
+  EXPECT_EQ(v.game->TopText(), "text of #TIMEUP");
 }
 
 // A click during the fade-in ends it and the pause: the answer shows at once.

@@ -43,6 +43,8 @@ TEST(MessageBox, DefaultAnswers) {
                         {MB_OKCANCEL | MB_ICONWARNING, IDOK},
                         {MB_YESNO | MB_ICONQUESTION, IDYES},
                         {MB_YESNOCANCEL, IDYES},
+                        {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO},
+                        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
                         {MB_ICONERROR, IDOK}};
   for (const Case& c : cases) EXPECT_EQ(DefaultAnswer(c.flags), c.answer) << c.flags;
 }

@@ -69,6 +69,8 @@ TEST_F(MessageBoxViewTest, KeysAnswerTheBox) {
       {"Shift+Tab wraps back", MB_YESNOCANCEL, {-VK_TAB, VK_RETURN}, IDCANCEL},
       {"arrows move and stop at the ends", MB_YESNOCANCEL, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT, VK_SPACE}, IDNO},
       {"other keys do nothing", MB_YESNO, {'N', VK_F5, VK_RETURN}, IDYES},
+      {"Return takes the second button when it is the default", MB_YESNO | MB_DEFBUTTON2, {VK_RETURN}, IDNO},
+      {"the default second button can be left", MB_YESNO | MB_DEFBUTTON2, {VK_LEFT, VK_RETURN}, IDYES},
   };
   for (const Case& c : cases) {
     std::vector<std::function<void()>> steps;

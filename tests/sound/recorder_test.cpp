@@ -152,11 +152,13 @@ TEST_F(Recorder, ANewRecordingReplacesTheLastAndDropsStaleInput) {
 
 TEST_F(Recorder, WithoutAMicrophoneTheMessageComesOnce) {
   feed.available = false;
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(recorder.Record());
+  // The device's own words go to the log; the learner reads only the headline.
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("no capture device"), std::string::npos);
   EXPECT_EQ(recorder.State(), TRecorderState::Idle);
-  std::string notice = recorder.TakeNotice();
-  EXPECT_NE(notice.find("Mikrofon"), std::string::npos);
-  EXPECT_NE(notice.find("no capture device"), std::string::npos);
+  EXPECT_EQ(recorder.TakeNotice(), TXRecorder::kNoMicrophone);
+  EXPECT_EQ(recorder.TakeNotice("No microphone found."), "");
   EXPECT_EQ(recorder.TakeNotice(), "");
   EXPECT_FALSE(recorder.Record());
   EXPECT_EQ(recorder.TakeNotice(), "");

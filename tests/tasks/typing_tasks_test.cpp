@@ -11,6 +11,7 @@
 #include "tasks/typing_tasks.h"
 #include "view/hint_window.h"
 #include "view/interaction_test_support.h"
+#include "view/key_focus.h"
 
 namespace {
 
@@ -187,6 +188,49 @@ TEST(AnswerFieldFocus, FirstFieldTakesTheKeysWhenTheWindowAppears) {
   EXPECT_TRUE(tasks.Field(0).Focused());
   fx.form.InjectText("x");
   EXPECT_EQ(tasks.Field(0).Text(), "x");
+}
+
+TEST_F(TasksPage, AnAnsweredFieldHandsTheKeysAndTheRingToTheNextOpenField) {
+  kiv::RegisterTypingTags();
+  Show("fields.html", "<EDIT COORDS=10,20,100,30 LSG=\"a\"><EDIT COORDS=10,60,100,30 LSG=\"b\">"
+                      "<EDIT COORDS=10,100,100,30 LSG=\"c\">");
+  tasks = &kiv::PartOf<kiv::tTippAufgabenListe>(page);
+  ASSERT_EQ(tasks->Count(), 3);
+  auto ringField = [this]() -> const kiv::Control* {
+    const int i = kiv::FocusedStop(page);
+    return i < 0 ? nullptr : kiv::FocusStops(page)[static_cast<std::size_t>(i)].control;
+  };
+  auto type = [this](const std::string& text) {
+    form.InjectText(text);
+    form.InjectKeyDown(VK_RETURN);
+    kiv::EventLoop::Instance().ProcessMessages();
+  };
+  struct Step {
+    const char* title;
+    int tabs;          // Tab presses before typing: the ring comes along
+    const char* text;  // "" gives up
+    int keys;          // the field with the keys afterwards, -1 for none
+    int ring;          // the field with the ring, -1 for none
+  };
+  const Step steps[] = {
+      {"the keys go on without a ring", 0, "a", 1, -1},
+      {"the ring goes along, after the last field to the first open one", 1, "c", 1, 1},
+      {"given up, nothing is left open", 0, "", -1, -1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.title);
+    for (int i = 0; i < s.tabs; ++i) kiv::FocusKey(page, kiv::VK_TAB, 0);
+    type(s.text);
+    for (int i = 0; i < tasks->Count(); ++i) {
+      EXPECT_EQ(tasks->Field(i).Focused(), i == s.keys) << i;
+      if (i == s.ring) {
+        EXPECT_EQ(ringField(), &tasks->Field(i));
+      }
+    }
+    if (s.ring < 0) {
+      EXPECT_EQ(ringField(), nullptr);
+    }
+  }
 }
 
 TEST_F(TasksPage, GapFieldsLieOverTheirWordsAndShowThemWhenSolved) {

@@ -125,6 +125,30 @@ TEST_F(Keyboard, ArrowsMoveToTheNeighbourInTheLineOrColumn) {
   }
 }
 
+TEST_F(Keyboard, ArrowsGoToTheNearestStopInTheirDirection) {
+  // The menu's shape: three columns of different line spacing; on the line of "sea" only
+  // the far "quit" lies, while "rec" stands just above it in the middle column.
+  auto at = [](const std::string& coords, const std::string& name) {
+    return "<BOX COORDS=" + coords + "><A HREF=\"" + kSection + name + "\">" + name + "</A>";
+  };
+  Show("start.html", at("20,100,150,24", "fruit") + at("20,200,150,24", "sea") +
+                         at("250,150,150,24", "rec") + at("250,300,150,24", "mem") +
+                         at("500,205,150,24", "quit"));
+  struct Step {
+    int key;
+    const char* ring;
+  };
+  const Step steps[] = {
+      {VK_TAB, "fruit"}, {VK_DOWN, "sea"},  {VK_RIGHT, "rec"}, {VK_RIGHT, "quit"},
+      {VK_LEFT, "rec"},  {VK_DOWN, "mem"},  {VK_LEFT, "sea"},  {VK_UP, "fruit"},
+      {VK_RIGHT, "rec"}, {VK_UP, "fruit"},  {VK_LEFT, "fruit"},  // nothing further left
+  };
+  for (const Step& s : steps) {
+    EXPECT_TRUE(Press(s.key));
+    EXPECT_EQ(RingName(), kSection + s.ring) << s.key << " to " << s.ring;
+  }
+}
+
 TEST_F(Keyboard, TheContextKeysTakeTheRightClickPartOfALink) {
   // A trip picture: a left click plays the word, a right click moves to the object.
   Show("start.html", "<A HREF=\"" + kSection + "snd=0\xB0" + kSection + "obj=9cat\">gato</A>");

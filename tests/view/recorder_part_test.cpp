@@ -87,6 +87,17 @@ TEST_F(RecorderPage, ButtonsAreLinkAreasFilledWithTheColour) {
   EXPECT_EQ(Part()->Recorder().MaxSeconds(), 10);
 }
 
+TEST_F(RecorderPage, ButtonHintsSpeakTheInterfaceLanguage) {
+  page.OnSpecialCode = [](std::string& code) {
+    if (code == "#REC") code = "ENREGISTRER";
+    if (code == "#PLAY") code = "\xC9" "COUTER";
+  };
+  Show("r.html", kPage);
+  const std::vector<std::string> names = LinkNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "\xA7rec@ENREGISTRER"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "\xA7play@\xC9" "COUTER"), names.end());
+}
+
 TEST_F(RecorderPage, RecordStopsAtMaxThenPlaysFromTheStart) {
   Show("r.html", kPage);
   ClickLink("\xA7rec@REC");
@@ -150,7 +161,8 @@ TEST_F(RecorderPage, WithoutMicrophoneOneMessageAndThePageGoesOn) {
     ClickLink("\xA7rec@REC");
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].caption, "*kiv");
-    EXPECT_EQ(messages.calls[0].text, c.headline + "\r(no capture device)");
+    // The device's own words (an ALSA error text) are for the log, not the learner.
+    EXPECT_EQ(messages.calls[0].text, c.headline);
     EXPECT_NE(Part()->Recorder().State(), TRecorderState::Recording);
   }
 }

@@ -2,8 +2,14 @@
 // else that changes the buffer later still reaches the screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "page/format.h"
 #include "page/layout.h"
+#include "platform/stretch.h"
 #include "view/device_buffer.h"
 #include "view/render.h"
 #include "render_support.h"
@@ -72,6 +78,106 @@ TEST_F(RenderFixture, LaterBufferChangesReachTheScreen) {
   page.RenderPage();
   EXPECT_FALSE(page.deviceBuffer);
   EXPECT_EQ(form.Surface().Width(), 800);
+}
+
+// What games and parts draw into the page after the render, as sequences of changes each
+// shown at once: the screen then shows the page's logical pixels stretched, nothing of an
+// earlier state left at the seams where a device pixel takes in two logical ones. Played
+// in rows with page text and in rows without, in the window and on larger screens.
+struct LaterDrawing {
+  const char* name;
+  // Draws on the buffer and shows each step through `show`; the area it touches.
+  std::function<Rect(Bitmap& buffer, int top, const std::function<void(Rect)>& show)> play;
+};
+
+const LaterDrawing kLaterDrawings[] = {
+    {"words replacing each other in a box",
+     [](Bitmap& buffer, int top, const std::function<void(Rect)>& show) {
+       // A word box: each word replaces the last, a shorter one leaves the longer's seams.
+       const Rect label = MakeRect(403, top, 181, 31);
+       for (const char* word : {"gejagt", "die Wassermelone", "Wal", "Qualle", "Kiwi", ""}) {
+         Canvas c(buffer);
+         c.brush.color = kWhite;
+         c.FillRect(label);
+         c.SetClip(label);
+         c.brush.clear = true;
+         c.font.height = -19;
+         c.font.color = RGBColor(0, 0, 160);
+         c.TextOut(label.left + 2, label.top + 3, word);
+         show(label);
+       }
+       return label;
+     }},
+    {"a bar shrinking",
+     [](Bitmap& buffer, int top, const std::function<void(Rect)>& show) {
+       const Rect label = MakeRect(411, top, 157, 37);
+       for (int energy = 100; energy >= 60; --energy) {
+         buffer.FillRect(label, kWhite);
+         buffer.FillRect(MakeRect(label.left, label.top + 19, energy, 18), RGBColor(0, 230, 0));
+         show(label);
+       }
+       return label;
+     }},
+    {"a block moved",
+     [](Bitmap& buffer, int top, const std::function<void(Rect)>& show) {
+       const Rect ground = MakeRect(397, top, 217, 29);
+       Bitmap before(ground.Width(), ground.Height());
+       before.CopyFrom(buffer, ground, 0, 0);
+       Rect block{};
+       for (int step = 0; step < 12; ++step) {
+         const Rect old = block;
+         if (!old.IsEmpty()) buffer.CopyFrom(before, old.Offset(-ground.left, -ground.top), old.left, old.top);
+         block = MakeRect(ground.left + 1 + step * 15, ground.top + 1 + step % 3, 29, 23);
+         buffer.FillRect(block, RGBColor(250, 220, 0));
+         if (!old.IsEmpty()) show(old);
+         show(block);
+       }
+       buffer.CopyFrom(before, block.Offset(-ground.left, -ground.top), block.left, block.top);
+       show(block);
+       return ground;
+     }},
+};
+
+TEST_F(RenderFixture, LaterDrawingLeavesNothingAtTheSeams) {
+  for (const LaterDrawing& drawing : kLaterDrawings) {
+    for (auto [w, h] : {std::pair{800, 600}, {1366, 768}, {1920, 1080}, {1280, 1024}, {640, 480}}) {
+      for (bool besideText : {true, false}) {
+        SCOPED_TRACE(std::string(drawing.name) + " at " + std::to_string(w) + "x" + std::to_string(h) +
+                     (besideText ? " beside page text" : ""));
+        form.WindowResized(w, h);
+        Show("<font face=\"Arial\" size=\"4\" color=\"#000000\">Hamburg Bremen Kiel</font>");
+        form.Repaint();
+        const TXText* run = FirstWord(page);
+        ASSERT_NE(run, nullptr);
+        const int top = besideText ? run->baseline - run->ascent : 301;
+        Bitmap& buffer = page.Buffer();
+        const Rect area = drawing.play(buffer, top, [&](Rect r) {
+          page.Invalidate(r.Offset(0, -page.scrollOffset));
+          page.Update();
+        });
+        // The screen around the area against the whole buffer stretched; the page text
+        // lies further left, drawn sharper than a stretch.
+        const DeviceScale scale = form.Scale();
+        const Bitmap& screen = form.Surface();
+        const Rect around{area.left - 6, area.top - 6, area.right + 6, area.bottom + 6};
+        const Rect compared = scale.Map(around).Intersect(screen.Bounds());
+        Bitmap expected(screen.Width(), screen.Height(), kBlack);
+        StretchFiltered(buffer, MakeRect(0, 0, 800, 600), expected, scale.Map(MakeRect(0, 0, 800, 600)), compared);
+        int wrong = 0;
+        for (int y = compared.top; y < compared.bottom && wrong < 5; ++y)
+          for (int x = compared.left; x < compared.right && wrong < 5; ++x) {
+            const TColor a = screen.Pixel(x, y), b = expected.Pixel(x, y);
+            // Rounding of the filter only.
+            const bool near = std::abs(RedOf(a) - RedOf(b)) <= 2 && std::abs(GreenOf(a) - GreenOf(b)) <= 2 &&
+                              std::abs(BlueOf(a) - BlueOf(b)) <= 2;
+            if (!near) {
+              ++wrong;
+              ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << a << " instead of " << b;
+            }
+          }
+      }
+    }
+  }
 }
 
 // A device buffer at twice the size, as a render began it, whose pixels all carry a mark: a
