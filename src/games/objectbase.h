@@ -67,6 +67,7 @@ struct TSensoField {
 
 struct TMemoryCell {
   int object = -1;  // -1: empty or removed
+  int found = -1;   // the object of a removed pair, shown on the finished board
   bool faceUp = false;
   bool unseen = true;
 };
@@ -191,6 +192,8 @@ class TXObjectbase : public TObjectGames {
   void SetSensoScore(int score) override { sensoScore_ = score; }
   int SensoLevel() const { return sensoLevel_; }
   bool SensoBusy() const { return sensoBusy_; }
+  // What the board says after a wrong click, until the game starts again (empty otherwise).
+  const std::string& SensoNotice() const { return sensoNotice_; }
   // The part of the sequence still to be clicked (field numbers 1..4).
   const std::vector<int>& SensoSequence() const { return sensoSequence_; }
   const TSensoField& SensoFieldAt(int field) const { return senso_[static_cast<std::size_t>(field - 1)]; }
@@ -211,6 +214,7 @@ class TXObjectbase : public TObjectGames {
   void AnimateTripMove(int slot);
   void RevealCard(TMemoryCell& cell);
   bool MemoryEmpty() const;
+  bool MemoryFinished() const;  // every pair found: the board waits for a new game
 
   // Senso and super (senso_game.cpp, super_game.cpp). A game run counts up whenever senso
   // or super (re)starts: a loop or animation of an older run ends when it sees a newer one.
@@ -222,6 +226,7 @@ class TXObjectbase : public TObjectGames {
   // Fades the fields from one opacity to another over ms, a frame every 10 ms.
   bool AnimateSenso(std::initializer_list<int> fields, int ms, int from, int to, int run);
   void DrawSensoLabels();
+  void DrawSensoNotice();
   void ShowSensoSequence(int run);
   void PlayBareSound(const std::string& name);
   bool NewSuperObject();
@@ -257,6 +262,7 @@ class TXObjectbase : public TObjectGames {
   int sensoLevel_ = 1;
   int sensoScore_ = 0;
   bool sensoBusy_ = false;
+  std::string sensoNotice_;
   int superMode_ = 1;
   Bitmap superPicture_;
 };

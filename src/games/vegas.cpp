@@ -306,6 +306,8 @@ void TVegas::Run() {
   } while (energy_ > 0);
 
   base_.EnterScore(score_, userName_);
+  // The score page shows the learner's own result too, which the list drops outside the ten best.
+  page_->SetVariable("vegasscore", std::to_string(score_));
   if (aborted_) return;  // the window is closing
   baseColour_ = kBlack;
   if (energy_ > 0) {
