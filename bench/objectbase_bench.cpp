@@ -11,6 +11,7 @@
 #include "games/game_clock.h"
 #include "games/game_host.h"
 #include "games/objectbase.h"
+#include "learn/learner_session.h"
 #include "view/xpage.h"
 #include "platform/inflate.h"
 #include "platform/message_box.h"
@@ -66,10 +67,12 @@ struct World {
   QuietHost host;
   InstantClock clock;
   kiv::SettingsStore scores{program.Path() + "settings.ini"};
+  kiv::TSystemLearnClock learnClock;
+  kiv::TLearnerSession answers{learnClock};
   std::unique_ptr<kiv::TXObjectbase> Load() {
     auto base = std::make_unique<kiv::TXObjectbase>(
         kiv::TObjectbaseFolders{program.Path(), {program.Path() + "obj/"}}, false,
-        kiv::TObjectbaseServices{random, host, clock, scores});
+        kiv::TObjectbaseServices{random, host, clock, scores, answers});
     base->SetLanguage("English");
     return base;
   }

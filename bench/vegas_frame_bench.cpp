@@ -11,6 +11,7 @@
 #include "games/game_clock.h"
 #include "games/game_host.h"
 #include "games/objectbase.h"
+#include "learn/learner_session.h"
 #include "games/vegas.h"
 #include "view/xpage.h"
 #include "platform/form.h"
@@ -73,8 +74,10 @@ void BM_VegasFrame(benchmark::State& state) {
   QuietHost host;
   InstantClock clock;
   kiv::SettingsStore scores{program.Path() + "settings.ini"};
+  kiv::TSystemLearnClock learnClock;
+  kiv::TLearnerSession answers{learnClock};
   kiv::TXObjectbase base(kiv::TObjectbaseFolders{program.Path(), {program.Path() + "obj/"}}, false,
-                         kiv::TObjectbaseServices{random, host, clock, scores});
+                         kiv::TObjectbaseServices{random, host, clock, scores, answers});
   base.SetLanguage("English");
   kiv::Form form(800, 600, true);
   kiv::TXPage page(&form);

@@ -188,7 +188,7 @@ SCORE_PAGES = {
     "ramscore.htx": ("$[#m_memory]", "$[#g_pairs] <b>$[ramscore]</b>", "\u00a7ram"),
     "sensoscore.htx": ("$[#m_senso]", "$[#g_score] <b>$[sensoscore]</b>", "\u00a7senso"),
     "freescore.htx": ("$[#m_hangman]", "$[#g_score] <b>$[score]</b>", "\u00a7hangman"),
-    "vegasscore.htx": ("$[#m_vegas]", "", "\u00a7vegas"),
+    "vegasscore.htx": ("$[#m_vegas]", "$[#g_score] <b>$[vegasscore]</b>", "\u00a7vegas"),
 }
 
 

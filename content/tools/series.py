@@ -67,6 +67,8 @@ FOOTER = ('\n</font>\n'
           '<box coords=0,540,800,60 align=left color=#2f5d8a>\n'
           '<box coords=24,556,300,36 align=left><font size=3 link=#ffffff flash=#ffd166><a href="series.htx">'
           '&lt; $[#ex_all]</a></font>\n'
+          '<box coords=330,560,140,30 align=center><font size=3 color=#cfe0f1>'
+          '$[#ex_task] $[extask] $[#ex_of] $[extasks]</font>\n'
           '<box coords=476,556,300,36 align=right><font size=4 link=#ffffff flash=#ffd166><b>'
           '<if #next><a href="#next" key=" ">$[#ex_next] &gt;</a><else><a href="+">$[#ex_done]</a></if>'
           '</b></font>\n</html>\n')

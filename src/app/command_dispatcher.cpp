@@ -4,6 +4,7 @@
 #include "app/command_args.h"
 #include "app/command_table.h"
 #include "app/helpers.h"
+#include "app/review_round.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/shortcuts.h"
@@ -85,6 +86,7 @@ bool TCommandDispatcher::Name(const std::string&) {
   if (user.empty() && app().sprache) user = app().sprache->Translate("#anonym");
   s.userName = user;
   page().SetVariable("user", user);
+  fx_.OpenLearnerMemory();
   Show("menu.htx");
   if (page().CanFocus()) page().SetFocus();
   return true;
@@ -134,6 +136,7 @@ bool TCommandDispatcher::Lang(const std::string& command) {
   if (!base || base->Language() != name) return false;  // not installed: the rest of the text stops
   app().settings.learningLanguage = name;
   page().SetVariable("sprache", name);
+  fx_.OpenLearnerMemory();
   Show("menu.htx");
   return true;
 }

@@ -15,6 +15,7 @@ class TXPage;
 class THangman;
 class TVegas;
 class TThemenListe;
+class TReviewRound;
 class TObjectGames;
 struct CommandRule;
 
@@ -33,6 +34,8 @@ class TCommandDispatcher {
   THangman* Hangman() const { return hangman_.get(); }
   TVegas* Vegas() const { return vegas_.get(); }
   TThemenListe* Labs() const { return labs_.get(); }
+  // The open review round, or nullptr.
+  const TReviewRound* Review() const { return review_.get(); }
   // The object base's games (none before the main window made the object base).
   TObjectGames* Games() const;
 
@@ -112,10 +115,25 @@ class TCommandDispatcher {
   // Voice recorder: "recorder" publishes the model to compare with.
   bool RecorderModel(const std::string&);
 
+  // The learner's memory (command_learn.cpp): adaptive picks on and off.
+  bool AdaptiveOn(const std::string&);
+  bool AdaptiveOff(const std::string&);
+  void SetAdaptive(bool on);
+  // The review: "review" starts a round, "rev#N+" (right at the N-th attempt) and "rev-"
+  // (given up) answer the word asked by typing, "revpick=ID" by choosing.
+  bool ReviewStart(const std::string&);
+  bool ReviewAnswer(const std::string&);
+  void ShowReviewPage(std::string markup);
+  void ShowReviewQuestion();
+  // "memexport": the learner's memory as CSV into the documents folder, with a message
+  // naming the file.
+  bool ExportMemory(const std::string&);
+
   TFX& fx_;
   std::unique_ptr<THangman> hangman_;
   std::unique_ptr<TVegas> vegas_;
   std::unique_ptr<TThemenListe> labs_;
+  std::unique_ptr<TReviewRound> review_;
   bool hangmanRunning_ = false;
   bool freeHangmanAfterRun_ = false;
 };

@@ -13,6 +13,7 @@
 #include "games/objectbase.h"
 #include "games/vegas.h"
 #include "lab/themen_liste.h"
+#include "learn/learner_session.h"
 #include "view/xpage.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
@@ -89,7 +90,7 @@ bool TCommandDispatcher::SensoField(const std::string& command) {
 
 bool TCommandDispatcher::Sound(const std::string& command) {
   std::optional<int> index = ParseDecimal(CharsFrom(command, 5));
-  if (index && app().objectbase) app().objectbase->PlayWord(*index);
+  if (index && app().objectbase) app().objectbase->HearWord(*index);
   return true;
 }
 
@@ -307,7 +308,7 @@ bool TCommandDispatcher::Lab(const std::string&) {
         files,
         std::make_unique<TLabPageHost>(app(), page(),
                                        [this](const std::string& file) { Show(file); }),
-        static_cast<std::uint32_t>(app().random()));
+        static_cast<std::uint32_t>(app().random()), fx_.Learner());
   }
   if (labs_) labs_->Publish();
   return true;

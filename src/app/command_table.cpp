@@ -83,6 +83,13 @@ std::span<const CommandRule> CommandRules() {
       {58, K::Exact, "unregistry", &D::Unregistry},
       {59, K::Exact, "end", &D::End},
       {60, K::Exact, "recorder", &D::RecorderModel},
+      {61, K::Exact, "+adaptive", &D::AdaptiveOn},
+      {62, K::Exact, "-adaptive", &D::AdaptiveOff},
+      {63, K::Exact, "review", &D::ReviewStart},
+      {64, K::Prefix, "rev#", &D::ReviewAnswer},
+      {65, K::Exact, "rev-", &D::ReviewAnswer},
+      {66, K::Prefix, "revpick=", &D::ReviewAnswer},
+      {67, K::Exact, "memexport", &D::ExportMemory},
   };
   return rules;
 }

@@ -63,6 +63,7 @@ void TFX::XPDrag(const std::string& text) {
   }
   PlayFile(app_, fileName, "klang");
   xp_->SetVariable("gap=" + text, fileName);
+  if (objectbase_) objectbase_->GapDrop(text, true);
 }
 
 void TFX::InstallModules(bool withDialog) {

@@ -6,15 +6,18 @@
 #include "app/command_dispatcher.h"
 #include "app/game_services.h"
 #include "app/helpers.h"
+#include "app/learner_memory_opening.h"
 #include "app/settings.h"
 #include "app/sprache.h"
 #include "games/objectbase.h"
+#include "learn/learner_session.h"
 #include "view/key_focus.h"
 #include "view/key_list.h"
 #include "view/file_chooser.h"
 #include "view/xpage.h"
 #include "platform/audio_capture.h"
 #include "platform/encoding.h"
+#include "platform/fixed_today.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/random_seed.h"
@@ -45,6 +48,9 @@ TFX::TFX(App& app) : Form(kPageWidth, kPageHeight, app.headless), app_(app) {
   xp_->OnHintChange = [this](const std::string& text) { XPHintChange(text); };
   xp_->OnCommand = [this](const std::string& command) { XPCommand(command); };
   xp_->OnDrag = [this](const std::string& text) { XPDrag(text); };
+  xp_->OnDragMiss = [this](const std::string& text, const std::string&) {
+    if (objectbase_) objectbase_->GapDrop(text, false);
+  };
   xp_->OnSpecialCode = [this](std::string& code) { XPSpecialCode(code); };
 
   OnKeyDown = [this](int& key, int shift) { FormKeyDown(key, shift); };
@@ -86,11 +92,18 @@ void TFX::FormCreate() {
   SetWindowMode(s.windowMode);
 
   gameServices_ = std::make_unique<TAppGameServices>(app_);
+  if (std::optional<int> today = FixedToday())
+    learnClock_ = std::make_unique<TShiftedLearnClock>(*today);
+  else
+    learnClock_ = std::make_unique<TSystemLearnClock>();
+  learner_ = std::make_unique<TLearnerSession>(*learnClock_);
+  learner_->SetAdaptive(s.adaptivePicks);
+  xp_->SetCondition("adaptive", s.adaptivePicks);
   std::vector<std::string> morePictures = ModuleFilledFolders(s, "hkiv/img/");
   morePictures.erase(morePictures.begin());
   objectbase_ = std::make_unique<TXObjectbase>(
       TObjectbaseFolders{s.programFolder, LanguageDataFolders(s), std::move(morePictures)}, s.nosex,
-      TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores()});
+      TObjectbaseServices{app_.random, *gameServices_, gameServices_->Clock(), gameServices_->Scores(), *learner_});
   app_.objectbase = objectbase_.get();
 
   // The page is the window's only control: it has the keyboard from the start.
@@ -99,6 +112,8 @@ void TFX::FormCreate() {
   if (!s.interfaceLanguage.empty()) InstallModules(false);
   ShowStartPage();
   objectbase_->SetPage(xp_.get());
+  // The start page needs no memory: it opens once the first frame is up.
+  PostMessage(kMsgOpenLearnerMemory, 0);
 }
 
 void TFX::FormDestroy() {
@@ -113,6 +128,8 @@ void TFX::FormDestroy() {
   dispatcher_.reset();
   objectbase_.reset();  // writes the open high-score list back
   app_.objectbase = nullptr;
+  learner_.reset();
+  learnClock_.reset();
   gameServices_.reset();
   app_.sprache.reset();
   // The page goes before the form it lives on.
@@ -249,6 +266,10 @@ void TFX::FormCloseQuery(bool& canClose) {
 }
 
 void TFX::FormMessage(int number, std::intptr_t parameter) {
+  if (number == kMsgOpenLearnerMemory) {
+    OpenLearnerMemory();
+    return;
+  }
   if (number == kMsgNoSoundDevice) {
     NoSoundDevice();
     return;
@@ -262,6 +283,10 @@ void TFX::FormMessage(int number, std::intptr_t parameter) {
   music_->TrackEnded();
   SetCaption(music_->CurrentTrack());
   PublishMusicState();
+}
+
+void TFX::OpenLearnerMemory() {
+  kiv::OpenLearnerMemory(app_, *learner_, objectbase_->Language(), objectbase_->Count());
 }
 
 void TFX::PublishMusicState() {

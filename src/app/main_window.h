@@ -21,9 +21,13 @@ class TMusic;
 class TXPlayer;
 class TCommandDispatcher;
 class TFileChooser;
+class TLearnClock;
+class TLearnerSession;
 
 // Posted by the music's player when a track changes state.
 constexpr int kMsgMusicEvent = 0x042C;
+// Posted to itself at creation: the learner's memory opens after the first frame.
+constexpr int kMsgOpenLearnerMemory = 0x0500;
 // Posted from whichever thread found that no sound device can be opened.
 constexpr int kMsgNoSoundDevice = 0x042E;
 
@@ -44,6 +48,9 @@ class TFX : public Form, public TPageHost {
   TMusic* Music() { return music_.get(); }
   TXPlayer& Player() { return *player_; }
   TCommandDispatcher& Dispatcher() { return *dispatcher_; }
+  TLearnerSession& Learner() { return *learner_; }
+  // Opens the memory of the current learner and learning language when it is not open.
+  void OpenLearnerMemory();
 
   void SetWindowMode(bool on);
   void ShowStartPage();
@@ -103,6 +110,8 @@ class TFX : public Form, public TPageHost {
   std::unique_ptr<TXPlayer> player_;
   std::unique_ptr<TMusic> music_;
   std::unique_ptr<TAppGameServices> gameServices_;
+  std::unique_ptr<TLearnClock> learnClock_;
+  std::unique_ptr<TLearnerSession> learner_;
   std::unique_ptr<TXObjectbase> objectbase_;
   std::unique_ptr<TCommandDispatcher> dispatcher_;
   AudioVoice separateVoice_;

@@ -164,6 +164,7 @@ void ReadSettings(App& app) {
   s.musicVolume = Clamp(store.ReadInteger(key, "MusicVolume").value_or(kMusicVolumeDefault),
                         kMusicVolumeMin, kMusicVolumeMax);
   if (store.ReadBool(key, "Window").value_or(false)) s.windowMode = true;
+  s.adaptivePicks = store.ReadBool(key, "AdaptivePicks").value_or(true);
 
   // Names given on the command line win over the stored ones.
   if (!s.commandLineLearn.empty()) s.learningLanguage = s.commandLineLearn;
@@ -214,6 +215,7 @@ bool WriteSettings(App& app) {
   store.WriteInteger(key, "vegas", s.vegasSpeed);
   store.WriteInteger(key, "MusicVolume", s.musicVolume);
   if (s.windowMode) store.WriteBool(key, "Window", true);
+  store.WriteBool(key, "AdaptivePicks", s.adaptivePicks);
   return store.Save();
 }
 

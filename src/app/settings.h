@@ -40,6 +40,7 @@ struct Settings {
   bool offerShortcuts = false;
   int vegasSpeed = kVegasDefault;
   int musicVolume = kMusicVolumeDefault;
+  bool adaptivePicks = true;       // the games' words chosen by the learner's memory
   bool settingsLoaded = false;
   std::string interfaceFont = "Arial";
   std::string currentLanguageDataFolder;

@@ -56,6 +56,7 @@ bool THangman::NewWord() {
     if (index < 0) return false;
   } while (!HangmanWordFits(base_.Object(index).CurrentWord()));
   const TXObject& o = base_.Object(index);
+  object_ = index;
   solution_ = o.CurrentWord();
   picture_ = o.Picture;
   sound_ = base_.SoundFileOf(index);
@@ -141,6 +142,7 @@ void THangman::Guess(int key) {
 
   const bool solved = after == 0;
   if (solved) {
+    base_.RecordAnswer(object_, HangmanOutcome(true, kHangmanLives - lives_));
     lives_ = kHangmanLives - lives_ >= 2 ? -1 : -2;
     if (seconds_ < kQuickSeconds) score_ += (kQuickSeconds - seconds_) / 6;
   }
@@ -157,6 +159,8 @@ void THangman::Guess(int key) {
 }
 
 void THangman::RevealWord() {
+  // Lost or given up: the word was not found.
+  base_.RecordAnswer(object_, HangmanOutcome(false, kHangmanLives - lives_));
   display_ = RevealedWordMarkup(solution_, display_);
   revealed_ = true;
   SetPicture();

@@ -69,6 +69,7 @@ class THangman {
   TXPage* page_ = nullptr;
 
   std::string solution_;
+  int object_ = -1;  // whose word is guessed
   std::string picture_;
   std::string display_;
   std::string sound_;

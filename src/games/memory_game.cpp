@@ -43,14 +43,27 @@ bool TXObjectbase::MemoryEmpty() const {
   return true;
 }
 
+bool TXObjectbase::MemoryFinished() const {
+  if (!MemoryEmpty()) return false;
+  for (const auto& column : memory_)
+    for (const TMemoryCell& cell : column)
+      if (cell.found >= 0) return true;
+  return false;
+}
+
 std::string TXObjectbase::MemoryMarkup() const {
   std::string text = "<include href=\"ram.htx\">";
   for (int x = 0; x < kMemoryColumns; ++x) {
     for (int y = 0; y < kMemoryRows; ++y) {
       const TMemoryCell& cell = memory_[x][y];
-      if (cell.object < 0) continue;
+      if (cell.object < 0 && cell.found < 0) continue;
       text += "<box coords=" + std::to_string(10 + 132 * x) + "," + std::to_string(10 + 88 * y) +
               ",120,80>";
+      if (cell.object < 0) {
+        // The finished board: every found picture in its place, nothing left to turn.
+        text += "<img src=\"img\\" + Object(cell.found).Picture + "\" scale=50%>";
+        continue;
+      }
       std::string link = "<a href=\"\xA7mem=" + std::to_string(x) + "/" + std::to_string(y);
       if (cell.faceUp)
         text += link + "@*" + std::to_string(cell.object) + "\"><img src=\"img\\" +
@@ -64,7 +77,8 @@ std::string TXObjectbase::MemoryMarkup() const {
 }
 
 void TXObjectbase::ShowMemoryPage() {
-  if (MemoryEmpty()) {
+  // After the last pair the learner sees the whole board and the score; "newgame" deals again.
+  if (MemoryEmpty() && !MemoryFinished()) {
     // A deal that just failed has told the learner already.
     if (!memoryUnavailable_) DealMemory();
     memoryUnavailable_ = false;
@@ -117,7 +131,9 @@ void TXObjectbase::TurnCard(int column, int row) {
     if (&first != &clicked && first.object == clicked.object) {
       int object = clicked.object;
       first = clicked = TMemoryCell{};
+      first.found = clicked.found = object;
       ++memoryScore_;
+      RecordAnswer(object, TOutcome::MemoryPairFound);
       ShowGenerated(PairMarkup(object), false);
       PlayWord(object);
       return;

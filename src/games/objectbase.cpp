@@ -131,6 +131,7 @@ bool TXObjectbase::Enough(int needed, const std::function<bool(int)>& fits, cons
 int TXObjectbase::PickRandomObject() {
   // Two objects with picture and sound make the draw below end.
   if (!Enough(2, [this](int i) { return HasPictureAndSound(i); })) return -1;
+  if (int chosen = AdaptivePick(); chosen >= 0) return chosen;
   while (true) {
     int index = RandomInt(Count());
     ChooseWord(index);

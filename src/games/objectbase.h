@@ -16,11 +16,13 @@
 
 #include "games/object_file.h"
 #include "games/object_games.h"
+#include "learn/grade_table.h"
 #include "view/xbitmap.h"
 
 namespace kiv {
 
 class SettingsStore;
+class TAnswerRecorder;
 class TGameClock;
 class TGameHost;
 class THighscores;
@@ -42,6 +44,7 @@ struct TObjectbaseServices {
   TGameHost& host;
   TGameClock& clock;
   SettingsStore& scores;  // high-score lists
+  TAnswerRecorder& answers;  // what the learner's answers tell about the words
 };
 
 // Interface texts the games show.
@@ -64,6 +67,7 @@ struct TSensoField {
 
 struct TMemoryCell {
   int object = -1;  // -1: empty or removed
+  int found = -1;   // the object of a removed pair, shown on the finished board
   bool faceUp = false;
   bool unseen = true;
 };
@@ -101,6 +105,12 @@ class TXObjectbase : public TObjectGames {
   bool HasPictureAndSound(int index) const;
   // Plays the sound of the object's current word; an object without sound plays nothing.
   void PlayWord(int index);
+  // Plays the word because the learner asked to hear it (the trip's pictures): heard.
+  void HearWord(int index);
+  // Tells the learner's memory what an answer about the object's word showed.
+  void RecordAnswer(int index, TOutcome outcome);
+  // A word block of the gap game dropped on its own picture or on another one.
+  void GapDrop(const std::string& word, bool right);
 
   int Count() const { return static_cast<int>(objects_.size()); }
   TXObject& Object(int index) { return *objects_[static_cast<std::size_t>(index)]; }
@@ -182,6 +192,8 @@ class TXObjectbase : public TObjectGames {
   void SetSensoScore(int score) override { sensoScore_ = score; }
   int SensoLevel() const { return sensoLevel_; }
   bool SensoBusy() const { return sensoBusy_; }
+  // What the board says after a wrong click, until the game starts again (empty otherwise).
+  const std::string& SensoNotice() const { return sensoNotice_; }
   // The part of the sequence still to be clicked (field numbers 1..4).
   const std::vector<int>& SensoSequence() const { return sensoSequence_; }
   const TSensoField& SensoFieldAt(int field) const { return senso_[static_cast<std::size_t>(field - 1)]; }
@@ -195,11 +207,14 @@ class TXObjectbase : public TObjectGames {
 
  private:
   bool BoardPossible();  // nine objects with pictures, or the learner is told
+  // PickRandomObject's choice by the learner's memory; -1 when it leaves the draw to chance.
+  int AdaptivePick();
   bool FitsBoard(int index, bool forTrip) const;
   void ShowGenerated(std::string markup, bool clearCards);
   void AnimateTripMove(int slot);
   void RevealCard(TMemoryCell& cell);
   bool MemoryEmpty() const;
+  bool MemoryFinished() const;  // every pair found: the board waits for a new game
 
   // Senso and super (senso_game.cpp, super_game.cpp). A game run counts up whenever senso
   // or super (re)starts: a loop or animation of an older run ends when it sees a newer one.
@@ -211,6 +226,7 @@ class TXObjectbase : public TObjectGames {
   // Fades the fields from one opacity to another over ms, a frame every 10 ms.
   bool AnimateSenso(std::initializer_list<int> fields, int ms, int from, int to, int run);
   void DrawSensoLabels();
+  void DrawSensoNotice();
   void ShowSensoSequence(int run);
   void PlayBareSound(const std::string& name);
   bool NewSuperObject();
@@ -246,6 +262,7 @@ class TXObjectbase : public TObjectGames {
   int sensoLevel_ = 1;
   int sensoScore_ = 0;
   bool sensoBusy_ = false;
+  std::string sensoNotice_;
   int superMode_ = 1;
   Bitmap superPicture_;
 };

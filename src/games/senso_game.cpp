@@ -108,6 +108,18 @@ void TXObjectbase::DrawSensoLabels() {
   ShowArea(*page_, score);
 }
 
+void TXObjectbase::DrawSensoNotice() {
+  // Across the middle of the faded board, where the learner's eyes are.
+  Font font;
+  font.name = GameTextFont();
+  font.height = FontHeightOfSize(14);
+  font.style = fsBold;
+  font.color = RGBColor(0x1d, 0x35, 0x57);
+  Rect area = MakeRect(155, 250, 490, 40);
+  DrawLabel(*page_, area, kWhite, font, sensoNotice_);
+  ShowArea(*page_, area);
+}
+
 void TXObjectbase::ShowSensoSequence(int run) {
   sensoSequence_.clear();
   sensoBusy_ = true;
@@ -137,6 +149,7 @@ void TXObjectbase::RestartSenso() {
   // Clicks before the first sequence has been shown only knock.
   sensoBusy_ = true;
   sensoSequence_.clear();
+  sensoNotice_.clear();
   ShowGamePage(*page_, "senso.htx");
   sensoLevel_ = 1;
   for (int field = 1; field <= kSensoFields; ++field)
@@ -169,7 +182,10 @@ void TXObjectbase::SensoClick(int field) {
     sensoSequence_.clear();
     if (!WaitRunning(1000, run)) return;
     if (!AnimateSenso({1, 2, 3, 4}, 500, kRestOpacity, 0, run)) return;
-    if (!WaitRunning(1000, run)) return;
+    sensoNotice_ = services_.host.InterfaceText("#g_senso_wrong") + " " + std::to_string(sensoLevel_);
+    DrawSensoNotice();
+    // Long enough to read before the board comes back at level 1.
+    if (!WaitRunning(2500, run)) return;
     RestartSenso();  // the score stays
     return;
   }

@@ -213,6 +213,7 @@ bool TVegas::NewPair() {
     }
     if (!base_.LoadObjectPicture(shown, pictureBitmap_)) continue;
     truePair_ = fits;
+    wordObject_ = word;
     falsePairsInARow_ = fits ? 0 : falsePairsInARow_ + 1;
     picture_ = wordPicture;
     bottomText_ = base_.Object(word).CurrentWord();
@@ -228,6 +229,8 @@ bool TVegas::NewPair() {
 void TVegas::Evaluate() {
   clicked_ = false;
   clickAllowed_ = false;
+  // A click accepts the pair: the learner took the word for the picture.
+  base_.RecordAnswer(wordObject_, truePair_ ? TOutcome::VegasJudgedRight : TOutcome::VegasJudgedWrong);
   if (truePair_) {
     energy_ = std::min(energy_ + kRightClickEnergy, kMaxEnergy);
     ++score_;
@@ -303,6 +306,8 @@ void TVegas::Run() {
   } while (energy_ > 0);
 
   base_.EnterScore(score_, userName_);
+  // The score page shows the learner's own result too, which the list drops outside the ten best.
+  page_->SetVariable("vegasscore", std::to_string(score_));
   if (aborted_) return;  // the window is closing
   baseColour_ = kBlack;
   if (energy_ > 0) {

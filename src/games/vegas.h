@@ -77,6 +77,7 @@ class TVegas {
   bool PlayRound();
 
   TXObjectbase& base_;
+  int wordObject_ = -1;  // whose word the pair shows
   int& speed_;
   std::string userName_;
   TXPage* page_ = nullptr;

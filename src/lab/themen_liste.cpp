@@ -76,7 +76,7 @@ void WriteLabSettings(const std::string& settingsPath, const TLabSettings& setti
 
 std::unique_ptr<TThemenListe> TThemenListe::Open(const TLabFiles& files,
                                                  std::unique_ptr<TLabHost> host,
-                                                 std::uint32_t seed) {
+                                                 std::uint32_t seed, TAnswerRecorder& answers) {
   std::mt19937 random(seed);
   TTranslationList translations;
   if (std::optional<std::string> tablePath = TranslationTablePath(files)) {
@@ -100,15 +100,16 @@ std::unique_ptr<TThemenListe> TThemenListe::Open(const TLabFiles& files,
     return nullptr;
   }
   return std::make_unique<TThemenListe>(std::move(*topics), ReadLabSettings(files.settingsPath),
-                                        files.soundFolder, std::move(host), random());
+                                        files.soundFolder, std::move(host), random(), answers);
 }
 
 TThemenListe::TThemenListe(std::vector<TThema> topics, TLabSettings settings,
                            std::string soundFolder, std::unique_ptr<TLabHost> host,
-                           std::uint32_t seed)
+                           std::uint32_t seed, TAnswerRecorder& answers)
     : topics_(std::move(topics)),
       soundFolder_(std::move(soundFolder)),
       host_(std::move(host)),
+      answers_(answers),
       random_(seed),
       diktat_(settings.diktat),
       deutsch_(settings.deutsch),
@@ -150,8 +151,13 @@ bool TThemenListe::Command(std::string_view command) {
   } else if (command == "lablist") {
     ShowTopicList();
   } else if (command == "lab-") {
+    RecordDictation(TOutcome::DictationWrong);
     ShowResult(false);
   } else if (command.size() > 3 && command.starts_with("lab") && command.ends_with('+')) {
+    // "lab#N+": right at the N-th attempt; after almost-right attempts it was almost right.
+    RecordDictation(command.starts_with("lab#1+") || command.find('#') == std::string_view::npos
+                        ? TOutcome::DictationRight
+                        : TOutcome::DictationAlmost);
     ShowResult(true);
   } else if (command.starts_with("thema")) {
     std::optional<int> topic = TopicNumber(command);
@@ -251,6 +257,15 @@ void TThemenListe::ShowTopicList() {
   host_->SetVariable("LabListe", markup);
   host_->ShowPage("laborliste.htx");
   host_->SetVariable("LabListe", std::string());
+}
+
+void TThemenListe::RecordDictation(TOutcome outcome) {
+  if (currentTopic_ < 0 || currentTopic_ >= static_cast<int>(topics_.size()) || currentSentence_ < 0 ||
+      currentSentence_ >= static_cast<int>(topics_[currentTopic_].saetze.size()))
+    return;
+  const TThema& topic = topics_[currentTopic_];
+  const TSatz& s = topic.saetze[static_cast<std::size_t>(currentSentence_)];
+  answers_.Answer({TItemKind::Sentence, s.key.empty() ? s.sentence : s.key, s.sentence, topic.name}, outcome);
 }
 
 void TThemenListe::ShowResult(bool right) {

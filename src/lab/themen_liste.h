@@ -13,6 +13,7 @@
 
 #include "lab/lab_file.h"
 #include "lab/lab_host.h"
+#include "learn/answer_recorder.h"
 
 namespace kiv {
 
@@ -53,10 +54,10 @@ class TThemenListe {
   // cannot be read or begins with a sentence line is reported and gives nullptr.
   static std::unique_ptr<TThemenListe> Open(const TLabFiles& files,
                                             std::unique_ptr<TLabHost> host,
-                                            std::uint32_t seed);
+                                            std::uint32_t seed, TAnswerRecorder& answers);
   // For tests and tools: topics already read.
   TThemenListe(std::vector<TThema> topics, TLabSettings settings, std::string soundFolder,
-               std::unique_ptr<TLabHost> host, std::uint32_t seed);
+               std::unique_ptr<TLabHost> host, std::uint32_t seed, TAnswerRecorder& answers);
   ~TThemenListe();
 
   // Writes the stored values (errors ignored).
@@ -86,10 +87,13 @@ class TThemenListe {
 
  private:
   std::string TopicName(const TThema& topic) const;
+  // What the dictation of the current sentence tells the learner's memory.
+  void RecordDictation(TOutcome outcome);
 
   std::vector<TThema> topics_;
   std::string soundFolder_;
   std::unique_ptr<TLabHost> host_;
+  TAnswerRecorder& answers_;  // the dictation's results, for the learner's memory
   std::mt19937 random_;
   int currentTopic_ = 0;
   int currentSentence_ = -1;

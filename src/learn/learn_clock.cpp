@@ -34,6 +34,11 @@ int TSystemLearnClock::DayOf(std::int64_t unixSeconds) const {
   return std::chrono::sys_days(date).time_since_epoch().count();
 }
 
+TShiftedLearnClock::TShiftedLearnClock(int today) {
+  TSystemLearnClock system;
+  shift_ = std::int64_t{today - system.Today()} * 86400;
+}
+
 int TManualLearnClock::DayOf(std::int64_t unixSeconds) const { return FloorDay(unixSeconds); }
 
 std::string_view DayText(int day, char (&buffer)[16]) {

@@ -36,6 +36,18 @@ class TManualLearnClock : public TLearnClock {
   std::int64_t now_;
 };
 
+// The system's clock moved to another day, keeping the time of day: a scripted run that plays
+// out several days.
+class TShiftedLearnClock : public TSystemLearnClock {
+ public:
+  // A clock whose today is `today`.
+  explicit TShiftedLearnClock(int today);
+  std::int64_t Now() const override { return TSystemLearnClock::Now() + shift_; }
+
+ private:
+  std::int64_t shift_ = 0;
+};
+
 // "YYYY-MM-DD" of a day number.
 std::string_view DayText(int day, char (&buffer)[16]);
 

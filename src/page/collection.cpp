@@ -1,5 +1,6 @@
 // Exercise collections: one file holding a header, several exercises and a footer.
 #include <algorithm>
+#include <string>
 
 #include "page/parser.h"
 #include "page/page_document.h"
@@ -84,6 +85,7 @@ bool TPageDocument::OpenCollection(const std::string& data) {
     // A count that is not a number presents every exercise once.
     exercisesLeft = TryStrToInt(countText, n) && n >= 0 ? n : static_cast<int>(exercises.size());
   }
+  exercisesTotal = exercisesLeft;
   ShowExercise(-1);
   return true;
 }
@@ -110,6 +112,9 @@ bool TPageDocument::ShowCurrentExercise() {
   ClearPage();
   showsExercise_ = true;
   SetAlias("#next", exercisesLeft > 0 ? "ex" : "");
+  // Where the learner stands in the series: the task shown of all the series' tasks.
+  SetVariable("extask", std::to_string(std::max(exercisesTotal - exercisesLeft, 1)));
+  SetVariable("extasks", std::to_string(std::max(exercisesTotal, 1)));
   std::string page = exerciseHeader + exercises[static_cast<std::size_t>(currentExercise)] + exerciseFooter;
   EnsurePageEnding(page);
   includeStack.clear();

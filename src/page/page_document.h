@@ -232,6 +232,7 @@ class TPageDocument {
   std::vector<std::string> exercises;
   std::vector<int> recentExercises;
   int exercisesLeft = 0;
+  int exercisesTotal = 0;  // picks of the running series, for "task n of m"
   int currentExercise = -1;
 
   // Recursion guards of the scan.

@@ -37,7 +37,8 @@ std::string BaseFolder(const char* name, const char* fallback) {
 }
 
 // XDG_DESKTOP_DIR="$HOME/Desktop" or an absolute path, as xdg-user-dirs writes it.
-std::string DesktopFromUserDirs(const std::string& home) {
+// The folder a line "NAME=\"...\"" of user-dirs.dirs names; empty when none does.
+std::string FromUserDirs(const std::string& home, const std::string& name) {
   std::string config = desktop_internal::ConfigHomeUtf8();
   if (config.empty()) return {};
   std::ifstream in(config + "/user-dirs.dirs");
@@ -45,8 +46,9 @@ std::string DesktopFromUserDirs(const std::string& home) {
   while (std::getline(in, line)) {
     std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
-    if (line.compare(start, 16, "XDG_DESKTOP_DIR=") != 0) continue;
-    std::string value = line.substr(start + 16);
+    const std::string prefix = name + "=";
+    if (line.compare(start, prefix.size(), prefix) != 0) continue;
+    std::string value = line.substr(start + prefix.size());
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
     value = value.substr(1, value.size() - 2);
     std::string out;
@@ -106,9 +108,16 @@ std::string ApplicationsFolder() {
 
 std::string DesktopFolder() {
   std::string home = HomeUtf8();
-  std::string desktop = DesktopFromUserDirs(home);
+  std::string desktop = FromUserDirs(home, "XDG_DESKTOP_DIR");
   if (desktop.empty() && !home.empty()) desktop = home + "/Desktop";
   return desktop.empty() ? std::string() : Folder(desktop);
+}
+
+std::string DocumentsFolder() {
+  std::string home = HomeUtf8();
+  std::string documents = FromUserDirs(home, "XDG_DOCUMENTS_DIR");
+  if (documents.empty() && !home.empty()) documents = home + "/Documents";
+  return documents.empty() ? std::string() : Folder(documents);
 }
 
 std::string ExecutablePath() {

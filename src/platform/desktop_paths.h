@@ -13,6 +13,8 @@ std::string ApplicationsFolder();  // $XDG_DATA_HOME/applications/: the desktop'
 // The desktop folder named by XDG_DESKTOP_DIR in $XDG_CONFIG_HOME/user-dirs.dirs, else
 // ~/Desktop/. Empty when no home is known.
 std::string DesktopFolder();
+// The documents folder named by XDG_DOCUMENTS_DIR, else ~/Documents/: where exports go.
+std::string DocumentsFolder();
 std::string ExecutablePath();      // the running program file
 
 }  // namespace kiv

@@ -202,6 +202,7 @@ TDropAnswer tDragAufgabenListe::Drop(TXPage& page, Point dragPosition) {
     return {true, dragPosition};
   }
   droppedHole_ = -1;
+  if (hole >= 0 && page.OnDragMiss) page.OnDragMiss(block.text, Hole(hole).text);
   return {false, {block.home.left, block.home.top - page.scrollOffset}};
 }
 

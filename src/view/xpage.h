@@ -66,6 +66,8 @@ class TXPage : public Control, public TPageDocument {
   std::function<void(const std::string& command)> OnCommand;
   std::function<void(bool& doReact)> OnSolved;
   std::function<void(const std::string& text)> OnDrag;
+  // A block let go over a hole that is not its own: the text of the block and of the hole.
+  std::function<void(const std::string& text, const std::string& hole)> OnDragMiss;
   std::function<void(const Rect& rechteck, const std::string& text)> OnRightClick;
 
   // ---- operations ----

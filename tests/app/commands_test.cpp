@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/app.h"
+#include "learn/learner_session.h"
 #include "app/app_test_support.h"
 #include "app/home_test_support.h"
 #include "app/command_dispatcher.h"
@@ -69,7 +70,7 @@ class FakeGames : public TXObjectbase {
  public:
   explicit FakeGames(const std::string& programFolder)
       : TXObjectbase(TObjectbaseFolders{programFolder, {programFolder + "obj/"}}, false,
-                     TObjectbaseServices{random, host, clock, scores}) {}
+                     TObjectbaseServices{random, host, clock, scores, answers}) {}
   std::vector<std::string> calls;
   int memory = 0;
   int senso = 0;
@@ -121,6 +122,8 @@ class FakeGames : public TXObjectbase {
   static inline SilentHost host;
   static inline TEventLoopClock clock;
   static inline SettingsStore scores{""};
+  static inline TSystemLearnClock learnClock;
+  static inline TLearnerSession answers{learnClock};
 };
 
 // A started main window with one learning language ("Spanish": cat = gato, with a sound)

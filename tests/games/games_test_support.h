@@ -17,6 +17,7 @@
 #include "games/game_clock.h"
 #include "games/game_host.h"
 #include "games/objectbase.h"
+#include "learn/learner_session.h"
 #include "view/xpage.h"
 #include "platform/image_io.h"
 #include "platform/inflate.h"
@@ -87,6 +88,9 @@ struct GameWorld {
   ManualClock clock;
   std::mt19937 random{12345};
   std::unique_ptr<SettingsStore> scores;
+  // The learner's memory the games report to, on a clock the test moves.
+  TManualLearnClock learnClock{1767268800};
+  TLearnerSession answers{learnClock};
   TXPage page;
   std::vector<MessageBoxCall> boxes;
   std::unique_ptr<TXObjectbase> base;
@@ -104,6 +108,17 @@ struct GameWorld {
   ~GameWorld() { SetMessageBoxHandler(nullptr); }
 
   std::string Program() const { return folder.Program(); }
+  // Opens the learner's memory the games report to.
+  TLearnerMemory& Remember() {
+    answers.Open({Program() + "learners/", "Ann", "L"});
+    return *answers.Memory();
+  }
+  // What the memory knows of an object's word (all zero when it never heard of it).
+  TItemState StateOf(const std::string& id) const {
+    TLearnerMemory* m = answers.Memory();
+    std::optional<TLearnerMemory::THandle> h = m ? m->Find(TItemKind::Word, id) : std::nullopt;
+    return h ? m->State(*h) : TItemState{};
+  }
   void Write(const std::string& relative, const std::string& bytes) const {
     auto path = folder.Path() / relative;
     std::filesystem::create_directories(path.parent_path());
@@ -135,7 +150,7 @@ struct GameWorld {
 
   TXObjectbase& Load(bool nosex = false, const std::string& language = {}) {
     base = std::make_unique<TXObjectbase>(TObjectbaseFolders{Program(), {Program() + "obj/"}}, nosex,
-                                          TObjectbaseServices{random, host, clock, *scores});
+                                          TObjectbaseServices{random, host, clock, *scores, answers});
     base->SetPage(&page);
     if (!language.empty()) base->SetLanguage(language);
     return *base;

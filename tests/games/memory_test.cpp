@@ -85,16 +85,31 @@ TEST_F(Memory, TurnsScoresAndPenalties) {
   base.TurnCard(9, 9);
 }
 
-TEST_F(Memory, TheLastPairDealsANewBoardAndZeroNeverGoesBelow) {
+TEST_F(Memory, TheLastPairShowsTheFinishedBoardUntilANewGameAndZeroNeverGoesBelow) {
   base.DealMemory();
-  for (auto& [object, places] : CardsByObject()) {
+  auto dealt = CardsByObject();
+  for (auto& [object, places] : dealt) {
     base.TurnCard(places[0].first, places[0].second);
     base.TurnCard(places[1].first, places[1].second);
   }
   EXPECT_EQ(base.MemoryScore(), 18);
   EXPECT_TRUE(CardsByObject().empty());
-  base.ShowMemoryPage();  // "memory" from the last pair page
+  for (int shown = 0; shown < 2; ++shown) {  // "memory" from the last pair page, and again
+    base.ShowMemoryPage();
+    EXPECT_TRUE(CardsByObject().empty());
+    EXPECT_EQ(world.page.GetVariable("ramscore"), "18");
+    std::string markup = base.MemoryMarkup();
+    EXPECT_EQ(markup.find("\xA7mem="), std::string::npos);  // nothing left to turn
+    for (auto& [object, places] : dealt)
+      for (auto [x, y] : places)
+        EXPECT_NE(markup.find("<box coords=" + std::to_string(10 + 132 * x) + "," +
+                              std::to_string(10 + 88 * y) + ",120,80><img src=\"img\\" +
+                              base.Object(object).Picture + "\" scale=50%>"),
+                  std::string::npos);
+  }
+  base.DealMemory();  // "newgame"
   EXPECT_EQ(CardsByObject().size(), 18u);
+  EXPECT_EQ(base.MemoryMarkup().find("scale=50%"), std::string::npos);  // all face down again
 
   base.SetMemoryScore(0);
   auto cards = CardsByObject();

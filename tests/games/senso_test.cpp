@@ -161,6 +161,41 @@ TEST(Senso, AFieldClickedFiveTimesGetsANewObject) {
   EXPECT_TRUE(replaced);
 }
 
+// Before the board starts again, the learner reads that the order was wrong and how far they got.
+TEST(Senso, AWrongClickSaysSoWithTheLevelReachedBeforeTheRestart) {
+  struct Case {
+    int rightSequences;  // sequences clicked right before the wrong click
+    const char* said;
+  };
+  for (const Case& c : {Case{0, "Wrong order! Level reached: 1"}, Case{2, "Wrong order! Level reached: 3"}}) {
+    SCOPED_TRACE(c.said);
+    GameWorld world;
+    TXObjectbase& base = SensoWorld(world, 8);
+    world.host.texts = {{"#g_senso_wrong", "Wrong order! Level reached:"}};
+    base.StartSenso();
+    for (int i = 0; i < c.rightSequences; ++i) ClickSequence(base);
+    std::string said;
+    bool written = false;  // the words are on the board, in dark letters on white
+    std::uint32_t saidAt = 0, restartedAt = 0;
+    world.clock.onMessages = [&] {
+      if (said.empty() && !base.SensoNotice().empty()) {
+        said = base.SensoNotice();
+        saidAt = world.clock.now;
+        const Bitmap& buffer = world.page.Buffer();
+        for (int y = 250; y < 290 && !written; ++y)
+          for (int x = 155; x < 645 && !written; ++x) written = buffer.Pixel(x, y) == RGBColor(0x1d, 0x35, 0x57);
+      }
+      if (!said.empty() && restartedAt == 0 && base.SensoNotice().empty()) restartedAt = world.clock.now;
+    };
+    base.SensoClick(base.SensoSequence().front() % 4 + 1);
+    EXPECT_EQ(said, c.said);
+    EXPECT_TRUE(written);
+    EXPECT_GE(restartedAt - saidAt, 2000u) << "long enough to read";
+    EXPECT_TRUE(base.SensoNotice().empty());
+    EXPECT_EQ(base.SensoLevel(), 1);
+  }
+}
+
 // The window closing arrives as a message: it sets the stop flag and the game returns at once.
 TEST(Senso, ClosingTheWindowEndsTheGameAtOnce) {
   struct Case {

@@ -72,6 +72,7 @@ TEST(Vegas, TimeRunsTheEnergyOut) {
   EXPECT_EQ(v.game->BottomText(), "text of #GAMEOVER");
   EXPECT_EQ(v.world.page.XFile(), "vegasscore.htx");
   EXPECT_EQ(v.world.page.GetVariable("highs10").find("<inv>"), std::string::npos);
+  EXPECT_EQ(v.world.page.GetVariable("vegasscore"), "0");  // the learner's own, outside the ten best
 }
 
 // Clicking every fitting pair: six points of energy (up to 100) and a point each; a round
@@ -110,6 +111,7 @@ TEST(Vegas, RightClicksScoreAndRaiseTheEnergy) {
   // 14 beats the defaults 10: rank 10, marked, under the player's name.
   EXPECT_EQ(v.world.page.GetVariable("highs10"), "<inv>     14</inv>");
   EXPECT_NE(v.world.page.GetVariable("highn10").find("ANN"), std::string::npos);
+  EXPECT_EQ(v.world.page.GetVariable("vegasscore"), "14");
   v.world.base->OpenHighScores("other");  // writes the list back
   THighscores stored(*v.world.scores, "L", "vegas");
   EXPECT_NE(stored.Entries().front().find("ANN"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "learn/learner_session.h"
 #include "platform/settings_store.h"
 #include "support/temp_folder.h"
 
@@ -41,6 +42,13 @@ class FakeLabHost : public TLabHost {
   LabRecord& record_;
 };
 
+// A learner's memory never opened: the lab's results go nowhere.
+TAnswerRecorder& NoMemory() {
+  static TSystemLearnClock clock;
+  static TLearnerSession session(clock);
+  return session;
+}
+
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -58,7 +66,7 @@ TThema Topic(std::string name, int sentences) {
 std::unique_ptr<TThemenListe> MakeLab(LabRecord& record, std::vector<TThema> topics,
                                       TLabSettings settings = {}, std::string soundFolder = {}) {
   return std::make_unique<TThemenListe>(std::move(topics), settings, std::move(soundFolder),
-                                        std::make_unique<FakeLabHost>(record), 5);
+                                        std::make_unique<FakeLabHost>(record), 5, NoMemory());
 }
 
 class LabFiles : public ::testing::Test {
@@ -72,7 +80,7 @@ class LabFiles : public ::testing::Test {
     files.settingsPath = folder.Program() + "settings.ini";
   }
   std::unique_ptr<TThemenListe> Open() {
-    return TThemenListe::Open(files, std::make_unique<FakeLabHost>(record), 9);
+    return TThemenListe::Open(files, std::make_unique<FakeLabHost>(record), 9, NoMemory());
   }
   test::TempFolder folder;
   TLabFiles files;
@@ -366,6 +374,31 @@ TEST(ThemenListe, ResultsAndOptionSwitches) {
   record.conditions.clear();
   lab->Command("-deutsch");
   EXPECT_TRUE(record.conditions.empty());
+}
+
+// The dictation's result is what the lab tells the learner's memory about the sentence.
+TEST(LabEvidence, DictationRightAndWrongReachTheMemory) {
+  test::TempFolder folder;
+  TManualLearnClock clock(1767268800);
+  TLearnerSession session(clock);
+  session.Open({folder.Program() + "learners/", "Ann", "deutsch"});
+  LabRecord record;
+  std::vector<TThema> topics{Topic("Zoo", 1)};
+  TThemenListe lab(std::move(topics), {}, {}, std::make_unique<FakeLabHost>(record), 5, session);
+  // As the dictation field reacts: right at the first attempt, after an almost-right one,
+  // given up.
+  lab.Command("lab#1+");
+  lab.Command("lab#3+");
+  lab.Command("lab-");
+  lab.Command("lab-");
+  TLearnerMemory& memory = *session.Memory();
+  std::optional<TLearnerMemory::THandle> item = memory.Find(TItemKind::Sentence, "Sentence 0.");
+  ASSERT_TRUE(item.has_value());
+  TItemState state = memory.State(*item);
+  EXPECT_EQ(state.right, 1);
+  EXPECT_EQ(state.almost, 1);
+  EXPECT_EQ(state.wrong, 2);
+  EXPECT_TRUE(state.fsrs.has_value());
 }
 
 }  // namespace

@@ -20,11 +20,14 @@ TEST_F(SeriesTest, FiveTasksThreePicks) {
   Show("start.html", "<A HREF=\"EX PICK=3 FILE=set.kiv WEITER=menu.html\">go</A>");
   ClickLink("EX PICK=3 FILE=set.kiv WEITER=menu.html");
   std::set<std::string> shown{Shown()};
+  // "task n of 3" from the page variables the footer shows.
+  EXPECT_EQ(page.GetVariable("extask") + "/" + page.GetVariable("extasks"), "1/3");
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(page.aliases);
     EXPECT_EQ(page.aliases->Get("#next", "-"), "ex");
     page.ExecuteLink("#next", page.ClientRect());
     shown.insert(Shown());
+    EXPECT_EQ(page.GetVariable("extask") + "/" + page.GetVariable("extasks"), std::to_string(i + 2) + "/3");
   }
   EXPECT_EQ(shown.size(), 3u);
   // After the last pick "#next" leads nowhere.
