@@ -22,9 +22,10 @@ COMMANDS_EXACT = {
     "+deutsch", "-deutsch", "+diktat", "-diktat", "+autoread", "-autoread", "lab", "exitlab",
     "lab-", "labnext", "lablist", "ram", "ramscore", "newgame", "memory", "languages", "interface",
     "mp3test", "mp3dir", "startup", "gaps", "musicstop", "unshort", "unregistry", "end", "recorder",
+    "+adaptive", "-adaptive", "review", "rev-", "memexport",
 }
 COMMANDS_PREFIX = ["snd=", "obj=", "class=", "hm", "thema", "mem=", "sspeed", "mp3vol", "smodus",
-                   "lang=", "intl=", "vspeed", "gap="]
+                   "lang=", "intl=", "vspeed", "gap=", "rev#", "revpick="]
 PAGE_EXTENSIONS = (".htx", ".hkiv", ".html", ".kiv")
 SOUND_EXTENSIONS = (".mp3", ".wav")
 
