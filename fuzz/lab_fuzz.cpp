@@ -9,6 +9,8 @@
 
 #include "lab/lab_file.h"
 #include "lab/themen_liste.h"
+#include "learn/learn_clock.h"
+#include "learn/learner_session.h"
 
 namespace {
 
@@ -26,6 +28,13 @@ class NullHost : public kiv::TLabHost {
 
 }  // namespace
 
+// A learner's memory never opened: the lab's results go nowhere.
+kiv::TAnswerRecorder& NoMemory() {
+  static kiv::TSystemLearnClock clock;
+  static kiv::TLearnerSession session(clock);
+  return session;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   kiv::TTranslationList table = kiv::ParseTranslationTable(text);
@@ -34,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!topics) return 0;
   int count = static_cast<int>(topics->size());
   kiv::TThemenListe lab(std::move(*topics), kiv::TLabSettings{count / 2, true, true, true},
-                        "/nowhere/", std::make_unique<NullHost>(), 1);
+                        "/nowhere/", std::make_unique<NullHost>(), 1, NoMemory());
   lab.Command("lablist");
   for (int i = 0; i < count && i < 120; ++i) {
     char command[16];

@@ -10,6 +10,8 @@
 #include "games/game_clock.h"
 #include "games/game_host.h"
 #include "games/objectbase.h"
+#include "learn/learn_clock.h"
+#include "learn/learner_session.h"
 #include "platform/inflate.h"
 #include "platform/settings_store.h"
 
@@ -50,6 +52,13 @@ struct Setup {
 
 }  // namespace
 
+// A learner's memory never opened: the games' answers go nowhere.
+kiv::TAnswerRecorder& NoMemory() {
+  static kiv::TSystemLearnClock clock;
+  static kiv::TLearnerSession session(clock);
+  return session;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Setup setup;
   std::string input(reinterpret_cast<const char*>(data), size);
@@ -65,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
   }
   kiv::TXObjectbase base({setup.Program(), {setup.Program() + "obj/"}}, nosex,
-                         {setup.random, setup.host, setup.clock, *setup.scores});
+                         {setup.random, setup.host, setup.clock, *setup.scores, NoMemory()});
   if (mode == 2) base.SetLanguage("L");
   for (int i = 0; i < base.Count(); ++i) {
     base.ChooseWord(i);
