@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/settings.h"
+#include "app/sprache.h"
 #include "platform/inflate.h"
 #include "support/message_recorder.h"
 
@@ -68,5 +70,15 @@ class TempProgram {
 };
 
 using BoxRecorder = test::MessageRecorder;
+
+// An application as main() has it before the window opens: command line and settings read,
+// interface texts loaded.
+inline std::unique_ptr<App> StartedApp(const TempProgram& prog, const std::vector<std::string>& args) {
+  auto app = prog.MakeApp();
+  ReadCommandLine(*app, args);
+  ReadSettings(*app);
+  app->sprache = std::make_unique<TSprache>(*app, app->settings.interfaceLanguage);
+  return app;
+}
 
 }  // namespace kiv::testing

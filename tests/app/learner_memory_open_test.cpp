@@ -35,14 +35,6 @@ void WriteProgram(const TempProgram& prog) {
   }
 }
 
-std::unique_ptr<App> StartedApp(const TempProgram& prog, const std::vector<std::string>& args) {
-  auto app = prog.MakeApp();
-  ReadCommandLine(*app, args);
-  ReadSettings(*app);
-  app->sprache = std::make_unique<TSprache>(*app, app->settings.interfaceLanguage);
-  return app;
-}
-
 std::string LearnerFile(const TempProgram& prog, const std::string& learner) {
   return prog.Root() + "data/learners/" + LearnerFileName(learner);
 }

@@ -41,14 +41,6 @@ void WriteStartPages(const TempProgram& prog) {
   prog.Write("interface/deutsch.txt", "welcome=Willkommen\nhello=Hallo\n");
 }
 
-std::unique_ptr<App> StartedApp(const TempProgram& prog, const std::vector<std::string>& args) {
-  auto app = prog.MakeApp();
-  ReadCommandLine(*app, args);
-  ReadSettings(*app);
-  app->sprache = std::make_unique<TSprache>(*app, app->settings.interfaceLanguage);
-  return app;
-}
-
 struct StartCase {
   const char* title;
   std::vector<std::string> args;
