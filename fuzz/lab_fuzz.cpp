@@ -9,8 +9,7 @@
 
 #include "lab/lab_file.h"
 #include "lab/themen_liste.h"
-#include "learn/learn_clock.h"
-#include "learn/learner_session.h"
+#include "no_memory.h"
 
 namespace {
 
@@ -27,13 +26,6 @@ class NullHost : public kiv::TLabHost {
 };
 
 }  // namespace
-
-// A learner's memory never opened: the lab's results go nowhere.
-kiv::TAnswerRecorder& NoMemory() {
-  static kiv::TSystemLearnClock clock;
-  static kiv::TLearnerSession session(clock);
-  return session;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

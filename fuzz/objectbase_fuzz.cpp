@@ -10,8 +10,7 @@
 #include "games/game_clock.h"
 #include "games/game_host.h"
 #include "games/objectbase.h"
-#include "learn/learn_clock.h"
-#include "learn/learner_session.h"
+#include "no_memory.h"
 #include "platform/inflate.h"
 #include "platform/settings_store.h"
 
@@ -51,13 +50,6 @@ struct Setup {
 };
 
 }  // namespace
-
-// A learner's memory never opened: the games' answers go nowhere.
-kiv::TAnswerRecorder& NoMemory() {
-  static kiv::TSystemLearnClock clock;
-  static kiv::TLearnerSession session(clock);
-  return session;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Setup setup;
