@@ -8,38 +8,21 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_page.h"
 #include "page/named_rects.h"
 #include "platform/event_loop.h"
 #include "platform/inflate.h"
 #include "platform/keys.h"
 #include "tasks/typing_tags.h"
-#include "view/xpage.h"
-#include "platform/message_box.h"
-#include "tasks/drag_tags.h"
 
 namespace {
 
-struct Setup {
-  std::filesystem::path folder;
-  kiv::TXPage page;
-  Setup() {
-    kiv::RegisterDragTags();
-    kiv::SetMessageBoxHandler([](const kiv::MessageBoxCall&) { return kiv::IDOK; });
-    // Answer fields, entry fields and buttons are built like in the program.
-    kiv::RegisterTypingTags();
-    folder = std::filesystem::temp_directory_path() /
-             ("kiv_page_fuzz_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(folder);
-    page.SetBounds(0, 0, 800, 600);
-    page.SetProgramFolder(folder.string() + "/");
-    page.SetXPath(folder.string());
+struct Setup : FuzzPage {
+  Setup() : FuzzPage("page_fuzz") {
     page.SetVariable("a", "<B>$[b]</B>");
     page.SetVariable("b", "$[a] x");
     page.SetVariable("c", "#key");
     page.SetCondition("on", true);
-    // The feedback animations run on the loop's clock: frozen, they take no real time.
-    kiv::EventLoop::Instance().UseManualClock(true);
-    page.OnSolved = [](bool& doReact) { doReact = false; };
   }
   void Write(const char* name, const std::string& bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;
